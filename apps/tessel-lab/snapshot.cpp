@@ -1,0 +1,153 @@
+#include "snapshot.h"
+
+#include "core/enum_traits.h"
+#include "game/common/level_tile.h"
+
+#include <array>
+#include <sstream>
+
+namespace Tessel::Lab {
+
+using namespace Game::Common;
+
+namespace {
+
+constexpr std::array COLOR_LETTERS{"B", "G", "O", "P", "R", "Y"};
+// Terminal colours of the six fruits.
+constexpr std::array COLOR_ESCAPES{"\x1b[94m", "\x1b[92m", "\x1b[38;5;208m",
+                                   "\x1b[95m", "\x1b[91m", "\x1b[93m"};
+constexpr const char* RESET = "\x1b[0m";
+
+std::string_view ColorLetter(CandyColor color) {
+    return COLOR_LETTERS[static_cast<std::size_t>(color)];
+}
+
+template <class E>
+nlohmann::ordered_json Counts(const std::map<E, int>& counts) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [key, count] : counts) {
+        object[std::string(Core::EnumName(key))] = count;
+    }
+    return object;
+}
+
+nlohmann::ordered_json Tally(const GameState& state) {
+    return {{"score", state.score},
+            {"collectedCandies", Counts(state.collectedCandies)},
+            {"candiesUsed", Counts(state.candiesUsed)},
+            {"collectedElements", Counts(state.collectedElements)},
+            {"collectedSpecialBlocks", Counts(state.collectedSpecialBlocks)},
+            {"collectedCollectables", Counts(state.collectedCollectables)},
+            {"destroyedAllChocolates", state.destroyedAllChocolates}};
+}
+
+} // namespace
+
+std::string CellCode(const GameBoard& board, std::size_t index) {
+    const Tile* tile = index < board.tiles.size() ? board.tiles[index] : nullptr;
+    if (!tile) {
+        const bool hole = index < board.level.tiles.size() &&
+                          dynamic_cast<const HoleTile*>(board.level.tiles[index].get());
+        return hole ? "#" : ".";
+    }
+    if (const auto* striped = dynamic_cast<const StripedCandy*>(tile)) {
+        return std::string(ColorLetter(striped->color)) +
+               (striped->direction == StripeDirection::Horizontal ? "-" : "|");
+    }
+    if (const auto* wrapped = dynamic_cast<const WrappedCandy*>(tile)) {
+        return std::string(ColorLetter(wrapped->color)) + "@";
+    }
+    if (const auto* candy = dynamic_cast<const Candy*>(tile)) {
+        return std::string(ColorLetter(candy->color));
+    }
+    if (dynamic_cast<const ColorBomb*>(tile)) {
+        return "CB";
+    }
+    if (const auto* block = dynamic_cast<const SpecialBlock*>(tile)) {
+        switch (block->type) {
+        case SpecialBlockType::Marshmallow:
+            return "MM";
+        case SpecialBlockType::Chocolate:
+            return "CH";
+        case SpecialBlockType::Unbreakable:
+            return "UB";
+        }
+    }
+    if (const auto* collectable = dynamic_cast<const Collectable*>(tile)) {
+        return collectable->type == CollectableType::Cherry ? "CY" : "WM";
+    }
+    return "?";
+}
+
+std::string ElementCode(const GameBoard& board, std::size_t index) {
+    const LevelTile* cell =
+        index < board.level.tiles.size() ? board.level.tiles[index].get() : nullptr;
+    switch (cell ? cell->elementType : ElementType::None) {
+    case ElementType::None:
+        return ".";
+    case ElementType::Honey:
+        return "H";
+    case ElementType::Ice:
+        return "I";
+    case ElementType::Syrup1:
+        return "S1";
+    case ElementType::Syrup2:
+        return "S2";
+    }
+    return "?";
+}
+
+nlohmann::ordered_json Snapshot(const GameBoard& board, const SnapshotHeader& header) {
+    const auto cellCount =
+        static_cast<std::size_t>(board.level.width) * static_cast<std::size_t>(board.level.height);
+    nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+    nlohmann::ordered_json elements = nlohmann::ordered_json::array();
+    for (std::size_t index = 0; index < cellCount; ++index) {
+        cells.push_back(CellCode(board, index));
+        elements.push_back(ElementCode(board, index));
+    }
+    return {{"step", header.step},
+            {"command", header.command},
+            {"result", header.result},
+            {"width", board.level.width},
+            {"height", board.level.height},
+            {"cells", std::move(cells)},
+            {"elements", std::move(elements)},
+            {"score", board.LocalGameState.score},
+            {"limitType", std::string(Core::EnumName(board.level.limitType))},
+            {"limit", board.currentLimit},
+            {"possibleSwaps", board.possibleSwaps.size()},
+            {"tally", Tally(board.LocalGameState)},
+            {"end", nullptr}};
+}
+
+std::string TextBoard(const GameBoard& board, const SnapshotHeader& header, bool color) {
+    std::ostringstream out;
+    out << "step " << header.step << "  " << header.command << "  " << header.result << "\n";
+    out << Core::EnumName(board.level.limitType) << " " << board.currentLimit << "  score "
+        << board.LocalGameState.score << "\n";
+    const int width = board.level.width;
+    for (int y = 0; y < board.level.height; ++y) {
+        std::ostringstream pieces;
+        std::ostringstream layers;
+        for (int x = 0; x < width; ++x) {
+            const auto index = static_cast<std::size_t>(x + y * width);
+            std::string code = CellCode(board, index);
+            const Tile* tile = board.tiles[index];
+            const auto* candy = dynamic_cast<const Candy*>(tile);
+            code.resize(3, ' ');
+            if (color && candy) {
+                pieces << COLOR_ESCAPES[static_cast<std::size_t>(candy->color)] << code << RESET;
+            } else {
+                pieces << code;
+            }
+            std::string element = ElementCode(board, index);
+            element.resize(3, ' ');
+            layers << element;
+        }
+        out << pieces.str() << "  |  " << layers.str() << "\n";
+    }
+    return out.str();
+}
+
+} // namespace Tessel::Lab

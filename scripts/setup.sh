@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Tessel builds with, then configures and builds it.
+#   scripts/setup.sh [BUILD_DIR] [CMAKE_OPTION...]
+# Packages already present are skipped; nothing is installed when everything is there.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="${1:-$root/build}"
+shift || true
+
+packages=(
+    g++ cmake ninja-build pkg-config
+    nlohmann-json3-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang-format
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]})); then
+    echo "setup: installing ${missing[*]}"
+    if [[ $(id -u) -ne 0 ]]; then
+        echo "setup: these packages are missing and installing them needs root" >&2
+        exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+    echo "setup: every package is present (${packages[*]})"
+fi
+
+echo "setup: building in $build_dir"
+cmake -S "$root" -B "$build_dir" -G Ninja "$@" >/dev/null
+cmake --build "$build_dir" --parallel

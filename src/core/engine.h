@@ -1,0 +1,115 @@
+// One client's engine: the virtual clock with its scheduler, timed sequences, tweens, frames and
+// the services that the game reaches through it (log, sounds, screen, camera, animation notices).
+// Tests and tools feed it time directly and may jump to the next due event; a front end feeds it
+// fixed steps.
+#pragma once
+
+#include "core/clock.h"
+#include "core/log.h"
+#include "core/scheduler.h"
+#include "core/sequence.h"
+#include "core/sound_player.h"
+#include "core/tween.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace Tessel::Core {
+
+class Animator;
+class ParticleSystem;
+
+// What presentation hears of the rules' animation requests; the rules never wait on it.
+class AnimationListener {
+public:
+    virtual void OnTrigger(Animator& animator, std::string_view trigger) = 0;
+    virtual void OnParticlesStarted(ParticleSystem& particles) = 0;
+
+protected:
+    ~AnimationListener() = default;
+};
+
+// The screen in pixels, as the device reports it.
+struct Screen {
+    int width = 1080;
+    int height = 1920;
+};
+
+// The main camera: half the visible height in world units.
+struct Camera {
+    float orthographicSize = 5.0f;
+};
+
+class Engine {
+public:
+    explicit Engine(Log& log = StandardErrorLog());
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Microseconds Now() const { return scheduler_.Now(); }
+    double NowSeconds() const { return MicrosecondsToSeconds(Now()); }
+    std::uint64_t FrameCount() const { return frameCount_; }
+
+    // One frame: every timed event due within `frameTime` in order, then the waits for the next
+    // frame, the per-frame updates (tweens) and the waits for the end of the frame.
+    void Step(Microseconds frameTime);
+    // Runs every timed event due up to `time` and leaves the clock there; no frame happens.
+    void AdvanceTo(Microseconds time);
+    // Runs every timed event due within `duration` from now; no frame happens.
+    void Advance(Microseconds duration) { AdvanceTo(Now() + duration); }
+    // The due time of the next timed event (sequence wake-up, tween end, effect return).
+    std::optional<Microseconds> NextDueTime() { return scheduler_.NextDue(); }
+
+    Scheduler& GetScheduler() { return scheduler_; }
+    Tweens& GetTweens() { return tweens_; }
+    Log& GetLog() { return *log_; }
+    SoundPlayer& GetSoundPlayer() { return *soundPlayer_; }
+    void SetSoundPlayer(SoundPlayer* player);
+    AnimationListener* GetAnimationListener() const { return animationListener_; }
+    void SetAnimationListener(AnimationListener* listener) { animationListener_ = listener; }
+
+    Screen screen;
+    Camera mainCamera;
+
+private:
+    friend class Sequence;
+    friend class SequenceHandle;
+    friend class SequenceOwner;
+    friend struct NextFrame;
+    friend struct EndOfFrame;
+
+    struct SequenceRecord {
+        Sequence::Handle top;
+        std::uint32_t generation = 1;
+        bool running = false;
+        bool stopRequested = false;
+    };
+    struct FrameWait {
+        Ticket ticket;
+        std::uint64_t frame; // the frame during which the wait began
+    };
+
+    SequenceHandle StartSequence(Sequence sequence);
+    void ResumeSequence(Sequence::promise_type& promise);
+    void FinishSequence(std::uint32_t slot);
+    void StopSequence(std::uint32_t slot, std::uint32_t generation);
+    void DestroySequence(std::uint32_t slot);
+    bool IsSequenceRunning(std::uint32_t slot, std::uint32_t generation) const;
+    void RunFrameWaits(std::vector<FrameWait>& waits, std::uint64_t beganBefore);
+
+    Scheduler scheduler_;
+    Tweens tweens_;
+    Log* log_;
+    SoundPlayer* soundPlayer_;
+    AnimationListener* animationListener_ = nullptr;
+    std::uint64_t frameCount_ = 0;
+    std::vector<SequenceRecord> sequences_;
+    std::vector<std::uint32_t> freeSequences_;
+    std::vector<FrameWait> nextFrameWaits_;
+    std::vector<FrameWait> endOfFrameWaits_;
+    std::vector<FrameWait> runningWaits_;
+};
+
+} // namespace Tessel::Core

@@ -1,0 +1,202 @@
+#include "core/node.h"
+
+#include "core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <numbers>
+
+namespace Tessel::Core {
+
+Node::Node(Engine& engine, std::string nodeName) : name(std::move(nodeName)), engine_(&engine) {}
+
+Node::~Node() = default;
+
+std::unique_ptr<Node> Node::Clone() const {
+    auto copy = std::make_unique<Node>(*engine_, name);
+    copy->localPosition = localPosition;
+    copy->localScale = localScale;
+    copy->localRotation = localRotation;
+    copy->sprite = sprite;
+    copy->text = text;
+    copy->color = color;
+    copy->sortingOrder = sortingOrder;
+    copy->maskInteraction = maskInteraction;
+    copy->isMask = isMask;
+    copy->rect = rect;
+    copy->tag = tag;
+    copy->active_ = active_;
+    for (const auto& component : components_) {
+        auto cloned = component->Clone();
+        assert(cloned && "a node with a component that cannot be copied was copied");
+        cloned->node_ = copy.get();
+        copy->components_.push_back(std::move(cloned));
+    }
+    for (const auto& child : children_) {
+        auto childCopy = child->Clone();
+        childCopy->parent_ = copy.get();
+        copy->children_.push_back(std::move(childCopy));
+    }
+    return copy;
+}
+
+Node& Node::AddChild(std::unique_ptr<Node> child) {
+    assert(child && !child->parent_);
+    const bool wasActive = child->IsActiveInHierarchy();
+    child->parent_ = this;
+    Node& added = *child;
+    children_.push_back(std::move(child));
+    if (wasActive != added.IsActiveInHierarchy()) {
+        added.NotifyActiveChanged(!wasActive);
+    }
+    return added;
+}
+
+Node& Node::CreateChild(std::string childName) {
+    return AddChild(std::make_unique<Node>(*engine_, std::move(childName)));
+}
+
+std::unique_ptr<Node> Node::DetachChild(Node& child) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [&](const auto& owned) { return owned.get() == &child; });
+    assert(it != children_.end());
+    const bool wasActive = child.IsActiveInHierarchy();
+    std::unique_ptr<Node> detached = std::move(*it);
+    children_.erase(it);
+    detached->parent_ = nullptr;
+    if (wasActive != detached->IsActiveInHierarchy()) {
+        detached->NotifyActiveChanged(!wasActive);
+    }
+    return detached;
+}
+
+Node* Node::FindChild(std::string_view childName) const {
+    for (const auto& child : children_) {
+        if (child->name == childName) {
+            return child.get();
+        }
+    }
+    return nullptr;
+}
+
+bool Node::IsActiveInHierarchy() const {
+    for (const Node* node = this; node; node = node->parent_) {
+        if (!node->active_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Node::SetActive(bool active) {
+    if (active_ == active) {
+        return;
+    }
+    const bool parentActive = !parent_ || parent_->IsActiveInHierarchy();
+    active_ = active;
+    if (parentActive) {
+        NotifyActiveChanged(active);
+    }
+}
+
+void Node::NotifyActiveChanged(bool nowActive) {
+    for (const auto& component : components_) {
+        if (nowActive) {
+            component->OnEnable();
+        } else {
+            component->OnDisable();
+        }
+    }
+    for (const auto& child : children_) {
+        if (child->active_) {
+            child->NotifyActiveChanged(nowActive);
+        }
+    }
+}
+
+void Node::ApplyTransform(float& x, float& y) const {
+    const double radians = static_cast<double>(localRotation) * std::numbers::pi / 180.0;
+    const auto c = static_cast<float>(std::cos(radians));
+    const auto s = static_cast<float>(std::sin(radians));
+    const float sx = x * localScale.x;
+    const float sy = y * localScale.y;
+    x = sx * c - sy * s + localPosition.x;
+    y = sx * s + sy * c + localPosition.y;
+}
+
+Vector3 Node::Position() const {
+    Vector3 point{};
+    float z = 0.0f;
+    for (const Node* node = this; node; node = node->parent_) {
+        node->ApplyTransform(point.x, point.y);
+        z += node->localPosition.z;
+    }
+    point.z = z;
+    return point;
+}
+
+void Node::SetPosition(Vector3 worldPosition) {
+    if (!parent_) {
+        localPosition = worldPosition;
+        return;
+    }
+    // Undo the parent's transform: find the local point that the parent chain maps onto the
+    // world point, through the chain's origin and axes.
+    const Vector3 origin = parent_->Position();
+    Node probe(*engine_, {});
+    probe.parent_ = parent_;
+    probe.localPosition = {1.0f, 0.0f, 0.0f};
+    const Vector3 xAxis = probe.Position() - origin;
+    probe.localPosition = {0.0f, 1.0f, 0.0f};
+    const Vector3 yAxis = probe.Position() - origin;
+    probe.parent_ = nullptr;
+    const float dx = worldPosition.x - origin.x;
+    const float dy = worldPosition.y - origin.y;
+    const float determinant = xAxis.x * yAxis.y - yAxis.x * xAxis.y;
+    assert(determinant != 0.0f && "a parent scaled to nothing has no inverse");
+    localPosition.x = (dx * yAxis.y - dy * yAxis.x) / determinant;
+    localPosition.y = (dy * xAxis.x - dx * xAxis.y) / determinant;
+    localPosition.z = worldPosition.z - origin.z;
+}
+
+void Node::Attach(std::unique_ptr<Component> component) {
+    component->node_ = this;
+    Component& attached = *component;
+    components_.push_back(std::move(component));
+    if (IsActiveInHierarchy()) {
+        attached.OnEnable();
+    }
+}
+
+std::unique_ptr<Component> Animator::Clone() const {
+    auto copy = std::make_unique<Animator>();
+    copy->enabled = enabled;
+    copy->hasController = hasController;
+    return copy;
+}
+
+bool Animator::IsActiveAndEnabled() const {
+    return enabled && GetNode().IsActiveInHierarchy();
+}
+
+void Animator::SetTrigger(std::string_view trigger) {
+    lastTrigger_.assign(trigger);
+    ++triggerCount_;
+    if (AnimationListener* listener = GetNode().GetEngine().GetAnimationListener()) {
+        listener->OnTrigger(*this, trigger);
+    }
+}
+
+std::unique_ptr<Component> ParticleSystem::Clone() const {
+    return std::make_unique<ParticleSystem>();
+}
+
+void ParticleSystem::Play() {
+    playing_ = true;
+    if (AnimationListener* listener = GetNode().GetEngine().GetAnimationListener()) {
+        listener->OnParticlesStarted(*this);
+    }
+}
+
+} // namespace Tessel::Core

@@ -1,0 +1,176 @@
+// The scene graph: a small retained tree of nodes. A node has a name, a tag, an active flag, a
+// transform (local position, scale and rotation under its parent), a look (sprite or text, colour
+// and opacity, sorting order, mask interaction), an optional rectangle for the interface, and
+// components that give it behaviour: the game's pieces, pool markers, animators and particles.
+// Copying a node copies its subtree with every component, which is how pools make their copies.
+#pragma once
+
+#include "core/geometry.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace Tessel::Core {
+
+class Engine;
+class Node;
+
+// Behaviour attached to a node.
+class Component {
+public:
+    virtual ~Component() = default;
+    Node& GetNode() const { return *node_; }
+    // A copy for a copied node; components that cannot be copied return nothing.
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // Called whenever the node becomes active in the tree, and inactive.
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+
+protected:
+    Component() = default;
+    Component(const Component&) = default;
+    Component& operator=(const Component&) = default;
+
+private:
+    friend class Node;
+    Node* node_ = nullptr;
+};
+
+// How a sprite interacts with masks: drawn everywhere, or only inside the masks of its layer.
+enum class MaskInteraction {
+    None,          // not masked
+    VisibleInside, // drawn only inside a mask
+    VisibleOutside // drawn only outside a mask
+};
+
+struct Sprite {
+    std::string name;    // resource name, e.g. "Game/RedCandy"
+    float width = 0.0f;  // world units at unit scale
+    float height = 0.0f; // world units at unit scale
+};
+
+class Node {
+public:
+    Node(Engine& engine, std::string name);
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    ~Node();
+
+    Engine& GetEngine() const { return *engine_; }
+
+    // A deep copy of this node, its components and its children, not attached to any parent;
+    // it keeps this node's active flag.
+    std::unique_ptr<Node> Clone() const;
+
+    Node* GetParent() const { return parent_; }
+    Node& AddChild(std::unique_ptr<Node> child);
+    Node& CreateChild(std::string name);
+    std::unique_ptr<Node> DetachChild(Node& child);
+    const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
+    Node* FindChild(std::string_view childName) const;
+
+    bool IsActiveSelf() const { return active_; }
+    bool IsActiveInHierarchy() const;
+    // Changes the node's own flag; components hear OnEnable/OnDisable when the node's state in
+    // the tree changes, children included.
+    void SetActive(bool active);
+
+    // Transform. Rotation is in degrees about the axis facing the viewer.
+    Vector3 localPosition;
+    Vector3 localScale{1.0f, 1.0f, 1.0f};
+    float localRotation = 0.0f;
+    Vector3 Position() const;
+    void SetPosition(Vector3 worldPosition);
+
+    // Look.
+    Sprite sprite;
+    std::string text;
+    Color color;
+    int sortingOrder = 0;
+    MaskInteraction maskInteraction = MaskInteraction::None;
+    bool isMask = false; // this node's rectangle masks its layer
+    Rect rect;
+
+    std::string name;
+    std::string tag;
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        Attach(std::move(component));
+        return added;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& component : components_) {
+            if (auto* found = dynamic_cast<T*>(component.get())) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    // Every component of the type on this node and below it, depth first.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& found) const {
+        for (const auto& component : components_) {
+            if (auto* match = dynamic_cast<T*>(component.get())) {
+                found.push_back(match);
+            }
+        }
+        for (const auto& child : children_) {
+            child->GetComponentsInChildren(found);
+        }
+    }
+
+private:
+    void Attach(std::unique_ptr<Component> component);
+    void NotifyActiveChanged(bool nowActive);
+    void ApplyTransform(float& x, float& y) const;
+
+    Engine* engine_;
+    Node* parent_ = nullptr;
+    bool active_ = true;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Receives named triggers ("Kill", "Pressed", ...) and passes them to presentation, which plays
+// the animation on the node's look. `hasController` is false for a node that cannot animate.
+class Animator final : public Component {
+public:
+    bool enabled = true;
+    bool hasController = true;
+
+    std::unique_ptr<Component> Clone() const override;
+    // Whether the animator is enabled and its node active in the tree.
+    bool IsActiveAndEnabled() const;
+    // Whether it is active and has animations to play.
+    bool IsAnimated() const { return IsActiveAndEnabled() && hasController; }
+    void SetTrigger(std::string_view trigger);
+    const std::string& LastTrigger() const { return lastTrigger_; }
+    int TriggerCount() const { return triggerCount_; }
+
+private:
+    std::string lastTrigger_;
+    int triggerCount_ = 0;
+};
+
+// A particle effect that presentation plays while it is started.
+class ParticleSystem final : public Component {
+public:
+    std::unique_ptr<Component> Clone() const override;
+    void Play();
+    void Stop() { playing_ = false; }
+    bool IsPlaying() const { return playing_; }
+
+private:
+    bool playing_ = false;
+};
+
+} // namespace Tessel::Core

@@ -1,0 +1,100 @@
+#include "core/object_pool.h"
+
+#include "core/engine.h"
+
+#include <cassert>
+
+namespace Tessel::Core {
+
+std::unique_ptr<Component> PooledObject::Clone() const {
+    return std::make_unique<PooledObject>();
+}
+
+ObjectPool::ObjectPool(std::unique_ptr<Node> templateObject, int initialSize)
+    : template_(std::move(templateObject)), initialSize_(initialSize) {
+    assert(template_);
+}
+
+ObjectPool::~ObjectPool() = default;
+
+Node& ObjectPool::CreateCopy() {
+    std::unique_ptr<Node> copy = template_->Clone();
+    copy->SetActive(false);
+    copy->AddComponent<PooledObject>().pool = this;
+    if (auto* autoKill = copy->GetComponent<AutoKillPooled>()) {
+        autoKill->pooledObject = copy->GetComponent<PooledObject>();
+    }
+    return GetNode().AddChild(std::move(copy));
+}
+
+void ObjectPool::Initialize() {
+    instances_.reserve(instances_.size() + static_cast<std::size_t>(initialSize_));
+    for (int i = 0; i < initialSize_; ++i) {
+        Node& copy = CreateCopy();
+        copy.GetComponent<PooledObject>()->inPool_ = true;
+        instances_.push_back(&copy);
+    }
+}
+
+Node& ObjectPool::GetObject() {
+    Node* object;
+    if (instances_.empty()) {
+        object = &CreateCopy();
+    } else {
+        object = instances_.back();
+        instances_.pop_back();
+        object->GetComponent<PooledObject>()->inPool_ = false;
+    }
+    object->SetActive(true);
+    return *object;
+}
+
+void ObjectPool::ReturnObject(Node& object) {
+    PooledObject* marker = object.GetComponent<PooledObject>();
+    assert(marker && marker->pool == this && "an object returned to a pool that did not make it");
+    object.SetActive(false);
+    if (!marker->inPool_) {
+        marker->inPool_ = true;
+        instances_.push_back(&object);
+    }
+}
+
+void ObjectPool::Reset() {
+    for (const auto& child : GetNode().Children()) {
+        if (child->IsActiveSelf() && child->GetComponent<PooledObject>()) {
+            ReturnObject(*child);
+        }
+    }
+}
+
+std::size_t ObjectPool::CopyCount() const {
+    return GetNode().Children().size();
+}
+
+std::unique_ptr<Component> AutoKillPooled::Clone() const {
+    return std::make_unique<AutoKillPooled>(time);
+}
+
+void AutoKillPooled::OnEnable() {
+    Scheduler& scheduler = GetNode().GetEngine().GetScheduler();
+    scheduler.Cancel(ticket_);
+    activatedAt_ = scheduler.Now();
+    ticket_ = scheduler.Schedule(activatedAt_ + SecondsToMicroseconds(time), *this);
+}
+
+void AutoKillPooled::OnDisable() {
+    GetNode().GetEngine().GetScheduler().Cancel(ticket_);
+}
+
+double AutoKillPooled::AccTime() const {
+    return MicrosecondsToSeconds(GetNode().GetEngine().Now() - activatedAt_);
+}
+
+void AutoKillPooled::OnDue() {
+    ticket_ = Ticket{};
+    if (pooledObject && pooledObject->pool) {
+        pooledObject->pool->ReturnObject(GetNode());
+    }
+}
+
+} // namespace Tessel::Core

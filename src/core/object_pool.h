@@ -1,0 +1,83 @@
+// The reusable-object pool behind every piece, effect and sound player. A pool is a component on
+// its own node; the copies it makes of its template live under that node for the pool's life and
+// are only activated and deactivated. Once a pool is warm, taking and returning copies allocates
+// nothing; an empty pool makes a new copy rather than failing, so a pool has no upper limit.
+#pragma once
+
+#include "core/clock.h"
+#include "core/node.h"
+#include "core/scheduler.h"
+
+#include <memory>
+#include <vector>
+
+namespace Tessel::Core {
+
+class ObjectPool;
+
+// The marker on every copy a pool makes: the pool it returns to.
+class PooledObject final : public Component {
+public:
+    ObjectPool* pool = nullptr;
+
+    std::unique_ptr<Component> Clone() const override;
+    bool IsInPool() const { return inPool_; }
+
+private:
+    friend class ObjectPool;
+    bool inPool_ = false;
+};
+
+class ObjectPool final : public Component {
+public:
+    // `templateObject` is one kind of object; `initialSize` copies are made by Initialize.
+    explicit ObjectPool(std::unique_ptr<Node> templateObject, int initialSize = 0);
+    ~ObjectPool() override;
+
+    std::unique_ptr<Component> Clone() const override { return nullptr; }
+
+    const Node& Template() const { return *template_; }
+    int InitialSize() const { return initialSize_; }
+
+    // Makes `initialSize` copies, each inactive and ready to be handed out.
+    void Initialize();
+    // Hands out a ready copy, or a new one if none is ready, activated.
+    Node& GetObject();
+    // Deactivates the object and makes it ready again; returning it twice keeps it once.
+    void ReturnObject(Node& object);
+    // Returns every active copy of this pool.
+    void Reset();
+
+    std::size_t ReadyCount() const { return instances_.size(); }
+    std::size_t CopyCount() const;
+
+private:
+    Node& CreateCopy();
+
+    std::unique_ptr<Node> template_;
+    int initialSize_;
+    std::vector<Node*> instances_; // the inactive copies, a stack
+};
+
+// Returns its copy to its pool `time` seconds after each activation.
+class AutoKillPooled final : public Component, private TimedEvent {
+public:
+    explicit AutoKillPooled(double seconds) : time(seconds) {}
+
+    double time; // seconds
+    PooledObject* pooledObject = nullptr;
+
+    std::unique_ptr<Component> Clone() const override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Seconds since the copy was last handed out.
+    double AccTime() const;
+
+private:
+    void OnDue() override;
+
+    Microseconds activatedAt_ = 0;
+    Ticket ticket_;
+};
+
+} // namespace Tessel::Core

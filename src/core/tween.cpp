@@ -1,0 +1,135 @@
+#include "core/tween.h"
+
+#include "core/node.h"
+
+#include <algorithm>
+
+namespace Tessel::Core {
+
+Tweens::~Tweens() {
+    for (const auto& tween : tweens_) {
+        if (tween->running) {
+            scheduler_.Cancel(tween->ticket);
+        }
+    }
+}
+
+Tweens::Tween& Tweens::Begin(double seconds, Easing easing, std::function<void()> onComplete,
+                             const void* identifier) {
+    std::uint32_t index;
+    if (free_.empty()) {
+        index = static_cast<std::uint32_t>(tweens_.size());
+        tweens_.push_back(std::make_unique<Tween>());
+        tweens_.back()->owner = this;
+        tweens_.back()->index = index;
+    } else {
+        index = free_.back();
+        free_.pop_back();
+    }
+    Tween& tween = *tweens_[index];
+    tween.running = true;
+    tween.identifier = identifier;
+    tween.start = scheduler_.Now();
+    tween.duration = std::max<Microseconds>(SecondsToMicroseconds(seconds), 0);
+    tween.easing = easing;
+    tween.onComplete = std::move(onComplete);
+    tween.ticket = scheduler_.Schedule(tween.start + tween.duration, tween);
+    running_.push_back(index);
+    return tween;
+}
+
+TweenHandle Tweens::Move(Node& node, Vector3 to, double seconds, Easing easing,
+                         std::function<void()> onComplete, const void* identifier) {
+    Tween& tween = Begin(seconds, easing, std::move(onComplete), identifier ? identifier : &node);
+    tween.node = &node;
+    tween.from = node.Position();
+    tween.to = to;
+    return HandleOf(tween);
+}
+
+TweenHandle Tweens::Value(float from, float to, double seconds, std::function<void(float)> apply,
+                          Easing easing, std::function<void()> onComplete, const void* identifier) {
+    Tween& tween = Begin(seconds, easing, std::move(onComplete), identifier);
+    tween.node = nullptr;
+    tween.from = {from, 0.0f, 0.0f};
+    tween.to = {to, 0.0f, 0.0f};
+    tween.apply = std::move(apply);
+    tween.apply(from);
+    return HandleOf(tween);
+}
+
+void Tweens::Apply(Tween& tween, float progress) {
+    const float eased = tween.easing == Easing::EaseInQuadratic ? progress * progress : progress;
+    const Vector3 value = tween.from + (tween.to - tween.from) * eased;
+    if (tween.node) {
+        tween.node->SetPosition(progress >= 1.0f ? tween.to : value);
+    } else {
+        tween.apply(progress >= 1.0f ? tween.to.x : value.x);
+    }
+}
+
+void Tweens::End(Tween& tween) {
+    tween.running = false;
+    scheduler_.Cancel(tween.ticket);
+    tween.node = nullptr;
+    tween.apply = nullptr;
+    if (++tween.generation == 0) {
+        tween.generation = 1;
+    }
+    running_.erase(std::find(running_.begin(), running_.end(), tween.index));
+    free_.push_back(tween.index);
+}
+
+void Tweens::Tween::OnDue() {
+    ticket = Ticket{}; // fired: nothing to cancel any more
+    owner->Apply(*this, 1.0f);
+    std::function<void()> callback = std::move(onComplete);
+    onComplete = nullptr;
+    owner->End(*this);
+    if (callback) {
+        callback();
+    }
+}
+
+void Tweens::Kill(const void* identifier) {
+    for (std::size_t i = running_.size(); i-- > 0;) {
+        Tween& tween = *tweens_[running_[i]];
+        if (tween.identifier == identifier) {
+            tween.onComplete = nullptr;
+            End(tween);
+        }
+    }
+}
+
+void Tweens::Kill(TweenHandle handle) {
+    if (IsRunning(handle)) {
+        Tween& tween = *tweens_[handle.index];
+        tween.onComplete = nullptr;
+        End(tween);
+    }
+}
+
+bool Tweens::IsRunning(TweenHandle handle) const {
+    return handle.index < tweens_.size() && tweens_[handle.index]->running &&
+           tweens_[handle.index]->generation == handle.generation;
+}
+
+bool Tweens::IsTweening(const void* identifier) const {
+    return std::any_of(running_.begin(), running_.end(), [&](std::uint32_t index) {
+        return tweens_[index]->identifier == identifier;
+    });
+}
+
+void Tweens::Update() {
+    const Microseconds now = scheduler_.Now();
+    for (const std::uint32_t index : running_) {
+        Tween& tween = *tweens_[index];
+        if (tween.duration > 0) {
+            const auto progress = static_cast<float>(static_cast<double>(now - tween.start) /
+                                                     static_cast<double>(tween.duration));
+            Apply(tween, std::clamp(progress, 0.0f, 0.999999f));
+        }
+    }
+}
+
+} // namespace Tessel::Core

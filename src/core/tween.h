@@ -1,0 +1,88 @@
+// Tweens on the engine's clock: move a node to a point, or tween a value, with linear or
+// ease-in-quadratic easing. A tween's end is a timed event like any other: the final value is set
+// and the completion callback runs at the tween's due time, in order with the sequences, so a
+// headless run resolves moves exactly as a window does. Values in between are set once a frame,
+// for presentation only.
+#pragma once
+
+#include "core/clock.h"
+#include "core/geometry.h"
+#include "core/scheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Tessel::Core {
+
+class Node;
+
+enum class Easing {
+    Linear,          // constant speed
+    EaseInQuadratic, // starts slow, speeds up
+};
+
+// Names one tween; stale once the tween has ended or was killed.
+struct TweenHandle {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+};
+
+class Tweens {
+public:
+    explicit Tweens(Scheduler& scheduler) : scheduler_(scheduler) {}
+    Tweens(const Tweens&) = delete;
+    Tweens& operator=(const Tweens&) = delete;
+    ~Tweens();
+
+    // Moves `node` from where it is to `to` (a world position) in `seconds`. Its identifier for
+    // Kill is the node unless another is given.
+    TweenHandle Move(Node& node, Vector3 to, double seconds, Easing easing = Easing::Linear,
+                     std::function<void()> onComplete = {}, const void* identifier = nullptr);
+    // Tweens a value from `from` to `to` in `seconds`, handing each new value to `apply`.
+    TweenHandle Value(float from, float to, double seconds, std::function<void(float)> apply,
+                      Easing easing = Easing::Linear, std::function<void()> onComplete = {},
+                      const void* identifier = nullptr);
+
+    // Stops every running tween with this identifier without completing it.
+    void Kill(const void* identifier);
+    void Kill(TweenHandle handle);
+    bool IsRunning(TweenHandle handle) const;
+    bool IsTweening(const void* identifier) const;
+
+    // Sets the values of the running tweens for the clock's current time.
+    void Update();
+
+private:
+    struct Tween final : TimedEvent {
+        Tweens* owner = nullptr;
+        std::uint32_t index = 0;
+        std::uint32_t generation = 1;
+        bool running = false;
+        const void* identifier = nullptr;
+        Node* node = nullptr; // a move tween's node; none for a value tween
+        Vector3 from;
+        Vector3 to;
+        std::function<void(float)> apply;
+        Microseconds start = 0;
+        Microseconds duration = 0;
+        Easing easing = Easing::Linear;
+        std::function<void()> onComplete;
+        Ticket ticket;
+        void OnDue() override;
+    };
+
+    Tween& Begin(double seconds, Easing easing, std::function<void()> onComplete,
+                 const void* identifier);
+    void Apply(Tween& tween, float progress);
+    void End(Tween& tween);
+    static TweenHandle HandleOf(const Tween& tween) { return {tween.index, tween.generation}; }
+
+    Scheduler& scheduler_;
+    std::vector<std::unique_ptr<Tween>> tweens_;
+    std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> running_;
+};
+
+} // namespace Tessel::Core

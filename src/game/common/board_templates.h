@@ -1,0 +1,20 @@
+// The templates of the board's pools, as the level scene lays them out: one node per kind of
+// piece, element layer, background cell and effect, with its sprite, its look and its rules
+// component, and the pools that copy them.
+#pragma once
+
+#include "core/node.h"
+#include "game/common/fx_pool.h"
+#include "game/common/tile_pool.h"
+
+namespace Tessel::Game::Common {
+
+// Width and height of one cell's sprite in world units.
+constexpr float CELL_SPRITE_SIZE = 1.0f;
+
+// Builds the pools of pieces, element layers and background cells under `parent`; started.
+TilePool& CreateTilePool(Core::Node& parent);
+// Builds the pools of effects under `parent`; started.
+FxPool& CreateFxPool(Core::Node& parent);
+
+} // namespace Tessel::Game::Common

@@ -1,0 +1,279 @@
+// Turning a level into a board: the pieces in cell order with their seeded colours, the cell
+// positions, the background, the element layers and the camera fit.
+#include "game/common/game_board.h"
+#include "game/common/goal.h"
+#include "game/common/level_tile.h"
+#include "game/common/string_serializer_utils.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace Tessel::Game::Common {
+
+void GameBoard::SetLevel(std::string_view levelJson, int seed) {
+    // Read first: a payload that is not a usable level leaves the board as it was.
+    Level received = StringSerializerUtils::Deserialize<Level>(levelJson);
+    randomNumberGenerator = Core::SeededRandom(static_cast<std::uint32_t>(seed));
+    level = std::move(received);
+    ResetLevelData();
+    boosterBar->SetData(level);
+    gameScene->OnLevelInstantiationComplete(level);
+}
+
+void GameBoard::ResetLevelData() {
+    const int width = level.width;
+    const int height = level.height;
+    const auto cellCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+
+    // 1. No hint survives a new layout.
+    suggestedMatchSequence.Stop();
+    ClearSuggestedMatch();
+
+    // 2. Empty grid and element layers with room for every cell.
+    for (auto* list : {&honeys, &ices, &syrups1, &syrups2}) {
+        list->clear();
+        list->reserve(cellCount);
+    }
+    tiles.clear();
+    tiles.reserve(cellCount);
+
+    // 3. The collectables still to spawn; the reward boosters start from nothing.
+    eligibleCollectables.clear();
+    for (const auto& goal : level.goals) {
+        if (const auto* collect = dynamic_cast<const CollectCollectableGoal*>(goal.get())) {
+            eligibleCollectables.insert(eligibleCollectables.end(),
+                                        static_cast<std::size_t>(std::max(collect->amount, 0)),
+                                        collect->collectableType);
+        } else if (const auto* reward = dynamic_cast<const CollectableRewardGoal*>(goal.get())) {
+            boosterStock_.ResetBoosterAmount(reward->boosterReward);
+        }
+    }
+
+    // 4. and 5. Fresh counters and tallies.
+    currentlyAwarding = false;
+    currentLimit = level.limit;
+    consecutiveCascades = 0;
+    explodedChocolate = false;
+    LocalGameState.Reset();
+    OpponentGameState.Reset();
+
+    // 6. The display.
+    gameUi->SetLimitType(level.limitType);
+    gameUi->SetLimit(level.limit);
+    gameUi->SetGoals(level.goals, true);
+    gameUi->SetTurn(room_.IsBoardMine());
+    gameUi->SetTurnMode(!room_.IsOfflineMode());
+    gameUi->InitializeProgressBar(level.score1, level.score2, level.score3);
+    UpdateScore(0);
+
+    // 7. Nothing of a previous layout remains.
+    for (Core::ObjectPool* pool : AllPools()) {
+        pool->Reset();
+    }
+
+    // 8.
+    tilePositions.clear();
+    tilePositions.reserve(cellCount);
+    possibleSwaps.clear();
+
+    // 9. The pieces, row by row from the top, left to right.
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const LevelTile* levelTile = level.tiles[static_cast<std::size_t>(x + y * width)].get();
+            Tile* piece = CreateTileFromLevel(levelTile, x, y);
+            if (piece) {
+                const Core::Node& node = piece->GetNode();
+                tileW = node.sprite.width * node.localScale.x;
+                tileH = node.sprite.height * node.localScale.y;
+                if (const auto* collectable = dynamic_cast<const Collectable*>(piece)) {
+                    auto pending = std::find(eligibleCollectables.begin(),
+                                             eligibleCollectables.end(), collectable->type);
+                    if (pending != eligibleCollectables.end()) {
+                        eligibleCollectables.erase(pending);
+                    }
+                }
+            }
+            tiles.push_back(piece);
+        }
+    }
+
+    // 10. Cell positions around the board's centre, and the chequered background.
+    const float centreY = boardCenter ? boardCenter->Position().y : 0.0f;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto index = static_cast<std::size_t>(x + y * width);
+            const Core::Vector3 position{tileW * static_cast<float>(x) -
+                                             tileW * static_cast<float>(width - 1) / 2.0f,
+                                         tileH * static_cast<float>(height - 1) / 2.0f -
+                                             tileH * static_cast<float>(y) + centreY,
+                                         0.0f};
+            if (tiles[index]) {
+                tiles[index]->GetNode().SetPosition(position);
+            }
+            tilePositions.push_back(position);
+            if (!dynamic_cast<const HoleTile*>(level.tiles[index].get())) {
+                Core::ObjectPool& background =
+                    (x + y) % 2 == 0 ? *tilePool->darkBgTilePool : *tilePool->lightBgTilePool;
+                background.GetObject().SetPosition(position);
+            }
+        }
+    }
+
+    // 11. The element layers: one entry per cell in each list.
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto index = static_cast<std::size_t>(x + y * width);
+            const LevelTile* levelTile = level.tiles[index].get();
+            const ElementType element = levelTile ? levelTile->elementType : ElementType::None;
+            auto place = [&](Core::ObjectPool* pool, int sortingOrder) -> Core::Node* {
+                Core::Node& layer = pool->GetObject();
+                layer.SetPosition(tilePositions[index]);
+                layer.sortingOrder = sortingOrder;
+                return &layer;
+            };
+            honeys.push_back(element == ElementType::Honey ? place(tilePool->honeyPool, -1)
+                                                           : nullptr);
+            ices.push_back(element == ElementType::Ice ? place(tilePool->icePool, 1) : nullptr);
+            syrups1.push_back(element == ElementType::Syrup1 ? place(tilePool->syrup1Pool, -1)
+                                                             : nullptr);
+            syrups2.push_back(element == ElementType::Syrup2 ? place(tilePool->syrup2Pool, -1)
+                                                             : nullptr);
+        }
+    }
+
+    // 12. and 13.
+    sequences_.Start(
+        SetCameraSize(tileW * static_cast<float>(width), tileH * static_cast<float>(height)));
+    possibleSwaps = DetectPossibleSwaps();
+}
+
+Tile* GameBoard::Prepare(Core::ObjectPool& pool, int x, int y) {
+    Tile* tile = TileOf(&pool.GetObject());
+    assert(tile && "a piece pool's template has no piece");
+    tile->board = this;
+    tile->x = x;
+    tile->y = y;
+    return tile;
+}
+
+Tile* GameBoard::CreateTileFromLevel(const LevelTile* levelTile, int x, int y) {
+    if (!levelTile) {
+        return nullptr;
+    }
+    if (const auto* candy = dynamic_cast<const CandyTile*>(levelTile)) {
+        if (candy->type == CandyType::RandomCandy) {
+            return CreateTile(x, y, false);
+        }
+        return CreateTileColored(x, y, static_cast<CandyColor>(candy->type));
+    }
+    if (const auto* special = dynamic_cast<const SpecialCandyTile*>(levelTile)) {
+        const auto value = static_cast<int>(special->type);
+        const auto color = static_cast<CandyColor>(value % CANDY_COLOR_COUNT);
+        if (value < 6) {
+            return Prepare(tilePool->GetStripedCandyPool(StripeDirection::Horizontal, color), x, y);
+        }
+        if (value < 12) {
+            return Prepare(tilePool->GetStripedCandyPool(StripeDirection::Vertical, color), x, y);
+        }
+        if (value < 18) {
+            return Prepare(tilePool->GetWrappedCandyPool(color), x, y);
+        }
+        return Prepare(*tilePool->colorBombCandyPool, x, y);
+    }
+    if (const auto* block = dynamic_cast<const SpecialBlockTile*>(levelTile)) {
+        return Prepare(tilePool->GetSpecialBlockPool(block->type), x, y);
+    }
+    if (const auto* collectable = dynamic_cast<const CollectableTile*>(levelTile)) {
+        return Prepare(tilePool->GetCollectablePool(collectable->type), x, y);
+    }
+    return nullptr; // a plain cell or a hole
+}
+
+Tile* GameBoard::CreateTile(int x, int y, bool runtime) {
+    // Each colour available is one outcome of the draw; a pair of the same colour to the left or
+    // above takes that colour out once, so no line of three random candies is formed.
+    std::vector<CandyColor>& colors = drawColors_;
+    colors.assign(level.availableColors.begin(), level.availableColors.end());
+    auto dropPairColor = [&](const Tile* first, const Tile* second) {
+        const auto* a = dynamic_cast<const Candy*>(first);
+        const auto* b = dynamic_cast<const Candy*>(second);
+        if (a && b && a->color == b->color && colors.size() > 1) {
+            auto found = std::find(colors.begin(), colors.end(), a->color);
+            if (found != colors.end()) {
+                colors.erase(found);
+            }
+        }
+    };
+    dropPairColor(GetTile(x - 1, y), GetTile(x - 2, y));
+    dropPairColor(GetTile(x, y - 1), GetTile(x, y - 2));
+
+    if (runtime && !eligibleCollectables.empty()) {
+        const int roll = randomNumberGenerator.Range(0, 100);
+        if (roll <= level.collectableChance) {
+            const auto index = static_cast<std::size_t>(
+                randomNumberGenerator.Range(0, static_cast<int>(eligibleCollectables.size())));
+            const CollectableType type = eligibleCollectables[index];
+            eligibleCollectables.erase(eligibleCollectables.begin() +
+                                       static_cast<std::ptrdiff_t>(index));
+            return Prepare(tilePool->GetCollectablePool(type), x, y);
+        }
+    }
+    assert(!colors.empty() && "a level without available colours was set up");
+    const auto pick =
+        static_cast<std::size_t>(randomNumberGenerator.Range(0, static_cast<int>(colors.size())));
+    return CreateTileColored(x, y, colors[pick]);
+}
+
+Tile* GameBoard::CreateTileColored(int x, int y, CandyColor candyColor) {
+    return Prepare(tilePool->GetCandyPool(candyColor), x, y);
+}
+
+Tile* GameBoard::ReplaceCandyColored(int x, int y, CandyColor color) {
+    Tile* tile = CreateTileColored(x, y, color);
+    const Core::Vector3 position = tilePositions[static_cast<std::size_t>(IndexOf(x, y))];
+    tile->GetNode().SetPosition(position);
+    SetTile(tile, x, y);
+    CreateSpawnParticles(position);
+    return tile;
+}
+
+Tile* GameBoard::CreateChocolate(int x, int y) {
+    Tile* tile = Prepare(*tilePool->chocolatePool, x, y);
+    const Core::Vector3 position = tilePositions[static_cast<std::size_t>(IndexOf(x, y))];
+    tile->GetNode().SetPosition(position);
+    SetTile(tile, x, y);
+    CreateSpawnParticles(position);
+    return tile;
+}
+
+void GameBoard::CreateSpawnParticles(Core::Vector3 point) {
+    Core::Node& effect = fxPool->spawnParticles->GetObject();
+    effect.SetPosition({point.x, point.y, 0.0f});
+    particleScratch_.clear();
+    effect.GetComponentsInChildren(particleScratch_);
+    for (Core::ParticleSystem* system : particleScratch_) {
+        system->Play();
+    }
+}
+
+CandyColor GameBoard::GetRandomCandyColor() {
+    const std::vector<CandyColor>& colors = level.availableColors;
+    assert(!colors.empty());
+    return colors[static_cast<std::size_t>(
+        randomNumberGenerator.Range(0, static_cast<int>(colors.size())))];
+}
+
+Core::Sequence GameBoard::SetCameraSize(float totalWidthAll, float totalHeightAll) {
+    co_await Core::EndOfFrame();
+    const Core::Engine& engine = GetEngine();
+    const float occupied = gameUi->GetOccupiedHeight();
+    const auto screenWidth = static_cast<float>(engine.screen.width);
+    const auto screenHeight = static_cast<float>(engine.screen.height);
+    const float free = screenWidth / (screenHeight - occupied);
+    const float board = totalWidthAll / totalHeightAll;
+    const float screen = screenWidth / screenHeight;
+    const float size = (free <= board ? board : free) / screen * totalHeightAll * 0.5f * 1.05f;
+    GetEngine().mainCamera.orthographicSize = size;
+}
+
+} // namespace Tessel::Game::Common

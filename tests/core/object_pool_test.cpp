@@ -1,0 +1,108 @@
+#include "core/engine.h"
+#include "core/object_pool.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace Tessel::Core {
+namespace {
+
+class ObjectPoolTest : public ::testing::Test {
+protected:
+    ObjectPool& MakePool(std::unique_ptr<Node> templateObject, int initialSize = 0) {
+        Node& poolNode = root.CreateChild("pool");
+        return poolNode.AddComponent<ObjectPool>(std::move(templateObject), initialSize);
+    }
+    std::unique_ptr<Node> Template(std::string name) {
+        return std::make_unique<Node>(engine, std::move(name));
+    }
+
+    Engine engine;
+    Node root{engine, "scene"};
+};
+
+TEST_F(ObjectPoolTest, InitializeMakesInactiveCopiesUnderThePoolMarkedWithIt) {
+    ObjectPool& pool = MakePool(Template("effect"), 3);
+    pool.Initialize();
+    EXPECT_EQ(pool.ReadyCount(), 3u);
+    for (const auto& copy : pool.GetNode().Children()) {
+        EXPECT_FALSE(copy->IsActiveSelf());
+        ASSERT_NE(copy->GetComponent<PooledObject>(), nullptr);
+        EXPECT_EQ(copy->GetComponent<PooledObject>()->pool, &pool);
+    }
+}
+
+TEST_F(ObjectPoolTest, AnEmptyPoolMakesANewCopyEvenIfNeverInitialized) {
+    ObjectPool& pool = MakePool(Template("candy"));
+    Node& first = pool.GetObject();
+    Node& second = pool.GetObject();
+    EXPECT_NE(&first, &second);
+    EXPECT_TRUE(first.IsActiveSelf());
+    EXPECT_EQ(pool.CopyCount(), 2u);
+}
+
+TEST_F(ObjectPoolTest, ReturningTwiceKeepsTheObjectOnceSoTwoTakesGiveTwoCopies) {
+    ObjectPool& pool = MakePool(Template("candy"));
+    Node& object = pool.GetObject();
+    pool.ReturnObject(object);
+    pool.ReturnObject(object);
+    EXPECT_EQ(pool.ReadyCount(), 1u);
+    Node& a = pool.GetObject();
+    Node& b = pool.GetObject();
+    EXPECT_NE(&a, &b);
+}
+
+TEST_F(ObjectPoolTest, ResetReturnsEveryActiveCopy) {
+    ObjectPool& pool = MakePool(Template("candy"), 2);
+    pool.Initialize();
+    std::set<Node*> taken;
+    for (int i = 0; i < 5; ++i) {
+        taken.insert(&pool.GetObject());
+    }
+    pool.Reset();
+    EXPECT_EQ(pool.ReadyCount(), 5u);
+    for (const auto& copy : pool.GetNode().Children()) {
+        EXPECT_FALSE(copy->IsActiveSelf());
+    }
+}
+
+TEST_F(ObjectPoolTest, AWarmPoolHandsOutTheSameCopiesAgain) {
+    ObjectPool& pool = MakePool(Template("candy"), 4);
+    pool.Initialize();
+    std::set<Node*> first;
+    for (int i = 0; i < 4; ++i) {
+        first.insert(&pool.GetObject());
+    }
+    pool.Reset();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(first.contains(&pool.GetObject()));
+    }
+    EXPECT_EQ(pool.CopyCount(), 4u);
+}
+
+TEST_F(ObjectPoolTest, AnAutoKilledCopyReturnsItselfAfterItsTimeFromEachActivation) {
+    auto effect = Template("burst");
+    effect->AddComponent<AutoKillPooled>(0.5);
+    ObjectPool& pool = MakePool(std::move(effect));
+    Node& copy = pool.GetObject();
+    AutoKillPooled* autoKill = copy.GetComponent<AutoKillPooled>();
+    ASSERT_NE(autoKill->pooledObject, nullptr);
+    engine.Advance(SecondsToMicroseconds(0.3));
+    EXPECT_DOUBLE_EQ(autoKill->AccTime(), 0.3);
+    EXPECT_TRUE(copy.IsActiveSelf());
+    engine.Advance(SecondsToMicroseconds(0.2));
+    EXPECT_FALSE(copy.IsActiveSelf());
+    EXPECT_EQ(pool.ReadyCount(), 1u);
+
+    Node& again = pool.GetObject();
+    ASSERT_EQ(&again, &copy);
+    engine.Advance(SecondsToMicroseconds(0.4));
+    EXPECT_TRUE(again.IsActiveSelf());
+    pool.ReturnObject(again); // returned early: its pending return is dropped
+    Node& third = pool.GetObject();
+    engine.Advance(SecondsToMicroseconds(0.2));
+    EXPECT_TRUE(third.IsActiveSelf());
+}
+
+} // namespace
+} // namespace Tessel::Core

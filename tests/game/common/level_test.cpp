@@ -1,0 +1,335 @@
+#include "core/json_serializer.h"
+#include "core/resources.h"
+#include "game/common/game_state.h"
+#include "game/common/level.h"
+
+#include <filesystem>
+#include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tessel::Game::Common {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::Pair;
+using ::testing::UnorderedElementsAre;
+
+template <class T, class Set>
+std::unique_ptr<T> Make(Set set) {
+    auto record = std::make_unique<T>();
+    set(*record);
+    return record;
+}
+
+Level ReadLevel(std::string_view text) {
+    return Core::JsonSerializer().Read<Level>(text, "Levels/7");
+}
+
+std::vector<std::string> ProblemsOf(std::string_view text) {
+    try {
+        ReadLevel(text);
+    } catch (const Core::ResourceError& error) {
+        return error.problems;
+    }
+    return {};
+}
+
+// A level with every kind of cell and goal and no field at its default.
+Level EveryKindLevel() {
+    Level level;
+    level.id = 12;
+    level.width = 4;
+    level.height = 2;
+    level.tiles.push_back(Make<LevelTile>([](auto& t) { t.elementType = ElementType::Ice; }));
+    level.tiles.push_back(Make<CandyTile>([](auto& t) { t.type = CandyType::RandomCandy; }));
+    level.tiles.push_back(Make<SpecialCandyTile>([](auto& t) {
+        t.type = SpecialCandyType::PurpleCandyWrapped;
+        t.elementType = ElementType::Syrup1;
+    }));
+    level.tiles.push_back(Make<SpecialBlockTile>([](auto& t) {
+        t.type = SpecialBlockType::Unbreakable;
+        t.elementType = ElementType::Syrup2;
+    }));
+    level.tiles.push_back(
+        Make<CollectableTile>([](auto& t) { t.type = CollectableType::Watermelon; }));
+    level.tiles.push_back(Make<HoleTile>([](auto& t) { t.elementType = ElementType::Honey; }));
+    level.tiles.push_back(nullptr);
+    level.tiles.push_back(Make<CandyTile>([](auto& t) { t.type = CandyType::YellowCandy; }));
+    level.limitType = LimitType::Time;
+    level.limit = 120;
+    level.goals.push_back(Make<ReachScoreGoal>([](auto& g) { g.score = 5000; }));
+    level.goals.push_back(Make<CollectCandyGoal>([](auto& g) {
+        g.candyType = CandyColor::Orange;
+        g.amount = 15;
+    }));
+    level.goals.push_back(Make<CollectElementGoal>([](auto& g) {
+        g.elementType = ElementType::Honey;
+        g.amount = 4;
+    }));
+    level.goals.push_back(Make<CollectSpecialBlockGoal>([](auto& g) {
+        g.specialBlockType = SpecialBlockType::Chocolate;
+        g.amount = 6;
+    }));
+    level.goals.push_back(Make<CollectCollectableGoal>([](auto& g) {
+        g.collectableType = CollectableType::Watermelon;
+        g.amount = 2;
+    }));
+    level.goals.push_back(Make<DestroyAllChocolateGoal>([](auto& g) { g.completed = true; }));
+    level.goals.push_back(Make<CollectableRewardGoal>([](auto& g) {
+        g.boosterReward = BoosterType::AcornThief;
+        g.candyType = CandyColor::Green;
+        g.amount = 10;
+    }));
+    level.availableColors = {CandyColor::Green, CandyColor::Green, CandyColor::Yellow};
+    level.score1 = 100;
+    level.score2 = 200;
+    level.score3 = 300;
+    level.awardSpecialCandies = true;
+    level.awardedSpecialCandyType = AwardedSpecialCandyType::Wrapped;
+    level.collectableChance = 25;
+    level.availableBoosters = {{BoosterType::Switch, true}, {BoosterType::Bomb, false}};
+    return level;
+}
+
+TEST(Level, ReadsALevelFileWithEveryKindOfCell) {
+    const Level level = ReadLevel(Core::ReadTextFile(std::filesystem::path(TESSEL_TEST_DATA_DIR) /
+                                                     "resources" / "Levels" / "1.json"));
+
+    EXPECT_EQ(level.id, 1);
+    ASSERT_EQ(level.tiles.size(), 9u);
+    EXPECT_TRUE(level.tiles[0]->Equals(
+        *Make<LevelTile>([](auto& t) { t.elementType = ElementType::Ice; })));
+    EXPECT_TRUE(
+        level.tiles[1]->Equals(*Make<CandyTile>([](auto& t) { t.type = CandyType::RandomCandy; })));
+    EXPECT_TRUE(level.tiles[2]->Equals(
+        *Make<SpecialCandyTile>([](auto& t) { t.type = SpecialCandyType::ColorBomb; })));
+    EXPECT_TRUE(level.tiles[3]->Equals(*Make<SpecialBlockTile>([](auto& t) {
+        t.type = SpecialBlockType::Chocolate;
+        t.elementType = ElementType::Syrup2;
+    })));
+    EXPECT_TRUE(level.tiles[4]->Equals(
+        *Make<CollectableTile>([](auto& t) { t.type = CollectableType::Watermelon; })));
+    EXPECT_TRUE(level.tiles[5]->Equals(
+        *Make<HoleTile>([](auto& t) { t.elementType = ElementType::Honey; })));
+    EXPECT_EQ(level.tiles[6], nullptr);
+    EXPECT_EQ(level.limitType, LimitType::Time);
+    EXPECT_EQ(level.limit, 90);
+    ASSERT_EQ(level.goals.size(), 3u);
+    EXPECT_EQ(level.goals[1]->ToString(), "Collect 20 Red");
+    EXPECT_TRUE(level.goals[2]->IsComplete(GameState()));
+    EXPECT_THAT(level.availableColors,
+                ElementsAre(CandyColor::Red, CandyColor::Red, CandyColor::Blue, CandyColor::Green));
+    EXPECT_EQ(level.score3, 3000);
+    EXPECT_TRUE(level.awardSpecialCandies);
+    EXPECT_EQ(level.awardedSpecialCandyType, AwardedSpecialCandyType::Wrapped);
+    EXPECT_EQ(level.collectableChance, 10);
+    EXPECT_THAT(level.availableBoosters,
+                ElementsAre(Pair(BoosterType::Lollipop, true), Pair(BoosterType::Bomb, false)));
+}
+
+TEST(Level, ReadsEnumerationNumbersAsTheMembersTheyAreValuesOf) {
+    const Level byName = ReadLevel(
+        R"({"width":1,"height":1,"tiles":[{"$type":"Tessel.Game.Common.SpecialCandyTile",)"
+        R"("type":"YellowCandyVerticalStriped","elementType":"Syrup2"}],"limitType":"Time",)"
+        R"("goals":[{"$type":"Tessel.Game.Common.CollectableRewardGoal","boosterReward":)"
+        R"("LollipopTemporary","candyType":"Purple"}],"availableColors":["Yellow","Orange"],)"
+        R"("awardedSpecialCandyType":"Wrapped","availableBoosters":{"MagicWand":true}})");
+    const Level byNumber = ReadLevel(
+        R"({"width":1,"height":1,"tiles":[{"$type":"Tessel.Game.Common.SpecialCandyTile",)"
+        R"("type":11,"elementType":4}],"limitType":1,)"
+        R"("goals":[{"$type":"Tessel.Game.Common.CollectableRewardGoal","boosterReward":7,)"
+        R"("candyType":3}],"availableColors":[5,2],)"
+        R"("awardedSpecialCandyType":1,"availableBoosters":[{"Key":5,"Value":true}]})");
+
+    EXPECT_TRUE(byName == byNumber);
+    EXPECT_EQ(byName.limitType, LimitType::Time);
+}
+
+TEST(Level, ReadsBothFormsOfTheBoosterMap) {
+    const std::string before = R"({"width":1,"height":1,"tiles":[null],"availableColors":["Red"],)";
+    const Level objectForm =
+        ReadLevel(before + R"("availableBoosters":{"Bomb":false,"Switch":true}})");
+    const Level arrayForm = ReadLevel(
+        before + R"("availableBoosters":[{"Key":"Switch","Value":true},{"Key":1,"Value":false}]})");
+
+    EXPECT_THAT(objectForm.availableBoosters,
+                ElementsAre(Pair(BoosterType::Bomb, false), Pair(BoosterType::Switch, true)));
+    EXPECT_EQ(arrayForm.availableBoosters, objectForm.availableBoosters);
+}
+
+TEST(Level, WritesEveryFieldCompactlyWithTheTypeOfSubclassEntriesFirst) {
+    Level level;
+    level.id = 3;
+    level.width = 3;
+    level.height = 1;
+    level.tiles.push_back(Make<LevelTile>([](auto& t) { t.elementType = ElementType::Ice; }));
+    level.tiles.push_back(Make<CandyTile>([](auto& t) { t.type = CandyType::RedCandy; }));
+    level.tiles.push_back(nullptr);
+    level.goals.push_back(Make<ReachScoreGoal>([](auto& g) { g.score = 900; }));
+    level.availableColors = {CandyColor::Red, CandyColor::Blue};
+    level.availableBoosters = {{BoosterType::Bomb, true}};
+
+    EXPECT_EQ(
+        Core::JsonSerializer().Write(level),
+        R"({"id":3,"width":3,"height":1,"tiles":[{"elementType":"Ice"},)"
+        R"({"$type":"Tessel.Game.Common.CandyTile","elementType":"None","type":"RedCandy"},)"
+        R"(null],"limitType":"Moves","limit":0,"goals":[{"$type":)"
+        R"("Tessel.Game.Common.ReachScoreGoal","score":900}],"availableColors":["Red","Blue"],)"
+        R"("score1":0,"score2":0,"score3":0,"awardSpecialCandies":false,)"
+        R"("awardedSpecialCandyType":"Striped","collectableChance":0,)"
+        R"("availableBoosters":{"Bomb":true}})");
+}
+
+TEST(Level, ReadsBackEqualWhatWasWritten) {
+    const Level level = EveryKindLevel();
+
+    const Level read = ReadLevel(Core::JsonSerializer().Write(level));
+
+    EXPECT_TRUE(read == level);
+}
+
+TEST(Level, EqualityComparesCellsAndGoalsByClassAndFields) {
+    const Level level = EveryKindLevel();
+    std::vector<std::function<void(Level&)>> changes = {
+        [](Level& l) { l.tiles[0] = std::make_unique<HoleTile>(); },
+        [](Level& l) {
+            l.tiles[0] = Make<HoleTile>([](auto& t) { t.elementType = ElementType::Ice; });
+        },
+        [](Level& l) { static_cast<CandyTile&>(*l.tiles[1]).type = CandyType::BlueCandy; },
+        [](Level& l) { l.tiles[6] = std::make_unique<LevelTile>(); },
+        [](Level& l) { l.tiles.pop_back(); },
+        [](Level& l) { static_cast<CollectableRewardGoal&>(*l.goals[6]).amount = 11; },
+        [](Level& l) { l.availableBoosters[BoosterType::Lollipop] = false; },
+        [](Level& l) { l.collectableChance = 26; },
+    };
+    for (std::size_t index = 0; index < changes.size(); ++index) {
+        SCOPED_TRACE(index);
+        Level changed = EveryKindLevel();
+        changes[index](changed);
+        EXPECT_FALSE(changed == level);
+    }
+    EXPECT_TRUE(EveryKindLevel() == level);
+}
+
+TEST(Level, KeepsCellsBeyondTheBoardWithoutComplaint) {
+    const Level level =
+        ReadLevel(R"({"width":1,"height":1,"tiles":[null,{},{}],"availableColors":[0]})");
+
+    EXPECT_EQ(level.tiles.size(), 3u);
+}
+
+struct LevelProblem {
+    const char* name;
+    const char* problem;
+    std::string size = R"("width":2,"height":1)";
+    std::string tiles = R"({"$type":"Tessel.Game.Common.CandyTile","type":"RedCandy"},null)";
+    std::string goals = R"({"$type":"Tessel.Game.Common.ReachScoreGoal","score":100})";
+    std::string colors = R"("Red","Blue")";
+    std::string more = "";
+
+    std::string Text() const {
+        return "{\"id\":7," + size + ",\"tiles\":[" + tiles + "],\"goals\":[" + goals +
+               "],\"availableColors\":[" + colors + "]" + more + "}";
+    }
+};
+
+class LevelFileProblem : public ::testing::TestWithParam<LevelProblem> {};
+
+TEST_P(LevelFileProblem, IsTheOneProblemReportedWithItsPlace) {
+    EXPECT_THAT(ProblemsOf(GetParam().Text()), ElementsAre(GetParam().problem));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelFileProblem,
+    ::testing::Values(
+        LevelProblem{.name = "MisspeltMemberName",
+                     .problem = R"(Levels/7: tiles[0].type: "Purpel" is not a CandyType)",
+                     .tiles = R"({"$type":"Tessel.Game.Common.CandyTile","type":"Purpel"},null)"},
+        LevelProblem{.name = "NumberOfNoMember",
+                     .problem = "Levels/7: limitType: 2 is not a LimitType",
+                     .more = R"(,"limitType":2)"},
+        LevelProblem{.name = "FractionForInteger",
+                     .problem = "Levels/7: limit: 20.0 is not an integer",
+                     .more = R"(,"limit":20.0)"},
+        LevelProblem{
+            .name = "WrongJsonType",
+            .problem = "Levels/7: awardSpecialCandies: expected true or false, found a string",
+            .more = R"(,"awardSpecialCandies":"yes")"},
+        LevelProblem{.name = "DuplicateMember",
+                     .problem = "Levels/7: id: duplicate member",
+                     .more = R"(,"id":8)"},
+        LevelProblem{
+            .name = "UnknownType",
+            .problem =
+                R"(Levels/7: tiles[1].$type: "Tessel.Game.Common.JellyTile" is not a LevelTile)",
+            .tiles = R"(null,{"$type":"Tessel.Game.Common.JellyTile"})"},
+        LevelProblem{
+            .name = "GoalTypeInTiles",
+            .problem =
+                R"(Levels/7: tiles[0].$type: "Tessel.Game.Common.ReachScoreGoal" is not a LevelTile)",
+            .tiles = R"({"$type":"Tessel.Game.Common.ReachScoreGoal"},null)"},
+        LevelProblem{
+            .name = "CellTypeInGoals",
+            .problem = R"(Levels/7: goals[0].$type: "Tessel.Game.Common.CandyTile" is not a Goal)",
+            .goals = R"({"$type":"Tessel.Game.Common.CandyTile"})"},
+        LevelProblem{.name = "TypeNotAString",
+                     .problem = "Levels/7: tiles[0].$type: expected a type name, found a number",
+                     .tiles = R"({"$type":3},null)"},
+        LevelProblem{
+            .name = "GoalWithoutType",
+            .problem =
+                R"(Levels/7: goals[0]: "$type" is missing, and a plain Goal cannot be created)",
+            .goals = R"({"score":100})"},
+        LevelProblem{.name = "NullGoal",
+                     .problem = "Levels/7: goals[0]: expected an object, found null",
+                     .goals = "null"},
+        LevelProblem{
+            .name = "MisspeltBooster",
+            .problem = R"(Levels/7: availableBoosters.Bombb: "Bombb" is not a BoosterType)",
+            .more = R"(,"availableBoosters":{"Bombb":true})"},
+        LevelProblem{.name = "ShortTiles",
+                     .problem = "Levels/7: tiles: 2 entries, a 3 × 1 board needs 3",
+                     .size = R"("width":3,"height":1)"},
+        LevelProblem{.name = "NoColumns",
+                     .problem = "Levels/7: width: must be at least 1, found 0",
+                     .size = R"("width":0,"height":1)"},
+        LevelProblem{.name = "NoRows",
+                     .problem = "Levels/7: height: must be at least 1, found 0",
+                     .size = R"("width":2)"},
+        LevelProblem{.name = "EmptyColors",
+                     .problem = "Levels/7: availableColors: empty: every random candy and every "
+                                "refill draws from it",
+                     .colors = ""}),
+    [](const ::testing::TestParamInfo<LevelProblem>& param) { return param.param.name; });
+
+TEST(Level, ReportsEveryProblemOfOneFile) {
+    const LevelProblem file{.name = "",
+                            .problem = "",
+                            .tiles = R"({"$type":"Tessel.Game.Common.CandyTile","type":"Purpel"})",
+                            .goals = R"({"amount":3})",
+                            .colors = "",
+                            .more = R"(,"id":7,"limit":1.5)"};
+
+    try {
+        ReadLevel(file.Text());
+        FAIL() << "read";
+    } catch (const Core::ResourceError& error) {
+        EXPECT_THAT(
+            error.problems,
+            UnorderedElementsAre(
+                "Levels/7: id: duplicate member",
+                R"(Levels/7: tiles[0].type: "Purpel" is not a CandyType)",
+                R"(Levels/7: goals[0]: "$type" is missing, and a plain Goal cannot be created)",
+                "Levels/7: limit: 1.5 is not an integer",
+                "Levels/7: tiles: 1 entry, a 2 × 1 board needs 2",
+                "Levels/7: availableColors: empty: every random candy and every refill "
+                "draws from it"));
+    }
+}
+
+} // namespace
+} // namespace Tessel::Game::Common

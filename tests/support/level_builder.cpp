@@ -1,0 +1,106 @@
+#include "support/level_builder.h"
+
+#include "game/common/level_tile.h"
+
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+namespace Tessel::Testing {
+
+using namespace Game::Common;
+
+namespace {
+
+CandyColor ColorOfLetter(char letter) {
+    static const std::map<char, CandyColor> colors{
+        {'B', CandyColor::Blue},   {'G', CandyColor::Green}, {'O', CandyColor::Orange},
+        {'P', CandyColor::Purple}, {'R', CandyColor::Red},   {'Y', CandyColor::Yellow}};
+    return colors.at(letter);
+}
+
+std::unique_ptr<LevelTile> CellOf(const std::string& code) {
+    if (code == "_") {
+        return nullptr;
+    }
+    if (code == "?") {
+        auto cell = std::make_unique<CandyTile>();
+        cell->type = CandyType::RandomCandy;
+        return cell;
+    }
+    if (code == "#") {
+        return std::make_unique<HoleTile>();
+    }
+    if (code == ".") {
+        return std::make_unique<LevelTile>();
+    }
+    static const std::map<std::string, SpecialBlockType> blocks{
+        {"MM", SpecialBlockType::Marshmallow},
+        {"CH", SpecialBlockType::Chocolate},
+        {"UB", SpecialBlockType::Unbreakable}};
+    if (auto block = blocks.find(code); block != blocks.end()) {
+        auto cell = std::make_unique<SpecialBlockTile>();
+        cell->type = block->second;
+        return cell;
+    }
+    if (code == "CY" || code == "WM") {
+        auto cell = std::make_unique<CollectableTile>();
+        cell->type = code == "CY" ? CollectableType::Cherry : CollectableType::Watermelon;
+        return cell;
+    }
+    if (code == "CB") {
+        auto cell = std::make_unique<SpecialCandyTile>();
+        cell->type = SpecialCandyType::ColorBomb;
+        return cell;
+    }
+    const auto color = static_cast<int>(ColorOfLetter(code.at(0)));
+    if (code.size() == 1) {
+        auto cell = std::make_unique<CandyTile>();
+        cell->type = static_cast<CandyType>(color);
+        return cell;
+    }
+    const int block = code[1] == '-' ? 0 : code[1] == '|' ? 1 : code[1] == '@' ? 2 : -1;
+    if (block < 0 || code.size() != 2) {
+        throw std::invalid_argument("unknown cell code " + code);
+    }
+    auto cell = std::make_unique<SpecialCandyTile>();
+    cell->type = static_cast<SpecialCandyType>(block * 6 + color);
+    return cell;
+}
+
+} // namespace
+
+Level LevelFromRows(const std::vector<std::string>& rows, std::vector<CandyColor> availableColors) {
+    Level level;
+    level.id = 99;
+    level.limit = 20;
+    level.availableColors = std::move(availableColors);
+    level.height = static_cast<int>(rows.size());
+    for (const std::string& row : rows) {
+        std::istringstream cells(row);
+        std::string code;
+        int width = 0;
+        while (cells >> code) {
+            ElementType element = ElementType::None;
+            if (const auto slash = code.find('/'); slash != std::string::npos) {
+                static const std::map<std::string, ElementType> elements{
+                    {"H", ElementType::Honey},
+                    {"I", ElementType::Ice},
+                    {"S1", ElementType::Syrup1},
+                    {"S2", ElementType::Syrup2}};
+                element = elements.at(code.substr(slash + 1));
+                code = code.substr(0, slash);
+            }
+            auto cell = CellOf(code);
+            if (cell) {
+                cell->elementType = element;
+            }
+            level.tiles.push_back(std::move(cell));
+            ++width;
+        }
+        level.width = width;
+    }
+    return level;
+}
+
+} // namespace Tessel::Testing
