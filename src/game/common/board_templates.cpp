@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <type_traits>
 
 namespace Tessel::Game::Common {
 namespace {
@@ -116,43 +117,35 @@ TilePool& CreateTilePool(Core::Node& parent) {
     pools.syrup1Pool = AddPool(owner, "Syrup1Pool", Sprite(engine, "Syrup1", -1), LAYER_POOL_SIZE);
     pools.syrup2Pool = AddPool(owner, "Syrup2Pool", Sprite(engine, "Syrup2", -1), LAYER_POOL_SIZE);
 
-    pools.marshmallowPool =
-        AddPool(owner, "MarshmallowPool",
-                PieceTemplate<Marshmallow>(
-                    engine, "Marshmallow", true,
-                    [](Marshmallow& block) { block.type = SpecialBlockType::Marshmallow; }),
-                LAYER_POOL_SIZE);
+    auto block = [&]<class Block>(std::type_identity<Block>, const std::string& name,
+                                  SpecialBlockType type, bool destructable) {
+        return AddPool(owner, name + "Pool",
+                       PieceTemplate<Block>(engine, name, true,
+                                            [&](Block& piece) {
+                                                piece.type = type;
+                                                piece.destructable = destructable;
+                                            }),
+                       LAYER_POOL_SIZE);
+    };
+    pools.marshmallowPool = block(std::type_identity<Marshmallow>(), "Marshmallow",
+                                  SpecialBlockType::Marshmallow, true);
     pools.chocolatePool =
-        AddPool(owner, "ChocolatePool",
-                PieceTemplate<Chocolate>(
-                    engine, "Chocolate", true,
-                    [](Chocolate& block) { block.type = SpecialBlockType::Chocolate; }),
-                LAYER_POOL_SIZE);
-    pools.unbreakablePool =
-        AddPool(owner, "UnbreakablePool",
-                PieceTemplate<Unbreakable>(engine, "Unbreakable", false,
-                                           [](Unbreakable& block) {
-                                               block.type = SpecialBlockType::Unbreakable;
-                                               block.destructable = false;
-                                           }),
-                LAYER_POOL_SIZE);
+        block(std::type_identity<Chocolate>(), "Chocolate", SpecialBlockType::Chocolate, true);
+    pools.unbreakablePool = block(std::type_identity<Unbreakable>(), "Unbreakable",
+                                  SpecialBlockType::Unbreakable, false);
 
     // A blast must never take a collectable off the board uncollected.
-    pools.cherryPool = AddPool(owner, "CherryPool",
-                               PieceTemplate<Collectable>(engine, "Cherry", true,
-                                                          [](Collectable& fruit) {
-                                                              fruit.type = CollectableType::Cherry;
-                                                              fruit.destructable = false;
-                                                          }),
-                               SPECIAL_POOL_SIZE);
-    pools.watermelonPool = AddPool(owner, "WatermelonPool",
-                                   PieceTemplate<Collectable>(engine, "Watermelon", true,
-                                                              [](Collectable& fruit) {
-                                                                  fruit.type =
-                                                                      CollectableType::Watermelon;
-                                                                  fruit.destructable = false;
-                                                              }),
-                                   SPECIAL_POOL_SIZE);
+    auto fruit = [&](const std::string& name, CollectableType type) {
+        return AddPool(owner, name + "Pool",
+                       PieceTemplate<Collectable>(engine, name, true,
+                                                  [&](Collectable& piece) {
+                                                      piece.type = type;
+                                                      piece.destructable = false;
+                                                  }),
+                       SPECIAL_POOL_SIZE);
+    };
+    pools.cherryPool = fruit("Cherry", CollectableType::Cherry);
+    pools.watermelonPool = fruit("Watermelon", CollectableType::Watermelon);
 
     pools.lightBgTilePool =
         AddPool(owner, "LightBgTilePool", Sprite(engine, "LightBgTile", BACKGROUND_ORDER),
