@@ -26,6 +26,7 @@ BoardRig::BoardRig(std::filesystem::path assetsRoot)
 BoardRig::~BoardRig() = default;
 
 void BoardRig::SetLevel(const Level& level, int seed) {
+    board_->lastActionPlayer = room_.LocalPlayer();
     board_->SetLevel(StringSerializerUtils::Serialize(level), seed);
 }
 

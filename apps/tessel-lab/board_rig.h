@@ -53,6 +53,10 @@ class OfflineRoom final : public Game::Common::GameBoardRoom {
 public:
     bool IsOfflineMode() const override { return true; }
     bool IsBoardMine() const override { return true; }
+    const Platform::RoomPlayer& LocalPlayer() const override { return player_; }
+
+private:
+    Platform::RoomPlayer player_{1, "local", "Player", true};
 };
 
 class BoardRig final : private Game::Common::GameBoardScene,
@@ -62,7 +66,8 @@ public:
     explicit BoardRig(std::filesystem::path assetsRoot);
     ~BoardRig();
 
-    // Sets the level up on the board exactly as the "SetLevel" message does.
+    // Sets the level up on the board exactly as the "SetLevel" message does, with the local
+    // player as the last to act, as the master records before it sends the level.
     void SetLevel(const Game::Common::Level& level, int seed);
 
     Core::Engine& GetEngine() { return engine_; }

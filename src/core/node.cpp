@@ -11,7 +11,9 @@ namespace Tessel::Core {
 
 Node::Node(Engine& engine, std::string nodeName) : name(std::move(nodeName)), engine_(&engine) {}
 
-Node::~Node() = default;
+Node::~Node() {
+    engine_->GetTweens().KillTweensOf(*this);
+}
 
 std::unique_ptr<Node> Node::Clone() const {
     auto copy = std::make_unique<Node>(*engine_, name);
@@ -30,6 +32,9 @@ std::unique_ptr<Node> Node::Clone() const {
     for (const auto& component : components_) {
         auto cloned = component->Clone();
         assert(cloned && "a node with a component that cannot be copied was copied");
+        if (!cloned) {
+            continue;
+        }
         cloned->node_ = copy.get();
         copy->components_.push_back(std::move(cloned));
     }

@@ -52,6 +52,8 @@ Node& ObjectPool::GetObject() {
 void ObjectPool::ReturnObject(Node& object) {
     PooledObject* marker = object.GetComponent<PooledObject>();
     assert(marker && marker->pool == this && "an object returned to a pool that did not make it");
+    // A copy handed out again must not be moved by what its last user started.
+    object.GetEngine().GetTweens().KillTweensOf(object);
     object.SetActive(false);
     if (!marker->inPool_) {
         marker->inPool_ = true;
@@ -61,7 +63,8 @@ void ObjectPool::ReturnObject(Node& object) {
 
 void ObjectPool::Reset() {
     for (const auto& child : GetNode().Children()) {
-        if (child->IsActiveSelf() && child->GetComponent<PooledObject>()) {
+        const PooledObject* marker = child->GetComponent<PooledObject>();
+        if (marker && !marker->inPool_) {
             ReturnObject(*child);
         }
     }
@@ -75,7 +78,16 @@ std::unique_ptr<Component> AutoKillPooled::Clone() const {
     return std::make_unique<AutoKillPooled>(time);
 }
 
+AutoKillPooled::~AutoKillPooled() {
+    if (ticket_.generation != 0) {
+        GetNode().GetEngine().GetScheduler().Cancel(ticket_);
+    }
+}
+
 void AutoKillPooled::OnEnable() {
+    if (!pooledObject) {
+        return; // a template, not a copy: nothing to return
+    }
     Scheduler& scheduler = GetNode().GetEngine().GetScheduler();
     scheduler.Cancel(ticket_);
     activatedAt_ = scheduler.Now();

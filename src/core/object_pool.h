@@ -43,9 +43,10 @@ public:
     void Initialize();
     // Hands out a ready copy, or a new one if none is ready, activated.
     Node& GetObject();
-    // Deactivates the object and makes it ready again; returning it twice keeps it once.
+    // Deactivates the object, stops its tweens and makes it ready again; returning it twice
+    // keeps it once.
     void ReturnObject(Node& object);
-    // Returns every active copy of this pool.
+    // Returns every copy of this pool that is handed out.
     void Reset();
 
     std::size_t ReadyCount() const { return instances_.size(); }
@@ -63,6 +64,7 @@ private:
 class AutoKillPooled final : public Component, private TimedEvent {
 public:
     explicit AutoKillPooled(double seconds) : time(seconds) {}
+    ~AutoKillPooled() override;
 
     double time; // seconds
     PooledObject* pooledObject = nullptr;

@@ -9,6 +9,10 @@
 namespace Tessel::Core {
 namespace {
 
+// Set once the thread's allocator is gone; frames freed later (an engine destroyed at exit) go
+// straight back to the heap. Trivially destructible, so it can be read at any time.
+thread_local bool framesReleased = false;
+
 // Coroutine frames by size class; a class's freed frames are handed out again.
 class FrameAllocator {
 public:
@@ -16,6 +20,7 @@ public:
     static constexpr std::size_t CLASSES = 32; // frames up to 2 KiB are pooled
 
     ~FrameAllocator() {
+        framesReleased = true;
         for (auto& list : free_) {
             for (void* frame : list) {
                 ::operator delete(frame);
@@ -60,11 +65,15 @@ FrameAllocator& Frames() {
 } // namespace
 
 void* Sequence::promise_type::operator new(std::size_t size) {
-    return Frames().Allocate(size);
+    return framesReleased ? ::operator new(size) : Frames().Allocate(size);
 }
 
 void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    Frames().Free(frame, size);
+    if (framesReleased) {
+        ::operator delete(frame);
+    } else {
+        Frames().Free(frame, size);
+    }
 }
 
 void Sequence::promise_type::OnDue() {
@@ -163,10 +172,13 @@ SequenceHandle SequenceOwner::Start(Sequence sequence) {
 
 void SequenceOwner::StopAll() {
     // Stopping a sequence may start or stop others of this owner; work on a snapshot.
-    std::vector<SequenceHandle> stopping;
-    stopping.swap(sequences_);
-    for (SequenceHandle& handle : stopping) {
+    stopping_.swap(sequences_);
+    for (SequenceHandle& handle : stopping_) {
         handle.Stop();
+    }
+    stopping_.clear();
+    if (sequences_.empty()) {
+        sequences_.swap(stopping_); // keep the capacity
     }
 }
 

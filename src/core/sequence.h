@@ -122,7 +122,8 @@ private:
     std::uint32_t generation_ = 0;
 };
 
-// The group a sequence belongs to: stopping the group, or destroying it, stops them all.
+// The group a sequence belongs to: stopping the group, or destroying it, stops them all. An owner
+// and every handle must go before their engine does.
 class SequenceOwner {
 public:
     explicit SequenceOwner(Engine& engine) : engine_(engine) {}
@@ -137,6 +138,7 @@ public:
 private:
     Engine& engine_;
     std::vector<SequenceHandle> sequences_;
+    std::vector<SequenceHandle> stopping_;
 };
 
 } // namespace Tessel::Core

@@ -82,7 +82,11 @@ void Tweens::End(Tween& tween) {
 
 void Tweens::Tween::OnDue() {
     ticket = Ticket{}; // fired: nothing to cancel any more
+    const TweenHandle self = HandleOf(*this);
     owner->Apply(*this, 1.0f);
+    if (!owner->IsRunning(self)) {
+        return; // killed by its own last value
+    }
     std::function<void()> callback = std::move(onComplete);
     onComplete = nullptr;
     owner->End(*this);
@@ -92,11 +96,28 @@ void Tweens::Tween::OnDue() {
 }
 
 void Tweens::Kill(const void* identifier) {
+    if (!identifier) {
+        return;
+    }
     for (std::size_t i = running_.size(); i-- > 0;) {
-        Tween& tween = *tweens_[running_[i]];
-        if (tween.identifier == identifier) {
-            tween.onComplete = nullptr;
-            End(tween);
+        if (i < running_.size()) {
+            Tween& tween = *tweens_[running_[i]];
+            if (tween.identifier == identifier) {
+                tween.onComplete = nullptr;
+                End(tween);
+            }
+        }
+    }
+}
+
+void Tweens::KillTweensOf(const Node& node) {
+    for (std::size_t i = running_.size(); i-- > 0;) {
+        if (i < running_.size()) {
+            Tween& tween = *tweens_[running_[i]];
+            if (tween.node == &node || tween.identifier == &node) {
+                tween.onComplete = nullptr;
+                End(tween);
+            }
         }
     }
 }
@@ -121,9 +142,17 @@ bool Tweens::IsTweening(const void* identifier) const {
 }
 
 void Tweens::Update() {
+    // A value tween's callback may start or kill tweens: visit the ones running now, by handle.
     const Microseconds now = scheduler_.Now();
+    updating_.clear();
     for (const std::uint32_t index : running_) {
-        Tween& tween = *tweens_[index];
+        updating_.push_back(HandleOf(*tweens_[index]));
+    }
+    for (const TweenHandle handle : updating_) {
+        if (!IsRunning(handle)) {
+            continue;
+        }
+        Tween& tween = *tweens_[handle.index];
         if (tween.duration > 0) {
             const auto progress = static_cast<float>(static_cast<double>(now - tween.start) /
                                                      static_cast<double>(tween.duration));

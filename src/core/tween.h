@@ -45,8 +45,10 @@ public:
                       Easing easing = Easing::Linear, std::function<void()> onComplete = {},
                       const void* identifier = nullptr);
 
-    // Stops every running tween with this identifier without completing it.
+    // Stops every running tween with this identifier without completing it; nothing for none.
     void Kill(const void* identifier);
+    // Stops every tween that moves the node or is named by it, without completing them.
+    void KillTweensOf(const Node& node);
     void Kill(TweenHandle handle);
     bool IsRunning(TweenHandle handle) const;
     bool IsTweening(const void* identifier) const;
@@ -83,6 +85,7 @@ private:
     std::vector<std::unique_ptr<Tween>> tweens_;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> running_;
+    std::vector<TweenHandle> updating_; // the tweens an Update visits, kept between calls
 };
 
 } // namespace Tessel::Core

@@ -104,5 +104,40 @@ TEST_F(ObjectPoolTest, AnAutoKilledCopyReturnsItselfAfterItsTimeFromEachActivati
     EXPECT_TRUE(third.IsActiveSelf());
 }
 
+TEST_F(ObjectPoolTest, ResetAlsoTakesBackCopiesThatWereOnlyDeactivated) {
+    ObjectPool& pool = MakePool(Template("candy"));
+    pool.GetObject().SetActive(false);
+    pool.Reset();
+    EXPECT_EQ(pool.ReadyCount(), 1u);
+}
+
+TEST_F(ObjectPoolTest, AReturnedCopyIsNoLongerMovedByItsTweens) {
+    ObjectPool& pool = MakePool(Template("candy"));
+    Node& piece = pool.GetObject();
+    bool completed = false;
+    engine.GetTweens().Move(piece, {3.0f, 0.0f, 0.0f}, 0.4, Easing::Linear,
+                            [&] { completed = true; });
+    pool.ReturnObject(piece);
+    Node& again = pool.GetObject();
+    again.SetPosition({1.0f, 1.0f, 0.0f});
+    engine.Advance(SecondsToMicroseconds(1.0));
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(again.Position(), (Vector3{1.0f, 1.0f, 0.0f}));
+}
+
+TEST_F(ObjectPoolTest, EffectTemplatesScheduleNothingAndADestroyedEffectIsForgotten) {
+    auto effect = Template("burst");
+    effect->AddComponent<AutoKillPooled>(0.5);
+    Node& owner = root.CreateChild("pool");
+    ObjectPool& pool = owner.AddComponent<ObjectPool>(std::move(effect), 2);
+    pool.Initialize();
+    EXPECT_FALSE(engine.NextDueTime().has_value());
+    pool.GetObject();
+    EXPECT_TRUE(engine.NextDueTime().has_value());
+    root.DetachChild(owner).reset(); // the scene goes away while the effect plays
+    EXPECT_FALSE(engine.NextDueTime().has_value());
+    engine.Advance(SecondsToMicroseconds(1.0));
+}
+
 } // namespace
 } // namespace Tessel::Core

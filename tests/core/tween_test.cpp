@@ -79,5 +79,42 @@ TEST_F(TweenTest, TweenEndsAndSequenceWakeUpsShareOneOrder) {
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
+TEST_F(TweenTest, CallbacksMayStartAndKillTweensWhileTweensRun) {
+    // A value that starts another tween on each step, and one that kills itself at its end.
+    int started = 0;
+    Node other(engine, "other");
+    TweenHandle selfKilling;
+    engine.GetTweens().Value(0.0f, 1.0f, 1.0, [&](float) {
+        if (started++ < 3) {
+            engine.GetTweens().Move(other, {1.0f, 0.0f, 0.0f}, 0.5);
+        }
+    });
+    selfKilling = engine.GetTweens().Value(0.0f, 1.0f, 0.5, [&](float value) {
+        if (value == 1.0f) {
+            engine.GetTweens().Kill(selfKilling);
+        }
+    });
+    bool laterCompleted = false;
+    for (int i = 0; i < 6; ++i) {
+        engine.Step(SecondsToMicroseconds(0.2));
+    }
+    engine.GetTweens().Value(
+        0.0f, 1.0f, 0.1, [](float) {}, Easing::Linear, [&] { laterCompleted = true; });
+    engine.Advance(SecondsToMicroseconds(1.0));
+    EXPECT_TRUE(laterCompleted);
+    EXPECT_FALSE(engine.NextDueTime().has_value());
+}
+
+TEST_F(TweenTest, ANodeThatGoesAwayTakesItsTweensWithIt) {
+    bool completed = false;
+    {
+        Node doomed(engine, "doomed");
+        engine.GetTweens().Move(doomed, {1.0f, 1.0f, 0.0f}, 0.4, Easing::Linear,
+                                [&] { completed = true; });
+    }
+    engine.Advance(SecondsToMicroseconds(1.0));
+    EXPECT_FALSE(completed);
+}
+
 } // namespace
 } // namespace Tessel::Core

@@ -69,7 +69,10 @@ void GameBoard::LoadGameConfig() {
 }
 
 GameState& GameBoard::GetGameStateOfLastPlayerAction() {
-    return lastActionPlayer && !lastActionPlayer->isLocal ? OpponentGameState : LocalGameState;
+    // Before any move has named its sender, a client that is not the master credits the opponent.
+    return lastActionPlayer && lastActionPlayer->userId == room_.LocalPlayer().userId
+               ? LocalGameState
+               : OpponentGameState;
 }
 
 void GameBoard::UpdateScore(int score) {

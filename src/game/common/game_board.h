@@ -152,6 +152,7 @@ private:
     GameBoardRoom& room_;
     BoosterStock& boosterStock_;
     Core::SequenceOwner sequences_;
+    Core::SequenceHandle cameraSequence_;
     // Working lists kept between calls, so that refills and effects allocate nothing.
     std::vector<CandyColor> drawColors_;
     std::vector<Core::ParticleSystem*> particleScratch_;

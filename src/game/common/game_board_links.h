@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/common/enums.h"
+#include "platform/room_player.h"
 
 #include <memory>
 #include <vector>
@@ -70,6 +71,8 @@ public:
     virtual bool IsOfflineMode() const = 0;
     // This client owns the board and so reads the touches.
     virtual bool IsBoardMine() const = 0;
+    // This client's own player.
+    virtual const Platform::RoomPlayer& LocalPlayer() const = 0;
 
 protected:
     ~GameBoardRoom() = default;

@@ -142,7 +142,8 @@ void GameBoard::ResetLevelData() {
     }
 
     // 12. and 13.
-    sequences_.Start(
+    cameraSequence_.Stop();
+    cameraSequence_ = sequences_.Start(
         SetCameraSize(tileW * static_cast<float>(width), tileH * static_cast<float>(height)));
     possibleSwaps = DetectPossibleSwaps();
 }
@@ -229,6 +230,7 @@ Tile* GameBoard::CreateTileColored(int x, int y, CandyColor candyColor) {
 }
 
 Tile* GameBoard::ReplaceCandyColored(int x, int y, CandyColor color) {
+    assert(IndexOf(x, y) >= 0 && "a piece placed outside the board");
     Tile* tile = CreateTileColored(x, y, color);
     const Core::Vector3 position = tilePositions[static_cast<std::size_t>(IndexOf(x, y))];
     tile->GetNode().SetPosition(position);
@@ -238,6 +240,7 @@ Tile* GameBoard::ReplaceCandyColored(int x, int y, CandyColor color) {
 }
 
 Tile* GameBoard::CreateChocolate(int x, int y) {
+    assert(IndexOf(x, y) >= 0 && "a piece placed outside the board");
     Tile* tile = Prepare(*tilePool->chocolatePool, x, y);
     const Core::Vector3 position = tilePositions[static_cast<std::size_t>(IndexOf(x, y))];
     tile->GetNode().SetPosition(position);
@@ -269,6 +272,9 @@ Core::Sequence GameBoard::SetCameraSize(float totalWidthAll, float totalHeightAl
     const float occupied = gameUi->GetOccupiedHeight();
     const auto screenWidth = static_cast<float>(engine.screen.width);
     const auto screenHeight = static_cast<float>(engine.screen.height);
+    if (totalWidthAll <= 0.0f || totalHeightAll <= 0.0f || screenHeight - occupied <= 0.0f) {
+        co_return; // nothing to fit, or no room to fit it in: the camera stays as it is
+    }
     const float free = screenWidth / (screenHeight - occupied);
     const float board = totalWidthAll / totalHeightAll;
     const float screen = screenWidth / screenHeight;

@@ -316,6 +316,26 @@ TEST_F(GameBoardSetupTest, TheCameraFitsTheBoardWidthOrTheFreeHeightAtTheEndOfTh
                     (1080.0f / 1320.0f) / screen * 9 * 0.5f * 1.05f);
 }
 
+TEST_F(GameBoardSetupTest, ABoardWithoutPiecesLeavesTheCameraAsItIs) {
+    rig.GetEngine().mainCamera.orthographicSize = 7.0f;
+    SetUp(LevelFromRows({". .", ". ."}, {Blue}));
+    rig.GetEngine().Step(16'667);
+    EXPECT_EQ(rig.GetEngine().mainCamera.orthographicSize, 7.0f);
+}
+
+TEST_F(GameBoardSetupTest, PointsGoToTheTallyOfTheLastPlayerToAct) {
+    GameBoard& board = SetUp(LevelFromRows({"B G"}, {Blue}));
+    board.lastActionPlayer.reset(); // a client that is not the master, before the first move
+    board.UpdateScore(50);
+    EXPECT_EQ(board.OpponentGameState.score, 50);
+    EXPECT_EQ(rig.Display().score, 0); // the display shows the local score
+    board.lastActionPlayer = Platform::RoomPlayer{1, "local", "Player", true};
+    board.UpdateScore(30);
+    EXPECT_EQ(board.LocalGameState.score, 30);
+    EXPECT_EQ(rig.Display().score, 30);
+    EXPECT_EQ(rig.Display().progress, 30);
+}
+
 TEST_F(GameBoardSetupTest, CreationOperationsPlaceTheirPiecesWhereTheCallerAsks) {
     GameBoard& board = SetUp(LevelFromRows({". .", ". ."}, {Blue, Green}));
     board.tileW = board.tileH = 1.0f;
