@@ -24,7 +24,8 @@ namespace {
 constexpr std::string_view USAGE =
     "usage: tessel-lab [--assets DIR] validate LEVEL...\n"
     "       tessel-lab [--assets DIR] replay LEVEL --seed N [--format text|json]\n"
-    "LEVEL is a level file, or a number for the level of that number\n";
+    "LEVEL is a level file, or a number for the level of that number; the format is text\n"
+    "unless json is asked for\n";
 
 int Usage(std::ostream& err, std::string_view problem) {
     err << "tessel-lab: " << problem << "\n" << USAGE;

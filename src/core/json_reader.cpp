@@ -24,19 +24,32 @@ std::string KindOf(const Json& value) {
     }
 }
 
-// Builds the document from the parser's events while keeping the place of the value being
-// parsed, so that a duplicate member can be reported where it stands.
+// Builds the document from the parser's events. A place is needed only for a problem, so it is
+// put together from the open containers only then; each container keeps just the member whose
+// value comes next (an array's next index is its size).
 class DocumentBuilder {
 public:
     explicit DocumentBuilder(ResourceProblems& problems) : problems_(problems) {}
 
-    Json document;
+    JsonDocument document;
 
     bool null() { return Value(nullptr); }
     bool boolean(bool value) { return Value(value); }
     bool number_integer(Json::number_integer_t value) { return Value(value); }
     bool number_unsigned(Json::number_unsigned_t value) { return Value(value); }
-    bool number_float(Json::number_float_t value, const Json::string_t&) { return Value(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t& text) {
+        Json& slot = Slot();
+        slot = value;
+        if (!open_.empty()) {
+            Container& container = open_.back();
+            if (container.value->is_array()) {
+                container.numberTexts.emplace_back(container.value->size() - 1, text);
+            } else {
+                document.numberTexts[&slot] = text;
+            }
+        }
+        return true;
+    }
     bool string(Json::string_t& value) { return Value(value); }
     bool binary(Json::binary_t& value) { return Value(Json::binary(value)); }
 
@@ -47,10 +60,11 @@ public:
 
     bool key(Json::string_t& name) {
         Container& object = open_.back();
-        if (!object.keys.insert(name).second) {
-            problems_.Add(ChildPlace(object, name), "duplicate member");
-        }
         object.key = name;
+        if (object.value->contains(name)) {
+            // Past the kept problems only the count matters, and the place can be long.
+            problems_.Add(problems_.IsFull() ? std::string() : NextPlace(), "duplicate member");
+        }
         return true;
     }
 
@@ -66,26 +80,39 @@ public:
     }
 
 private:
+    // Far deeper than any record nests, and shallow enough that no recursive walk of the
+    // document can run out of stack.
+    static constexpr std::size_t MAX_DEPTH = 64;
+
     struct Container {
         Json* value;
-        std::string place;
-        std::set<std::string, std::less<>> keys; // members seen so far, for an object
-        std::string key;                         // the member whose value comes next
+        std::string key; // for an object: the member whose value comes next
+        // For an array: the texts of its numbers by index, entered into the document's once the
+        // array is complete, since its entries move while it grows.
+        std::vector<std::pair<std::size_t, std::string>> numberTexts;
     };
 
-    static std::string ChildPlace(const Container& container, std::string_view key) {
-        if (container.value->is_array()) {
-            return container.place + "[" + std::to_string(container.value->size()) + "]";
+    // The place of the value that comes next.
+    std::string NextPlace() const {
+        std::string place;
+        for (const Container& container : open_) {
+            if (container.value->is_array()) {
+                // The entries of the outer arrays that hold the inner containers are in place.
+                const std::size_t index =
+                    container.value->size() - (&container == &open_.back() ? 0 : 1);
+                place += "[" + std::to_string(index) + "]";
+            } else {
+                place += place.empty() ? container.key : "." + container.key;
+            }
         }
-        return container.place.empty() ? std::string(key)
-                                       : container.place + "." + std::string(key);
+        return place;
     }
 
     // Where the next value goes. Only the innermost open container grows, so the pointers to the
     // open containers stay valid.
     Json& Slot() {
         if (open_.empty()) {
-            return document;
+            return document.root;
         }
         Container& container = open_.back();
         if (container.value->is_array()) {
@@ -101,16 +128,24 @@ private:
         return true;
     }
 
+    // Stops the parse beyond the deepest nesting allowed, before the document holds it.
     bool Open(Json empty) {
-        std::string place =
-            open_.empty() ? std::string() : ChildPlace(open_.back(), open_.back().key);
+        if (open_.size() == MAX_DEPTH) {
+            problems_.Add(NextPlace(),
+                          "nested too deeply (more than " + std::to_string(MAX_DEPTH) + " levels)");
+            return false;
+        }
         Json& slot = Slot();
         slot = std::move(empty);
-        open_.push_back(Container{&slot, std::move(place), {}, {}});
+        open_.push_back(Container{&slot, {}, {}});
         return true;
     }
 
     bool Close() {
+        Container& container = open_.back();
+        for (auto& [index, text] : container.numberTexts) {
+            document.numberTexts[&(*container.value)[index]] = std::move(text);
+        }
         open_.pop_back();
         return true;
     }
@@ -121,7 +156,7 @@ private:
 
 } // namespace
 
-std::optional<Json> ParseJsonDocument(std::string_view text, ResourceProblems& problems) {
+std::optional<JsonDocument> ParseJsonDocument(std::string_view text, ResourceProblems& problems) {
     DocumentBuilder builder(problems);
     if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
         return std::nullopt;
@@ -135,7 +170,12 @@ void JsonReader::Read(const Json& value, int& target, const std::string& place) 
         return;
     }
     if (value.is_number_float()) {
-        Problem(place, value.dump() + " is not an integer");
+        // An integer too long for 64 bits arrives as a float too; only its text tells it apart.
+        const std::string text = TextOf(value);
+        Problem(place, text + (text.find_first_of(".eE") == std::string::npos
+                                   ? " is out of range for an integer"
+                                   : " is not a whole number written without a fraction or "
+                                     "exponent"));
         return;
     }
     const std::optional<std::int64_t> integer = IntegerOf(value);
@@ -160,12 +200,15 @@ void JsonReader::Read(const Json& value, float& target, const std::string& place
         Expected("a number", value, place);
         return;
     }
-    const auto number = static_cast<float>(value.get<double>());
-    if (!std::isfinite(number)) {
+    // Halfway between the largest float and the next power of two: every double below it in
+    // magnitude rounds to a finite float, so the largest float written as text reads back.
+    constexpr double FLOAT_LIMIT = 0x1.ffffffp127;
+    const auto number = value.get<double>();
+    if (std::fabs(number) >= FLOAT_LIMIT) {
         Problem(place, value.dump() + " is out of range for a number");
         return;
     }
-    target = number;
+    target = static_cast<float>(number);
 }
 
 void JsonReader::Read(const Json& value, std::string& target, const std::string& place) {
@@ -200,6 +243,15 @@ std::optional<std::int64_t> JsonReader::IntegerOf(const Json& value) {
         return value.get<std::int64_t>();
     }
     return std::nullopt;
+}
+
+std::string JsonReader::TextOf(const Json& value) const {
+    if (value.is_number_float()) {
+        if (const auto text = numberTexts_->find(&value); text != numberTexts_->end()) {
+            return text->second;
+        }
+    }
+    return value.dump();
 }
 
 const Json* JsonReader::Find(std::string_view name) const {

@@ -18,18 +18,30 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Tessel::Core {
 
+// Parsed JSON text.
+struct JsonDocument {
+    Json root;
+    // The text of each number that has a fraction or an exponent or does not fit 64 bits, as the
+    // file wrote it, for messages: its value alone would print otherwise (1e2 as 100.0).
+    std::unordered_map<const Json*, std::string> numberTexts;
+};
+
 // Parses JSON text. The text's duplicate members are recorded as problems (the parser alone
-// would keep the last value without a word); text that is not JSON is recorded with the parser's
-// position and gives nothing.
-std::optional<Json> ParseJsonDocument(std::string_view text, ResourceProblems& problems);
+// would keep the last value without a word); text that is not JSON, or that nests arrays and
+// objects deeper than any record does, is recorded with its place and gives nothing.
+std::optional<JsonDocument> ParseJsonDocument(std::string_view text, ResourceProblems& problems);
 
 class JsonReader {
 public:
-    explicit JsonReader(ResourceProblems& problems) : problems_(problems) {}
+    // Reads values of `document`, whose number texts it quotes in messages.
+    JsonReader(ResourceProblems& problems, const JsonDocument& document)
+        : problems_(problems), numberTexts_(&document.numberTexts) {}
 
     // Reads `value`, found at `place` ("" for the whole document), over `target`.
     void Read(const Json& value, int& target, const std::string& place);
@@ -50,7 +62,7 @@ public:
             Expected("an object", value, place);
             return;
         }
-        JsonReader fields(problems_, value, place);
+        JsonReader fields(*this, value, place);
         target.Describe(fields);
     }
 
@@ -79,8 +91,9 @@ public:
     }
 
 private:
-    JsonReader(ResourceProblems& problems, const Json& object, std::string place)
-        : problems_(problems), object_(&object), place_(std::move(place)) {}
+    JsonReader(const JsonReader& parent, const Json& object, std::string place)
+        : problems_(parent.problems_), numberTexts_(parent.numberTexts_), object_(&object),
+          place_(std::move(place)) {}
 
     static std::string MemberPlace(const std::string& place, std::string_view name);
     static std::string IndexPlace(const std::string& place, std::size_t index);
@@ -88,6 +101,8 @@ private:
     static std::string Quoted(std::string_view text);
     // The value of a JSON number without fraction or exponent, if it fits 64 bits.
     static std::optional<std::int64_t> IntegerOf(const Json& value);
+    // `value` as the file wrote it, for messages.
+    std::string TextOf(const Json& value) const;
 
     const Json* Find(std::string_view name) const;
     void Expected(std::string_view what, const Json& found, const std::string& place);
@@ -123,6 +138,7 @@ private:
                    NullEntries nulls);
 
     ResourceProblems& problems_;
+    const std::unordered_map<const Json*, std::string>* numberTexts_;
     const Json* object_ = nullptr; // the record being described
     std::string place_;            // of that record
 };
@@ -151,7 +167,7 @@ std::optional<E> JsonReader::EnumOf(const Json& value, const std::string& place)
         member = EnumFromValue<E>(*integer);
     }
     if (!member) {
-        Problem(place, value.dump() + " is not a " + typeName);
+        Problem(place, TextOf(value) + " is not a " + typeName);
     }
     return member;
 }
@@ -208,7 +224,7 @@ void JsonReader::ReadEntry(const Json& value, std::unique_ptr<Base>& entry,
         return;
     }
     if (!value.is_object()) {
-        Expected("an object", value, place);
+        Expected(nulls == NullEntries::Allowed ? "an object or null" : "an object", value, place);
         return;
     }
     std::string_view typeName;
@@ -229,12 +245,16 @@ void JsonReader::ReadEntry(const Json& value, std::unique_ptr<Base>& entry,
         std::unique_ptr<Base> created =
             CreateJsonEntry<Base>(typeName, typename JsonFamily<Base>::Types{});
         if (created == nullptr) {
-            Problem(MemberPlace(place, "$type"), Quoted(typeName) + " is not a " + familyName);
+            Problem(MemberPlace(place, "$type"),
+                    Quoted(typeName) +
+                        (typeName == Base::JSON_TYPE_NAME
+                             ? " is abstract: a plain " + familyName + " cannot be created"
+                             : " is not a " + familyName));
             return;
         }
         entry = std::move(created);
     }
-    JsonReader fields(problems_, value, place);
+    JsonReader fields(*this, value, place);
     entry->ReadJson(fields);
 }
 

@@ -22,8 +22,10 @@
 
 namespace Tessel::Core {
 
-// The document of records; members keep the order in which they were written.
-using Json = nlohmann::ordered_json;
+// A document as read: members are found by name, so they may come in any order.
+using Json = nlohmann::json;
+// A document as written: members keep the order in which they were added.
+using OrderedJson = nlohmann::ordered_json;
 
 class JsonReader;
 class JsonWriter;
@@ -41,7 +43,9 @@ enum class NullEntries {
 };
 
 // The base of every class whose objects a list holds through a pointer to a base class. Files
-// name the class of such an entry by its full type name in the member "$type".
+// name the class of such an entry by its full type name in the member "$type". An abstract base
+// of a family declares its own full name too, as JSON_TYPE_NAME, so that a file naming it can be
+// told that it cannot be created.
 class JsonPolymorphic {
 public:
     virtual ~JsonPolymorphic() = default;
@@ -96,5 +100,15 @@ bool SameEntries(const std::vector<std::unique_ptr<Base>>& first,
                           return a == nullptr || b == nullptr ? a == b : a->Equals(*b);
                       });
 }
+
+// A list of family entries whose equality is SameEntries, so that a record holding one can
+// default its own.
+template <class Base>
+class FamilyList : public std::vector<std::unique_ptr<Base>> {
+public:
+    using std::vector<std::unique_ptr<Base>>::vector;
+
+    bool operator==(const FamilyList& other) const { return SameEntries(*this, other); }
+};
 
 } // namespace Tessel::Core

@@ -23,16 +23,19 @@ public:
         return record;
     }
 
-    // Reads `text` over what `record` already holds (see JsonReader), then asks the record's
-    // Validate, if it has one, for the problems a reader cannot see. When it throws, the record
-    // may be partly overwritten.
+    // Reads `text` over what `record` already holds (see JsonReader), then, if that went without
+    // a problem, asks the record's Validate, if it has one, for the problems a reader cannot see
+    // (after a misread field it would only report what the file does not say). When it throws,
+    // the record may be partly overwritten.
     template <class T>
     void ReadInto(T& record, std::string_view text, std::string_view resourceName) const {
         ResourceProblems problems(resourceName);
-        if (const std::optional<Json> document = ParseJsonDocument(text, problems)) {
-            JsonReader(problems).Read(*document, record, "");
+        if (const std::optional<JsonDocument> document = ParseJsonDocument(text, problems)) {
+            JsonReader(problems, *document).Read(document->root, record, "");
             if constexpr (requires { record.Validate(problems); }) {
-                record.Validate(problems);
+                if (problems.IsEmpty()) {
+                    record.Validate(problems);
+                }
             }
         }
         problems.ThrowIfAny();
@@ -41,7 +44,8 @@ public:
     // Compact: no whitespace between tokens.
     template <class T>
     std::string Write(const T& record) const {
-        return JsonWriter::ToJson(record).dump(-1, ' ', false, Json::error_handler_t::replace);
+        return JsonWriter::ToJson(record).dump(-1, ' ', false,
+                                               OrderedJson::error_handler_t::replace);
     }
 };
 

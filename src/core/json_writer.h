@@ -16,15 +16,16 @@ namespace Tessel::Core {
 
 class JsonWriter {
 public:
-    static Json ToJson(int value) { return value; }
-    static Json ToJson(bool value) { return value; }
-    // Written in the fewest digits that read back as the same float.
-    static Json ToJson(float value);
-    static Json ToJson(const std::string& value) { return value; }
+    static OrderedJson ToJson(int value) { return value; }
+    static OrderedJson ToJson(bool value) { return value; }
+    // Written in the fewest digits that read back as the same float. JSON has no number for a
+    // NaN or an infinity, and the reader refuses the null that would stand in for one.
+    static OrderedJson ToJson(float value);
+    static OrderedJson ToJson(const std::string& value) { return value; }
 
     // By name; a value that is no member (a cast gone wrong) by number.
     template <NamedEnum E>
-    static Json ToJson(E value) {
+    static OrderedJson ToJson(E value) {
         const std::string_view name = EnumName(value);
         if (name.empty()) {
             return static_cast<std::int64_t>(value);
@@ -33,8 +34,8 @@ public:
     }
 
     template <JsonRecord R>
-    static Json ToJson(const R& record) {
-        Json object = Json::object();
+    static OrderedJson ToJson(const R& record) {
+        OrderedJson object = OrderedJson::object();
         JsonWriter fields(object);
         // Describe is shared with the reader and so takes its members as modifiable; the
         // writer only looks at them.
@@ -43,8 +44,8 @@ public:
     }
 
     template <class T>
-    static Json ToJson(const std::vector<T>& list) {
-        Json array = Json::array();
+    static OrderedJson ToJson(const std::vector<T>& list) {
+        OrderedJson array = OrderedJson::array();
         for (const T& entry : list) {
             array.push_back(ToJson(entry));
         }
@@ -53,11 +54,11 @@ public:
 
     // A family entry: "$type" first unless it is of the declared class itself.
     template <class Base>
-    static Json ToJson(const std::unique_ptr<Base>& entry) {
+    static OrderedJson ToJson(const std::unique_ptr<Base>& entry) {
         if (entry == nullptr) {
             return nullptr;
         }
-        Json object = Json::object();
+        OrderedJson object = OrderedJson::object();
         const Base& record = *entry;
         if (typeid(record) != typeid(Base)) {
             object["$type"] = std::string(record.JsonTypeName());
@@ -69,8 +70,8 @@ public:
 
     // An object keyed by the members' names, in key order.
     template <NamedEnum K, class V>
-    static Json ToJson(const std::map<K, V>& map) {
-        Json object = Json::object();
+    static OrderedJson ToJson(const std::map<K, V>& map) {
+        OrderedJson object = OrderedJson::object();
         for (const auto& [key, value] : map) {
             std::string name(EnumName(key));
             if (name.empty()) {
@@ -92,9 +93,9 @@ public:
     }
 
 private:
-    explicit JsonWriter(Json& object) : object_(&object) {}
+    explicit JsonWriter(OrderedJson& object) : object_(&object) {}
 
-    Json* object_; // the record being written
+    OrderedJson* object_; // the record being written
 };
 
 } // namespace Tessel::Core

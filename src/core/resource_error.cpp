@@ -1,5 +1,7 @@
 #include "core/resource_error.h"
 
+#include <utility>
+
 namespace Tessel::Core {
 
 namespace {
@@ -23,6 +25,9 @@ ResourceError::ResourceError(std::vector<std::string> problemList)
 ResourceProblems::ResourceProblems(std::string_view resourceName) : resourceName_(resourceName) {}
 
 void ResourceProblems::Add(std::string_view place, std::string_view what) {
+    if (count_++ >= MAX_KEPT) {
+        return;
+    }
     std::string problem = resourceName_ + ": ";
     if (!place.empty()) {
         problem.append(place).append(": ");
@@ -32,9 +37,15 @@ void ResourceProblems::Add(std::string_view place, std::string_view what) {
 }
 
 void ResourceProblems::ThrowIfAny() const {
-    if (!problems_.empty()) {
-        throw ResourceError(problems_);
+    if (count_ == 0) {
+        return;
     }
+    std::vector<std::string> lines = problems_;
+    if (const std::size_t more = count_ - problems_.size(); more > 0) {
+        lines.push_back("... and " + std::to_string(more) +
+                        (more == 1 ? " more problem" : " more problems"));
+    }
+    throw ResourceError(std::move(lines));
 }
 
 } // namespace Tessel::Core

@@ -2,6 +2,7 @@
 // each naming the resource and the place in it, so that a level designer can mend them all at once.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,22 +15,31 @@ public:
     // `what()` is the problems, one a line.
     explicit ResourceError(std::vector<std::string> problems);
 
-    std::vector<std::string> problems; // each "Resource: place: what is wrong"
+    // Each "Resource: place: what is wrong"; past the first ResourceProblems::MAX_KEPT, one line
+    // "... and N more problems".
+    std::vector<std::string> problems;
 };
 
-// Collects the problems found while reading one resource.
+// Collects the problems found while reading one resource. A hostile text can hold a problem in
+// every few characters, so only the first ones are kept and the rest are counted.
 class ResourceProblems {
 public:
+    static constexpr std::size_t MAX_KEPT = 100;
+
     explicit ResourceProblems(std::string_view resourceName);
 
     // An empty place stands for the resource as a whole.
     void Add(std::string_view place, std::string_view what);
-    // Throws a ResourceError with every problem recorded, if there is any.
+    bool IsEmpty() const { return count_ == 0; }
+    // Whether a further problem would only be counted, so that its text need not be put together.
+    bool IsFull() const { return count_ >= MAX_KEPT; }
+    // Throws a ResourceError with the problems recorded, if there is any.
     void ThrowIfAny() const;
 
 private:
     std::string resourceName_;
-    std::vector<std::string> problems_;
+    std::vector<std::string> problems_; // the first MAX_KEPT
+    std::size_t count_ = 0;             // kept or not
 };
 
 } // namespace Tessel::Core

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -165,6 +166,15 @@ TEST(JsonSerializer, ReadsBackWhatItWrote) {
     }
 }
 
+TEST(JsonSerializerDeathTest, RefusesToWriteAFloatThatJsonCannotHold) {
+    for (const float ratio :
+         {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
+        Sample sample;
+        sample.ratio = ratio;
+        EXPECT_DEBUG_DEATH(JsonSerializer().Write(sample), "a float that JSON cannot write");
+    }
+}
+
 TEST(JsonSerializer, ReadsOverTheRecordListsByPositionAndMapsByKey) {
     Sample record;
     record.count = 1;
@@ -232,8 +242,15 @@ TEST_P(JsonSerializerProblem, IsReportedWithItsPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonSerializerProblem,
     ::testing::Values(
-        ProblemCase{"Fraction", R"({"count":5.0})", "test: count: 5.0 is not an integer"},
-        ProblemCase{"Exponent", R"({"count":1e2})", "test: count: 100.0 is not an integer"},
+        ProblemCase{"Fraction", R"({"count":5.0})",
+                    "test: count: 5.0 is not a whole number written without a fraction or "
+                    "exponent"},
+        ProblemCase{"Exponent", R"({"count":1e2})",
+                    "test: count: 1e2 is not a whole number written without a fraction or "
+                    "exponent"},
+        ProblemCase{"BeyondSixtyFourBits", R"({"main":{"weight":-99999999999999999999999}})",
+                    "test: main.weight: -99999999999999999999999 is out of range for an "
+                    "integer"},
         ProblemCase{"AboveTheIntegers", R"({"count":2147483648})",
                     "test: count: 2147483648 is out of range for an integer"},
         ProblemCase{"BelowTheIntegers", R"({"main":{"weight":-2147483649}})",
@@ -246,6 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "test: ratio: expected a number, found true"},
         ProblemCase{"FloatOutOfRange", R"({"ratio":1e39})",
                     "test: ratio: 1e+39 is out of range for a number"},
+        ProblemCase{"FloatJustBeyondTheLargest", R"({"ratio":-3.4028236e38})",
+                    "test: ratio: -3.4028236e+38 is out of range for a number"},
         ProblemCase{"NullForString", R"({"label":null})",
                     "test: label: expected a string, found null"},
         ProblemCase{"NameOfNoMember", R"({"shade":"Darker"})",
@@ -253,6 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemCase{"NumberOfNoMember", R"({"shades":["Dark",2]})",
                     "test: shades[1]: 2 is not a Shade"},
         ProblemCase{"FractionForMember", R"({"shade":1.0})", "test: shade: 1.0 is not a Shade"},
+        ProblemCase{"ExponentForMemberInAGrowingList", R"({"shades":[1E0,"Dark","Dark","Dark"]})",
+                    "test: shades[0]: 1E0 is not a Shade"},
         ProblemCase{"ArrayForMember", R"({"shade":[]})",
                     "test: shade: expected a Shade, found an array"},
         ProblemCase{"ObjectForList", R"({"swatches":{}})",
@@ -306,9 +327,42 @@ TEST(JsonSerializer, ReportsEveryProblemOfTheText) {
     EXPECT_THAT(ProblemsOf(R"({"count":1.5,"main":{"shade":"Pale","shade":"Dark"},)"
                            R"("swatches":[{"weight":"heavy"},{"shade":9}]})"),
                 ElementsAre("test: main.shade: duplicate member",
-                            "test: count: 1.5 is not an integer",
+                            "test: count: 1.5 is not a whole number written without a fraction "
+                            "or exponent",
                             "test: swatches[0].weight: expected an integer, found a string",
                             "test: swatches[1].shade: 9 is not a Shade"));
+}
+
+TEST(JsonSerializer, ReadsAnObjectOfManyMembersAndStillFindsADuplicateAmongThem) {
+    std::string members;
+    for (int index = 0; index < 50'000; ++index) {
+        members += "\"m" + std::to_string(index) + "\":0,";
+    }
+    Sample record;
+
+    EXPECT_THAT(ProblemsOf("{" + members + R"("count":3})", record), ElementsAre());
+    EXPECT_EQ(record.count, 3);
+    EXPECT_THAT(ProblemsOf("{" + members + R"("m0":1})"),
+                ElementsAre("test: m0: duplicate member"));
+}
+
+TEST(JsonSerializer, RefusesTextNestedDeeperThanSixtyFourLevels) {
+    // The document's object and `depth` - 1 arrays inside one another.
+    const auto nested = [](std::size_t depth) {
+        return R"({"note":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    // Refused where the 65th level opens: in the member's 63rd array.
+    std::string place = "note";
+    for (int array = 0; array < 63; ++array) {
+        place += "[0]";
+    }
+
+    EXPECT_THAT(ProblemsOf(nested(64)), ElementsAre());
+    for (const std::size_t depth : {65u, 100'000u}) {
+        SCOPED_TRACE(depth);
+        EXPECT_THAT(ProblemsOf(nested(depth)),
+                    ElementsAre("test: " + place + ": nested too deeply (more than 64 levels)"));
+    }
 }
 
 TEST(JsonSerializer, ReportsTextThatIsNotJsonWithItsPosition) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tessel::Core {
@@ -62,6 +63,31 @@ TEST(ResourceError, ReportsEveryProblemOneALine) {
                      "Levels/7: width: must be at least 1, found 0\nLevels/7: not JSON");
     }
     EXPECT_NO_THROW(ResourceProblems("Levels/8").ThrowIfAny());
+}
+
+TEST(ResourceError, KeepsTheFirstHundredProblemsAndCountsTheRest) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {100, "Levels/7: tiles[99]: expected an object or null, found a number"},
+        {101, "... and 1 more problem"},
+        {250, "... and 150 more problems"},
+    };
+    for (const auto& [count, last] : cases) {
+        SCOPED_TRACE(count);
+        ResourceProblems problems("Levels/7");
+        for (int index = 0; index < count; ++index) {
+            problems.Add("tiles[" + std::to_string(index) + "]",
+                         "expected an object or null, found a number");
+        }
+        try {
+            problems.ThrowIfAny();
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const ResourceError& error) {
+            EXPECT_EQ(error.problems.size(), count == 100 ? 100u : 101u);
+            EXPECT_EQ(error.problems.back(), last);
+            EXPECT_EQ(error.problems[99],
+                      "Levels/7: tiles[99]: expected an object or null, found a number");
+        }
+    }
 }
 
 } // namespace

@@ -32,6 +32,12 @@ public:
         Log("parent:end");
     }
 
+    Sequence ParentOfAnInstantChild() {
+        std::vector<double> noWaits;
+        co_await Waits("instant", noWaits);
+        Log("parent:after-instant");
+    }
+
     Sequence StartsAnother() {
         Log("outer:start");
         owner.Start(Waits("inner", {0}));
@@ -135,6 +141,15 @@ TEST(SequenceTest, AChildSequenceRunsInsideItsParent) {
               (std::vector<std::string>{"parent:start@0", "child:start@0", "child:0.500000@500000",
                                         "child:end@500000", "parent:after-child@500000",
                                         "parent:end@750000"}));
+}
+
+TEST(SequenceTest, AChildThatNeverWaitsHandsBackAtOnce) {
+    Engine engine;
+    Recorder recorder(engine);
+    const SequenceHandle handle = recorder.owner.Start(recorder.ParentOfAnInstantChild());
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"instant:start@0", "instant:end@0",
+                                                      "parent:after-instant@0"}));
 }
 
 TEST(SequenceTest, StoppingAHandleOrTheOwnerStopsTheSequenceAndItsChild) {

@@ -7,6 +7,7 @@
 #include "game/common/enums.h"
 
 #include <string>
+#include <string_view>
 
 namespace Tessel::Game::Common {
 
@@ -14,6 +15,9 @@ class GameState;
 
 class Goal : public Core::JsonPolymorphic {
 public:
+    // Named in a file only to be refused: the base alone cannot be created.
+    static constexpr std::string_view JSON_TYPE_NAME = "Tessel.Game.Common.Goal";
+
     // The goal as the goals pop-up and the display word it, e.g. "Collect 20 Red".
     virtual std::string ToString() const = 0;
     virtual bool IsComplete(const GameState& state) const = 0;

@@ -16,24 +16,12 @@ void Level::Validate(Core::ResourceProblems& problems) const {
     if (width >= 1 && height >= 1 && static_cast<std::int64_t>(tiles.size()) < cells) {
         problems.Add("tiles", std::to_string(tiles.size()) +
                                   (tiles.size() == 1 ? " entry, a " : " entries, a ") +
-                                  std::to_string(width) + " × " + std::to_string(height) +
+                                  std::to_string(width) + " x " + std::to_string(height) +
                                   " board needs " + std::to_string(cells));
     }
     if (availableColors.empty()) {
         problems.Add("availableColors", "empty: every random candy and every refill draws from it");
     }
-}
-
-bool Level::operator==(const Level& other) const {
-    return id == other.id && width == other.width && height == other.height &&
-           Core::SameEntries(tiles, other.tiles) && limitType == other.limitType &&
-           limit == other.limit && Core::SameEntries(goals, other.goals) &&
-           availableColors == other.availableColors && score1 == other.score1 &&
-           score2 == other.score2 && score3 == other.score3 &&
-           awardSpecialCandies == other.awardSpecialCandies &&
-           awardedSpecialCandyType == other.awardedSpecialCandyType &&
-           collectableChance == other.collectableChance &&
-           availableBoosters == other.availableBoosters;
 }
 
 } // namespace Tessel::Game::Common

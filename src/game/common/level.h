@@ -22,10 +22,10 @@ struct Level {
     int height = 0; // rows
     // Cell (x, y) is entry x + y * width, row 0 at the top; an empty entry is a plain cell
     // without an element. Entries beyond width * height are ignored.
-    std::vector<std::unique_ptr<LevelTile>> tiles;
+    Core::FamilyList<LevelTile> tiles;
     LimitType limitType = LimitType::Moves;
     int limit = 0; // moves or seconds
-    std::vector<std::unique_ptr<Goal>> goals;
+    Core::FamilyList<Goal> goals;
     // Each entry is one equally likely outcome of a colour draw.
     std::vector<CandyColor> availableColors;
     int score1 = 0;
@@ -61,7 +61,7 @@ struct Level {
     void Validate(Core::ResourceProblems& problems) const;
 
     // Field by field; cells and goals by class and fields.
-    bool operator==(const Level& other) const;
+    bool operator==(const Level&) const = default;
 };
 
 } // namespace Tessel::Game::Common

@@ -7,11 +7,15 @@
 #include "game/common/enums.h"
 
 #include <string>
+#include <string_view>
 
 namespace Tessel::Game::Common {
 
 class ScoreOverride : public Core::JsonPolymorphic {
 public:
+    // Named in a file only to be refused: the base alone cannot be created.
+    static constexpr std::string_view JSON_TYPE_NAME = "Tessel.Game.Common.ScoreOverride";
+
     int score = 0;
 
     template <class V>

@@ -16,7 +16,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::Pair;
-using ::testing::UnorderedElementsAre;
 
 template <class T, class Set>
 std::unique_ptr<T> Make(Set set) {
@@ -253,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
                      .problem = "Levels/7: limitType: 2 is not a LimitType",
                      .more = R"(,"limitType":2)"},
         LevelProblem{.name = "FractionForInteger",
-                     .problem = "Levels/7: limit: 20.0 is not an integer",
+                     .problem = "Levels/7: limit: 20.0 is not a whole number written without a "
+                                "fraction or exponent",
                      .more = R"(,"limit":20.0)"},
         LevelProblem{
             .name = "WrongJsonType",
@@ -276,6 +276,14 @@ INSTANTIATE_TEST_SUITE_P(
             .name = "CellTypeInGoals",
             .problem = R"(Levels/7: goals[0].$type: "Tessel.Game.Common.CandyTile" is not a Goal)",
             .goals = R"({"$type":"Tessel.Game.Common.CandyTile"})"},
+        LevelProblem{
+            .name = "AbstractGoalType",
+            .problem = R"(Levels/7: goals[0].$type: "Tessel.Game.Common.Goal" is abstract: a )"
+                       "plain Goal cannot be created",
+            .goals = R"({"$type":"Tessel.Game.Common.Goal"})"},
+        LevelProblem{.name = "CellNotAnObject",
+                     .problem = "Levels/7: tiles[0]: expected an object or null, found a number",
+                     .tiles = "3,null"},
         LevelProblem{.name = "TypeNotAString",
                      .problem = "Levels/7: tiles[0].$type: expected a type name, found a number",
                      .tiles = R"({"$type":3},null)"},
@@ -292,8 +300,12 @@ INSTANTIATE_TEST_SUITE_P(
             .problem = R"(Levels/7: availableBoosters.Bombb: "Bombb" is not a BoosterType)",
             .more = R"(,"availableBoosters":{"Bombb":true})"},
         LevelProblem{.name = "ShortTiles",
-                     .problem = "Levels/7: tiles: 2 entries, a 3 × 1 board needs 3",
+                     .problem = "Levels/7: tiles: 2 entries, a 3 x 1 board needs 3",
                      .size = R"("width":3,"height":1)"},
+        // The board's own checks would add "width: must be at least 1, found 0".
+        LevelProblem{.name = "ColumnsNotANumber",
+                     .problem = "Levels/7: width: expected an integer, found a string",
+                     .size = R"("width":"2","height":1)"},
         LevelProblem{.name = "NoColumns",
                      .problem = "Levels/7: width: must be at least 1, found 0",
                      .size = R"("width":0,"height":1)"},
@@ -306,7 +318,8 @@ INSTANTIATE_TEST_SUITE_P(
                      .colors = ""}),
     [](const ::testing::TestParamInfo<LevelProblem>& param) { return param.param.name; });
 
-TEST(Level, ReportsEveryProblemOfOneFile) {
+// The board's own checks (too few cells, no colours) wait for a file whose fields all read.
+TEST(Level, ReportsEveryProblemOfOneFileInTheOrderOfItsFields) {
     const LevelProblem file{.name = "",
                             .problem = "",
                             .tiles = R"({"$type":"Tessel.Game.Common.CandyTile","type":"Purpel"})",
@@ -320,14 +333,12 @@ TEST(Level, ReportsEveryProblemOfOneFile) {
     } catch (const Core::ResourceError& error) {
         EXPECT_THAT(
             error.problems,
-            UnorderedElementsAre(
+            ElementsAre(
                 "Levels/7: id: duplicate member",
                 R"(Levels/7: tiles[0].type: "Purpel" is not a CandyType)",
-                R"(Levels/7: goals[0]: "$type" is missing, and a plain Goal cannot be created)",
-                "Levels/7: limit: 1.5 is not an integer",
-                "Levels/7: tiles: 1 entry, a 2 × 1 board needs 2",
-                "Levels/7: availableColors: empty: every random candy and every refill "
-                "draws from it"));
+                "Levels/7: limit: 1.5 is not a whole number written without a fraction or "
+                "exponent",
+                R"(Levels/7: goals[0]: "$type" is missing, and a plain Goal cannot be created)"));
     }
 }
 
