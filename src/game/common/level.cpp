@@ -22,6 +22,15 @@ void Level::Validate(Core::ResourceProblems& problems) const {
     if (availableColors.empty()) {
         problems.Add("availableColors", "empty: every random candy and every refill draws from it");
     }
+    // The board lists every collectable still due, one entry each.
+    for (std::size_t index = 0; index < goals.size(); ++index) {
+        const auto* collect = dynamic_cast<const CollectCollectableGoal*>(goals[index].get());
+        if (collect && (collect->amount < 0 || collect->amount > MAX_COLLECTABLES_DUE)) {
+            problems.Add("goals[" + std::to_string(index) + "].amount",
+                         "must be from 0 to " + std::to_string(MAX_COLLECTABLES_DUE) + ", found " +
+                             std::to_string(collect->amount));
+        }
+    }
 }
 
 } // namespace Tessel::Game::Common

@@ -16,6 +16,9 @@
 
 namespace Tessel::Game::Common {
 
+// The most collectables one goal may ask for.
+constexpr int MAX_COLLECTABLES_DUE = 1000;
+
 struct Level {
     int id = 0;     // the level number under which progress is stored, whatever file it came from
     int width = 0;  // columns

@@ -312,6 +312,11 @@ INSTANTIATE_TEST_SUITE_P(
         LevelProblem{.name = "NoRows",
                      .problem = "Levels/7: height: must be at least 1, found 0",
                      .size = R"("width":2)"},
+        LevelProblem{
+            .name = "TooManyCollectablesDue",
+            .problem = "Levels/7: goals[0].amount: must be from 0 to 1000, found 2147483647",
+            .goals = R"({"$type":"Tessel.Game.Common.CollectCollectableGoal",)"
+                     R"("collectableType":"Cherry","amount":2147483647})"},
         LevelProblem{.name = "EmptyColors",
                      .problem = "Levels/7: availableColors: empty: every random candy and every "
                                 "refill draws from it",
