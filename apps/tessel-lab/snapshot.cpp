@@ -1,6 +1,7 @@
 #include "snapshot.h"
 
 #include "core/enum_traits.h"
+#include "game/common/goal.h"
 #include "game/common/level_tile.h"
 
 #include <array>
@@ -125,7 +126,11 @@ std::string TextBoard(const GameBoard& board, const SnapshotHeader& header, bool
     std::ostringstream out;
     out << "step " << header.step << "  " << header.command << "  " << header.result << "\n";
     out << Core::EnumName(board.level.limitType) << " " << board.currentLimit << "  score "
-        << board.LocalGameState.score << "\n";
+        << board.LocalGameState.score << "  stars at " << board.level.score1 << " / "
+        << board.level.score2 << " / " << board.level.score3 << "\n";
+    for (const auto& goal : board.level.goals) {
+        out << "goal: " << goal->ToString() << "\n";
+    }
     const int width = board.level.width;
     for (int y = 0; y < board.level.height; ++y) {
         std::ostringstream pieces;

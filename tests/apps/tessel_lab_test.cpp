@@ -80,6 +80,7 @@ TEST(TesselLabTest, ReplayAsTextShowsTheGrid) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("CY"), std::string::npos);
     EXPECT_NE(run.out.find("Time 90"), std::string::npos);
+    EXPECT_NE(run.out.find("goal: Destroy all chocolate"), std::string::npos);
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos); // no colours off a terminal
 }
 
