@@ -95,31 +95,26 @@ void Tweens::Tween::OnDue() {
     }
 }
 
-void Tweens::Kill(const void* identifier) {
-    if (!identifier) {
-        return;
-    }
+template <class Predicate>
+void Tweens::KillWhere(Predicate matches) {
+    // Backwards: ending a tween removes only its own entry, and no callback runs.
     for (std::size_t i = running_.size(); i-- > 0;) {
-        if (i < running_.size()) {
-            Tween& tween = *tweens_[running_[i]];
-            if (tween.identifier == identifier) {
-                tween.onComplete = nullptr;
-                End(tween);
-            }
+        Tween& tween = *tweens_[running_[i]];
+        if (matches(tween)) {
+            tween.onComplete = nullptr;
+            End(tween);
         }
     }
 }
 
-void Tweens::KillTweensOf(const Node& node) {
-    for (std::size_t i = running_.size(); i-- > 0;) {
-        if (i < running_.size()) {
-            Tween& tween = *tweens_[running_[i]];
-            if (tween.node == &node || tween.identifier == &node) {
-                tween.onComplete = nullptr;
-                End(tween);
-            }
-        }
+void Tweens::Kill(const void* identifier) {
+    if (identifier) {
+        KillWhere([&](const Tween& tween) { return tween.identifier == identifier; });
     }
+}
+
+void Tweens::KillTweensOf(const Node& node) {
+    KillWhere([&](const Tween& tween) { return tween.node == &node || tween.identifier == &node; });
 }
 
 void Tweens::Kill(TweenHandle handle) {

@@ -78,6 +78,8 @@ private:
     Tween& Begin(double seconds, Easing easing, std::function<void()> onComplete,
                  const void* identifier);
     void Apply(Tween& tween, float progress);
+    template <class Predicate>
+    void KillWhere(Predicate matches);
     void End(Tween& tween);
     static TweenHandle HandleOf(const Tween& tween) { return {tween.index, tween.generation}; }
 

@@ -145,6 +145,8 @@ private:
     // The pools under tilePool, then those under fxPool.
     std::vector<Core::ObjectPool*> AllPools() const;
     Tile* Prepare(Core::ObjectPool& pool, int x, int y);
+    // Places a new piece at its cell's position, stores it there and plays the spawn effect.
+    Tile* PlaceInCell(Tile& tile);
     Core::Sequence SetCameraSize(float totalWidthAll, float totalHeightAll);
 
     Core::Engine& engine_;

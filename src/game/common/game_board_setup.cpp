@@ -230,23 +230,21 @@ Tile* GameBoard::CreateTileColored(int x, int y, CandyColor candyColor) {
 }
 
 Tile* GameBoard::ReplaceCandyColored(int x, int y, CandyColor color) {
-    assert(IndexOf(x, y) >= 0 && "a piece placed outside the board");
-    Tile* tile = CreateTileColored(x, y, color);
-    const Core::Vector3 position = tilePositions[static_cast<std::size_t>(IndexOf(x, y))];
-    tile->GetNode().SetPosition(position);
-    SetTile(tile, x, y);
-    CreateSpawnParticles(position);
-    return tile;
+    return PlaceInCell(*CreateTileColored(x, y, color));
 }
 
 Tile* GameBoard::CreateChocolate(int x, int y) {
-    assert(IndexOf(x, y) >= 0 && "a piece placed outside the board");
-    Tile* tile = Prepare(*tilePool->chocolatePool, x, y);
-    const Core::Vector3 position = tilePositions[static_cast<std::size_t>(IndexOf(x, y))];
-    tile->GetNode().SetPosition(position);
-    SetTile(tile, x, y);
+    return PlaceInCell(*Prepare(*tilePool->chocolatePool, x, y));
+}
+
+Tile* GameBoard::PlaceInCell(Tile& tile) {
+    const int index = IndexOf(tile.x, tile.y);
+    assert(index >= 0 && "a piece placed outside the board");
+    const Core::Vector3 position = tilePositions[static_cast<std::size_t>(index)];
+    tile.GetNode().SetPosition(position);
+    SetTile(&tile, tile.x, tile.y);
     CreateSpawnParticles(position);
-    return tile;
+    return &tile;
 }
 
 void GameBoard::CreateSpawnParticles(Core::Vector3 point) {
