@@ -10,7 +10,7 @@ shift || true
 
 packages=(
     g++ cmake ninja-build pkg-config
-    nlohmann-json3-dev
+    nlohmann-json3-dev libsqlite3-dev libsodium-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format
 )
