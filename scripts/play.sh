@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Tessel and lays out a level on the terminal.
+# Builds Tessel and plays a level on the terminal: the board is shown, and each move is typed at
+# the prompt as "swap A B" (drag cell A onto cell B) or "wait S" (let S seconds pass).
 #   scripts/play.sh [LEVEL] [SEED]     (level 1 and a fresh seed unless given)
 set -euo pipefail
 

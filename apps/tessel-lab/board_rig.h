@@ -6,10 +6,12 @@
 #include "core/engine.h"
 #include "core/node.h"
 #include "core/resources.h"
+#include "core/sound_player.h"
 #include "game/common/game_board.h"
 #include "game/common/game_board_links.h"
 #include "game/common/level.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,15 +50,39 @@ public:
     float occupiedHeight = 600.0f; // pixels of a portrait phone's top and bottom bars
 };
 
-// The room of single-player: offline, and the board always this client's.
+// Counts the clips the board plays, by name.
+class RecordingSoundPlayer final : public Core::SoundPlayer {
+public:
+    void PlaySound(std::string_view clipName) override { ++plays[std::string(clipName)]; }
+    int Count(std::string_view clipName) const {
+        const auto found = plays.find(std::string(clipName));
+        return found == plays.end() ? 0 : found->second;
+    }
+
+    std::map<std::string, int> plays;
+};
+
+// The room of single-player: offline, the board always this client's, and every move executed
+// on the board at once, inside the send.
 class OfflineRoom final : public Game::Common::GameBoardRoom {
 public:
+    void SetBoard(Game::Common::GameBoard* board) { board_ = board; }
+
     bool IsOfflineMode() const override { return true; }
     bool IsBoardMine() const override { return true; }
     const Platform::RoomPlayer& LocalPlayer() const override { return player_; }
+    const std::vector<Platform::RoomPlayer>& OtherPlayers() const override { return others_; }
+    void TransferBoardOwnership(const Platform::RoomPlayer&) override {}
+    void SendBoardMove(Game::Common::BoardMove move, int idxSelectedTile,
+                       int idxOtherTile) override;
+
+    // The moves sent, in order.
+    std::vector<Game::Common::BoardMove> sent;
 
 private:
     Platform::RoomPlayer player_{1, "local", "Player", true};
+    std::vector<Platform::RoomPlayer> others_;
+    Game::Common::GameBoard* board_ = nullptr;
 };
 
 class BoardRig final : private Game::Common::GameBoardScene,
@@ -73,13 +99,40 @@ public:
     Core::Engine& GetEngine() { return engine_; }
     Game::Common::GameBoard& Board() { return *board_; }
     RecordingDisplay& Display() { return display_; }
+    RecordingSoundPlayer& Sounds() { return sounds_; }
     const Core::Resources& GetResources() const { return resources_; }
+    OfflineRoom& Room() { return room_; }
     int LevelsInstantiated() const { return levelsInstantiated_; }
     const std::vector<Game::Common::BoosterType>& ResetBoosters() const { return resetBoosters_; }
+    // Compliments shown, in order.
+    const std::vector<Game::Common::ComplimentType>& Compliments() const { return compliments_; }
+    int EndGameChecks() const { return endGameChecks_; }
+    int RegenPopupsOpened() const { return regenPopups_; }
+    // One entry for every booster handed out, in order.
+    const std::vector<Game::Common::BoosterType>& IncreasedBoosters() const {
+        return increasedBoosters_;
+    }
+
+    // Starts play as the goals pop-up does when it closes: the hint's first wait begins.
+    void StartPlay();
+    // One engine frame of `seconds`, with the board reading the touch first, as the level scene
+    // does each frame.
+    void Frame(double seconds = 1.0 / 60.0);
+    // Touches the centre of cell `from`, drags onto cell `to` and lets go, one frame each; the
+    // board judges it exactly as a player's drag.
+    void Drag(int from, int to);
 
 private:
     void OnLevelInstantiationComplete(const Game::Common::Level&) override {
         ++levelsInstantiated_;
+    }
+    void CheckEndGame() override { ++endGameChecks_; }
+    void ShowComplimentText(Game::Common::ComplimentType type) override {
+        compliments_.push_back(type);
+    }
+    void OpenRegenLevelPopup() override { ++regenPopups_; }
+    void IncreaseBoosters(Game::Common::BoosterType type, int amount) override {
+        increasedBoosters_.insert(increasedBoosters_.end(), static_cast<std::size_t>(amount), type);
     }
     void SetData(const Game::Common::Level&) override {}
     void UpdateBoosterGoals(const Game::Common::GameState&) override {}
@@ -88,12 +141,17 @@ private:
     }
 
     Core::Engine engine_;
+    RecordingSoundPlayer sounds_;
     Core::Resources resources_;
     RecordingDisplay display_;
     OfflineRoom room_;
     std::unique_ptr<Core::Node> scene_;
     Game::Common::GameBoard* board_ = nullptr;
     int levelsInstantiated_ = 0;
+    int endGameChecks_ = 0;
+    int regenPopups_ = 0;
+    std::vector<Game::Common::ComplimentType> compliments_;
+    std::vector<Game::Common::BoosterType> increasedBoosters_;
     std::vector<Game::Common::BoosterType> resetBoosters_;
 };
 

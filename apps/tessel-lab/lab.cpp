@@ -6,10 +6,13 @@
 #include "game/common/file_utils.h"
 #include "game/common/level.h"
 #include "game/common/string_serializer_utils.h"
+#include "replay.h"
 #include "snapshot.h"
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -23,9 +26,11 @@ namespace {
 
 constexpr std::string_view USAGE =
     "usage: tessel-lab [--assets DIR] validate LEVEL...\n"
-    "       tessel-lab [--assets DIR] replay LEVEL --seed N [--format text|json]\n"
+    "       tessel-lab [--assets DIR] replay LEVEL --seed N [--moves FILE] [--format text|json]\n"
     "LEVEL is a level file, or a number for the level of that number; the format is text\n"
-    "unless json is asked for\n";
+    "unless json is asked for. The replay reads its commands from FILE, or from standard input,\n"
+    "one a line: swap A B (drag cell A onto cell B, cells numbered x + y * width) and wait S\n"
+    "(S seconds of game time); blank lines and lines starting with # are skipped.\n";
 
 int Usage(std::ostream& err, std::string_view problem) {
     err << "tessel-lab: " << problem << "\n" << USAGE;
@@ -77,13 +82,14 @@ enum class Format {
 };
 
 int Replay(std::span<const std::string_view> arguments, const LabEnvironment& environment,
-           std::ostream& out, std::ostream& err) {
+           std::istream& in, std::ostream& out, std::ostream& err) {
     std::optional<std::string_view> levelArgument;
+    std::optional<std::string_view> movesFile;
     std::optional<int> seed;
     Format format = Format::Text;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        if (argument == "--seed" || argument == "--format") {
+        if (argument == "--seed" || argument == "--format" || argument == "--moves") {
             if (i + 1 >= arguments.size()) {
                 return Usage(err, std::string(argument) + " needs a value");
             }
@@ -96,6 +102,8 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
                     return Usage(err, "--seed takes a whole number from 0 to 2147483647");
                 }
                 seed = parsed;
+            } else if (argument == "--moves") {
+                movesFile = value;
             } else if (value == "text") {
                 format = Format::Text;
             } else if (value == "json") {
@@ -115,23 +123,69 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
     if (!seed) {
         return Usage(err, "replay needs --seed N");
     }
-
-    try {
-        BoardRig rig(environment.assetsRoot);
-        const Level level = LoadLevel(*levelArgument, rig.GetResources());
-        rig.SetLevel(level, *seed);
-        const SnapshotHeader header{0, "setup", "ok"};
-        if (format == Format::Json) {
-            out << Snapshot(rig.Board(), header).dump() << "\n";
-        } else {
-            out << "level " << *levelArgument << "  seed " << *seed << "\n"
-                << TextBoard(rig.Board(), header, environment.colorTerminal);
+    std::ifstream file;
+    if (movesFile) {
+        file.open(std::filesystem::path(*movesFile));
+        if (!file) {
+            return Usage(err, "cannot read the moves file " + std::string(*movesFile));
         }
+    }
+    std::istream& commands = movesFile ? file : in;
+    const bool prompt = format == Format::Text && !movesFile && environment.interactiveInput;
+
+    std::optional<BoardRig> rig;
+    try {
+        rig.emplace(environment.assetsRoot);
+        const Level level = LoadLevel(*levelArgument, rig->GetResources());
+        rig->SetLevel(level, *seed);
     } catch (const Core::ResourceError& error) {
         for (const std::string& problem : error.problems) {
             err << problem << "\n";
         }
         return 1;
+    }
+    rig->StartPlay();
+    GameBoard& board = rig->Board();
+    auto print = [&](const SnapshotHeader& header) {
+        if (format == Format::Json) {
+            out << Snapshot(board, header).dump() << "\n";
+        } else {
+            out << TextBoard(board, header, environment.colorTerminal);
+        }
+        out.flush();
+    };
+    if (format == Format::Text) {
+        out << "level " << *levelArgument << "  seed " << *seed << "\n";
+    }
+    print({0, "setup", "ok", board.consecutiveCascades, {}});
+
+    Replayer replayer(*rig);
+    const int cellCount = board.level.width * board.level.height;
+    int step = 0;
+    int lineNumber = 0;
+    std::string line;
+    while (true) {
+        if (prompt) {
+            out << "swap A B | wait S > " << std::flush;
+        }
+        if (!std::getline(commands, line)) {
+            break;
+        }
+        ++lineNumber;
+        const ParsedLine parsed = ParseReplayLine(line, cellCount);
+        if (!parsed.error.empty()) {
+            err << "tessel-lab: line " << lineNumber << ": " << parsed.error << "\n";
+            return 2;
+        }
+        if (!parsed.command) {
+            continue;
+        }
+        const ReplayOutcome outcome = replayer.Run(*parsed.command);
+        std::vector<std::string> compliments;
+        for (const ComplimentType type : outcome.compliments) {
+            compliments.emplace_back(Core::EnumName(type));
+        }
+        print({++step, line, outcome.result, board.consecutiveCascades, std::move(compliments)});
     }
     return 0;
 }
@@ -139,7 +193,7 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
 } // namespace
 
 int RunLab(std::span<const std::string_view> arguments, const LabEnvironment& environment,
-           std::ostream& out, std::ostream& err) {
+           std::istream& in, std::ostream& out, std::ostream& err) {
     LabEnvironment chosen = environment;
     while (!arguments.empty() && arguments.front() == "--assets") {
         if (arguments.size() < 2) {
@@ -157,7 +211,7 @@ int RunLab(std::span<const std::string_view> arguments, const LabEnvironment& en
         return Validate(rest, Core::Resources(chosen.assetsRoot), out, err);
     }
     if (command == "replay") {
-        return Replay(rest, chosen, out, err);
+        return Replay(rest, chosen, in, out, err);
     }
     return Usage(err, "unknown command " + std::string(command));
 }

@@ -11,11 +11,13 @@ namespace Tessel::Lab {
 struct LabEnvironment {
     std::filesystem::path assetsRoot; // where "Levels/N" and "game_configuration" are found
     bool colorTerminal = false;       // standard output shows terminal colours
+    bool interactiveInput = false;    // standard input is a person at a terminal
 };
 
-// Runs one command line (without the program name); returns the process exit code:
-// 0 success, 1 a level did not load, 2 bad arguments.
+// Runs one command line (without the program name), reading replay commands from `in` unless a
+// file is named; returns the process exit code: 0 success, 1 a level did not load, 2 bad
+// arguments or a malformed command.
 int RunLab(std::span<const std::string_view> arguments, const LabEnvironment& environment,
-           std::ostream& out, std::ostream& err);
+           std::istream& in, std::ostream& out, std::ostream& err);
 
 } // namespace Tessel::Lab

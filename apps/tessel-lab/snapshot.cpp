@@ -119,20 +119,41 @@ nlohmann::ordered_json Snapshot(const GameBoard& board, const SnapshotHeader& he
             {"limit", board.currentLimit},
             {"possibleSwaps", board.possibleSwaps.size()},
             {"tally", Tally(board.LocalGameState)},
-            {"end", nullptr}};
+            {"end", nullptr},
+            {"cascades", header.cascades},
+            {"compliments", header.compliments}};
 }
 
 std::string TextBoard(const GameBoard& board, const SnapshotHeader& header, bool color) {
     std::ostringstream out;
-    out << "step " << header.step << "  " << header.command << "  " << header.result << "\n";
+    out << "step " << header.step << "  " << header.command << "  " << header.result;
+    if (header.cascades > 0 || !header.compliments.empty()) {
+        out << "  cascades " << header.cascades;
+        for (const std::string& compliment : header.compliments) {
+            out << " " << compliment << "!";
+        }
+    }
+    out << "\n";
     out << Core::EnumName(board.level.limitType) << " " << board.currentLimit << "  score "
         << board.LocalGameState.score << "  stars at " << board.level.score1 << " / "
         << board.level.score2 << " / " << board.level.score3 << "\n";
     for (const auto& goal : board.level.goals) {
         out << "goal: " << goal->ToString() << "\n";
     }
+    // Column numbers above, and each row's first cell number beside it, so that a cell's number
+    // for a command is the row's number plus the column's.
     const int width = board.level.width;
+    out << "     ";
+    for (int x = 0; x < width; ++x) {
+        std::string column = std::to_string(x);
+        column.resize(3, ' ');
+        out << column;
+    }
+    out << "\n";
     for (int y = 0; y < board.level.height; ++y) {
+        std::string rowStart = std::to_string(y * width);
+        rowStart.insert(0, rowStart.size() < 3 ? 3 - rowStart.size() : 0, ' ');
+        out << rowStart << "  ";
         std::ostringstream pieces;
         std::ostringstream layers;
         for (int x = 0; x < width; ++x) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Tessel::Lab {
 
@@ -14,6 +15,8 @@ struct SnapshotHeader {
     int step = 0;
     std::string command;
     std::string result;
+    int cascades = 0;                     // cascade resolutions since the last player move
+    std::vector<std::string> compliments; // the praise shown while the command ran, in order
 };
 
 // The code of the piece in a cell: "B" plain blue, "R-" / "R|" striped, "R@" wrapped, "CB"

@@ -1,5 +1,7 @@
 #include "core/engine.h"
 
+#include "core/node.h"
+
 #include <cassert>
 
 namespace Tessel::Core {
@@ -18,9 +20,12 @@ SoundPlayer& SilentSoundPlayer() {
     return player;
 }
 
-Engine::Engine(Log& log) : tweens_(scheduler_), log_(&log), soundPlayer_(&SilentSoundPlayer()) {}
+Engine::Engine(Log& log)
+    : tweens_(scheduler_), log_(&log), soundPlayer_(&SilentSoundPlayer()),
+      platformRandom_(std::random_device{}()) {}
 
 Engine::~Engine() {
+    ReleaseDestroyedNodes();
     for (std::uint32_t slot = 0; slot < sequences_.size(); ++slot) {
         if (sequences_[slot].top) {
             DestroySequence(slot);
@@ -33,16 +38,45 @@ void Engine::SetSoundPlayer(SoundPlayer* player) {
 }
 
 void Engine::Step(Microseconds frameTime) {
+    ReleaseDestroyedNodes();
     ++frameCount_;
+    frameTime_ = frameTime;
     scheduler_.RunUntil(Now() + frameTime);
     RunFrameWaits(nextFrameWaits_, frameCount_);
     tweens_.Update();
     RunFrameWaits(endOfFrameWaits_, frameCount_ + 1);
+    touch.pressed = false;
+    touch.released = false;
+    ReleaseDestroyedNodes();
+}
+
+Vector3 Engine::ScreenToWorld(Vector3 screenPoint) const {
+    const float unitsPerPixel =
+        2.0f * mainCamera.orthographicSize / static_cast<float>(screen.height);
+    return {mainCamera.position.x +
+                (screenPoint.x - 0.5f * static_cast<float>(screen.width)) * unitsPerPixel,
+            mainCamera.position.y +
+                (screenPoint.y - 0.5f * static_cast<float>(screen.height)) * unitsPerPixel,
+            0.0f};
 }
 
 void Engine::AdvanceTo(Microseconds time) {
+    ReleaseDestroyedNodes();
     scheduler_.RunUntil(time);
     tweens_.Update();
+    ReleaseDestroyedNodes();
+}
+
+void Engine::DestroyLater(std::unique_ptr<Node> node) {
+    destroyedNodes_.push_back(std::move(node));
+}
+
+void Engine::ReleaseDestroyedNodes() {
+    // A node's components may destroy further nodes as they go.
+    while (!destroyedNodes_.empty()) {
+        releasingNodes_.swap(destroyedNodes_);
+        releasingNodes_.clear();
+    }
 }
 
 void Engine::RunFrameWaits(std::vector<FrameWait>& waits, std::uint64_t beganBefore) {

@@ -9,15 +9,19 @@
 #include "core/scheduler.h"
 #include "core/sequence.h"
 #include "core/sound_player.h"
+#include "core/touch.h"
 #include "core/tween.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace Tessel::Core {
 
 class Animator;
+class Node;
 class ParticleSystem;
 
 // What presentation hears of the rules' animation requests; the rules never wait on it.
@@ -39,6 +43,7 @@ struct Screen {
 // The main camera: half the visible height in world units.
 struct Camera {
     float orthographicSize = 5.0f;
+    Vector3 position; // the world point at the centre of the screen
 };
 
 class Engine {
@@ -51,6 +56,9 @@ public:
     Microseconds Now() const { return scheduler_.Now(); }
     double NowSeconds() const { return MicrosecondsToSeconds(Now()); }
     std::uint64_t FrameCount() const { return frameCount_; }
+    // The length of the frame under way, or of the last one; zero before the first frame.
+    Microseconds FrameTime() const { return frameTime_; }
+    double FrameTimeSeconds() const { return MicrosecondsToSeconds(frameTime_); }
 
     // One frame: every timed event due within `frameTime` in order, then the waits for the next
     // frame, the per-frame updates (tweens) and the waits for the end of the frame.
@@ -59,6 +67,9 @@ public:
     void AdvanceTo(Microseconds time);
     // Runs every timed event due within `duration` from now; no frame happens.
     void Advance(Microseconds duration) { AdvanceTo(Now() + duration); }
+    // Keeps a destroyed node (Node::Destroy) until the step or advance under way has finished,
+    // or, when none is, until the next one begins, so that nothing of it runs in a later step.
+    void DestroyLater(std::unique_ptr<Node> node);
     // The due time of the next timed event (sequence wake-up, tween end, effect return).
     std::optional<Microseconds> NextDueTime() { return scheduler_.NextDue(); }
 
@@ -70,8 +81,15 @@ public:
     AnimationListener* GetAnimationListener() const { return animationListener_; }
     void SetAnimationListener(AnimationListener* listener) { animationListener_ = listener; }
 
+    // The world point under a point of the screen, through the main camera.
+    Vector3 ScreenToWorld(Vector3 screenPoint) const;
+    // The device's own random source, for choices that never change the board (a hint's pick,
+    // the master's seed); unseeded unless a tool seeds it to be reproducible.
+    std::mt19937& PlatformRandom() { return platformRandom_; }
+
     Screen screen;
     Camera mainCamera;
+    TouchState touch;
 
 private:
     friend class Sequence;
@@ -98,6 +116,7 @@ private:
     void DestroySequence(std::uint32_t slot);
     bool IsSequenceRunning(std::uint32_t slot, std::uint32_t generation) const;
     void RunFrameWaits(std::vector<FrameWait>& waits, std::uint64_t beganBefore);
+    void ReleaseDestroyedNodes();
 
     Scheduler scheduler_;
     Tweens tweens_;
@@ -105,11 +124,15 @@ private:
     SoundPlayer* soundPlayer_;
     AnimationListener* animationListener_ = nullptr;
     std::uint64_t frameCount_ = 0;
+    Microseconds frameTime_ = 0;
+    std::mt19937 platformRandom_;
     std::vector<SequenceRecord> sequences_;
     std::vector<std::uint32_t> freeSequences_;
     std::vector<FrameWait> nextFrameWaits_;
     std::vector<FrameWait> endOfFrameWaits_;
     std::vector<FrameWait> runningWaits_;
+    std::vector<std::unique_ptr<Node>> destroyedNodes_;
+    std::vector<std::unique_ptr<Node>> releasingNodes_;
 };
 
 } // namespace Tessel::Core

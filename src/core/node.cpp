@@ -12,7 +12,59 @@ namespace Tessel::Core {
 Node::Node(Engine& engine, std::string nodeName) : name(std::move(nodeName)), engine_(&engine) {}
 
 Node::~Node() {
+    if (reference_) {
+        *reference_ = nullptr;
+    }
     engine_->GetTweens().KillTweensOf(*this);
+}
+
+void Node::Destroy() {
+    if (IsDestroyed()) {
+        return;
+    }
+    assert(parent_ && "a node without a parent is destroyed by handing it over");
+    if (parent_) {
+        Destroy(parent_->DetachChild(*this));
+    }
+}
+
+void Node::Destroy(std::unique_ptr<Node> node) {
+    if (!node || node->destroyed_) {
+        return;
+    }
+    node->MarkDestroyed();
+    node->SetActive(false);
+    Engine& engine = *node->engine_;
+    engine.DestroyLater(std::move(node));
+}
+
+void Node::MarkDestroyed() {
+    destroyed_ = true;
+    if (reference_) {
+        *reference_ = nullptr;
+    }
+    for (const auto& child : children_) {
+        child->MarkDestroyed();
+    }
+}
+
+bool Node::IsDestroyed() const {
+    for (const Node* node = this; node; node = node->parent_) {
+        if (node->destroyed_) {
+            return true;
+        }
+    }
+    return false;
+}
+
+NodeReference Node::Reference() const {
+    if (destroyed_) {
+        return {};
+    }
+    if (!reference_) {
+        reference_ = std::make_shared<Node*>(const_cast<Node*>(this));
+    }
+    return NodeReference(reference_);
 }
 
 std::unique_ptr<Node> Node::Clone() const {
@@ -121,13 +173,18 @@ void Node::NotifyActiveChanged(bool nowActive) {
 }
 
 void Node::ApplyTransform(float& x, float& y) const {
-    const double radians = static_cast<double>(localRotation) * std::numbers::pi / 180.0;
-    const auto c = static_cast<float>(std::cos(radians));
-    const auto s = static_cast<float>(std::sin(radians));
-    const float sx = x * localScale.x;
-    const float sy = y * localScale.y;
-    x = sx * c - sy * s + localPosition.x;
-    y = sx * s + sy * c + localPosition.y;
+    float sx = x * localScale.x;
+    float sy = y * localScale.y;
+    if (localRotation != 0.0f) {
+        const double radians = static_cast<double>(localRotation) * std::numbers::pi / 180.0;
+        const auto c = static_cast<float>(std::cos(radians));
+        const auto s = static_cast<float>(std::sin(radians));
+        const float rx = sx * c - sy * s;
+        sy = sx * s + sy * c;
+        sx = rx;
+    }
+    x = sx + localPosition.x;
+    y = sy + localPosition.y;
 }
 
 Vector3 Node::Position() const {
@@ -141,6 +198,15 @@ Vector3 Node::Position() const {
     return point;
 }
 
+Vector3 Node::MapFromParentChain(Vector3 local) const {
+    Vector3 point = local;
+    for (const Node* node = parent_; node; node = node->parent_) {
+        node->ApplyTransform(point.x, point.y);
+        point.z += node->localPosition.z;
+    }
+    return point;
+}
+
 void Node::SetPosition(Vector3 worldPosition) {
     if (!parent_) {
         localPosition = worldPosition;
@@ -148,14 +214,9 @@ void Node::SetPosition(Vector3 worldPosition) {
     }
     // Undo the parent's transform: find the local point that the parent chain maps onto the
     // world point, through the chain's origin and axes.
-    const Vector3 origin = parent_->Position();
-    Node probe(*engine_, {});
-    probe.parent_ = parent_;
-    probe.localPosition = {1.0f, 0.0f, 0.0f};
-    const Vector3 xAxis = probe.Position() - origin;
-    probe.localPosition = {0.0f, 1.0f, 0.0f};
-    const Vector3 yAxis = probe.Position() - origin;
-    probe.parent_ = nullptr;
+    const Vector3 origin = MapFromParentChain({});
+    const Vector3 xAxis = MapFromParentChain({1.0f, 0.0f, 0.0f}) - origin;
+    const Vector3 yAxis = MapFromParentChain({0.0f, 1.0f, 0.0f}) - origin;
     const float dx = worldPosition.x - origin.x;
     const float dy = worldPosition.y - origin.y;
     const float determinant = xAxis.x * yAxis.y - yAxis.x * xAxis.y;

@@ -11,12 +11,31 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Tessel::Core {
 
 class Engine;
 class Node;
+
+// A reference to a node that reads as nothing once the node has been destroyed, for holders that
+// do not own the node (a pop-up stack, a fade that may outlive its image).
+class NodeReference {
+public:
+    NodeReference() = default;
+    Node* Get() const { return target_ ? *target_ : nullptr; }
+    explicit operator bool() const { return Get() != nullptr; }
+    friend bool operator==(const NodeReference& a, const NodeReference& b) {
+        return a.Get() == b.Get();
+    }
+
+private:
+    friend class Node;
+    explicit NodeReference(std::shared_ptr<Node*> target) : target_(std::move(target)) {}
+
+    std::shared_ptr<Node*> target_;
+};
 
 // Behaviour attached to a node.
 class Component {
@@ -60,6 +79,18 @@ public:
     ~Node();
 
     Engine& GetEngine() const { return *engine_; }
+
+    // Removes the node and its subtree from the tree at once: it is detached from its parent,
+    // deactivated (its components hear OnDisable) and every reference to it or below it reads as
+    // nothing. The memory goes when the engine next finishes a step, so code of the node's own
+    // components that is running (a button's action closing its pop-up) may finish safely.
+    // Destroying a destroyed node does nothing. A node without a parent is destroyed by handing
+    // it over with Destroy(std::move(owner)).
+    void Destroy();
+    static void Destroy(std::unique_ptr<Node> node);
+    // Whether this node or one above it has been destroyed.
+    bool IsDestroyed() const;
+    NodeReference Reference() const;
 
     // A deep copy of this node, its components and its children, not attached to any parent;
     // it keeps this node's active flag.
@@ -108,7 +139,13 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* found = dynamic_cast<T*>(component.get())) {
+            // A final class is found by its exact type, which is much cheaper than a cast
+            // through the hierarchy; pools and animators look their markers up all the time.
+            if constexpr (std::is_final_v<T>) {
+                if (typeid(*component) == typeid(T)) {
+                    return static_cast<T*>(component.get());
+                }
+            } else if (auto* found = dynamic_cast<T*>(component.get())) {
                 return found;
             }
         }
@@ -130,12 +167,17 @@ public:
 
 private:
     void Attach(std::unique_ptr<Component> component);
+    void MarkDestroyed();
     void NotifyActiveChanged(bool nowActive);
     void ApplyTransform(float& x, float& y) const;
+    // Where the node would stand in the world with `local` as its local position.
+    Vector3 MapFromParentChain(Vector3 local) const;
 
     Engine* engine_;
     Node* parent_ = nullptr;
     bool active_ = true;
+    bool destroyed_ = false;
+    mutable std::shared_ptr<Node*> reference_; // made on the first Reference()
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -14,7 +14,7 @@ Tweens::~Tweens() {
     }
 }
 
-Tweens::Tween& Tweens::Begin(double seconds, Easing easing, std::function<void()> onComplete,
+Tweens::Tween& Tweens::Begin(double seconds, Easing easing, TweenCallback onComplete,
                              const void* identifier) {
     std::uint32_t index;
     if (free_.empty()) {
@@ -39,7 +39,7 @@ Tweens::Tween& Tweens::Begin(double seconds, Easing easing, std::function<void()
 }
 
 TweenHandle Tweens::Move(Node& node, Vector3 to, double seconds, Easing easing,
-                         std::function<void()> onComplete, const void* identifier) {
+                         TweenCallback onComplete, const void* identifier) {
     Tween& tween = Begin(seconds, easing, std::move(onComplete), identifier ? identifier : &node);
     tween.node = &node;
     tween.from = node.Position();
@@ -47,8 +47,8 @@ TweenHandle Tweens::Move(Node& node, Vector3 to, double seconds, Easing easing,
     return HandleOf(tween);
 }
 
-TweenHandle Tweens::Value(float from, float to, double seconds, std::function<void(float)> apply,
-                          Easing easing, std::function<void()> onComplete, const void* identifier) {
+TweenHandle Tweens::Value(float from, float to, double seconds, TweenApply apply, Easing easing,
+                          TweenCallback onComplete, const void* identifier) {
     Tween& tween = Begin(seconds, easing, std::move(onComplete), identifier);
     tween.node = nullptr;
     tween.from = {from, 0.0f, 0.0f};
@@ -87,7 +87,7 @@ void Tweens::Tween::OnDue() {
     if (!owner->IsRunning(self)) {
         return; // killed by its own last value
     }
-    std::function<void()> callback = std::move(onComplete);
+    TweenCallback callback = std::move(onComplete);
     onComplete = nullptr;
     owner->End(*this);
     if (callback) {

@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "core/geometry.h"
+#include "core/inline_function.h"
 #include "core/scheduler.h"
 
 #include <cstdint>
@@ -17,6 +18,10 @@
 namespace Tessel::Core {
 
 class Node;
+
+// Kept inside the tween for captures of up to six pointers, so a warm game allocates nothing.
+using TweenCallback = InlineFunction<void()>;
+using TweenApply = InlineFunction<void(float)>;
 
 enum class Easing {
     Linear,          // constant speed
@@ -39,10 +44,10 @@ public:
     // Moves `node` from where it is to `to` (a world position) in `seconds`. Its identifier for
     // Kill is the node unless another is given.
     TweenHandle Move(Node& node, Vector3 to, double seconds, Easing easing = Easing::Linear,
-                     std::function<void()> onComplete = {}, const void* identifier = nullptr);
+                     TweenCallback onComplete = {}, const void* identifier = nullptr);
     // Tweens a value from `from` to `to` in `seconds`, handing each new value to `apply`.
-    TweenHandle Value(float from, float to, double seconds, std::function<void(float)> apply,
-                      Easing easing = Easing::Linear, std::function<void()> onComplete = {},
+    TweenHandle Value(float from, float to, double seconds, TweenApply apply,
+                      Easing easing = Easing::Linear, TweenCallback onComplete = {},
                       const void* identifier = nullptr);
 
     // Stops every running tween with this identifier without completing it; nothing for none.
@@ -66,17 +71,16 @@ private:
         Node* node = nullptr; // a move tween's node; none for a value tween
         Vector3 from;
         Vector3 to;
-        std::function<void(float)> apply;
+        TweenApply apply;
         Microseconds start = 0;
         Microseconds duration = 0;
         Easing easing = Easing::Linear;
-        std::function<void()> onComplete;
+        TweenCallback onComplete;
         Ticket ticket;
         void OnDue() override;
     };
 
-    Tween& Begin(double seconds, Easing easing, std::function<void()> onComplete,
-                 const void* identifier);
+    Tween& Begin(double seconds, Easing easing, TweenCallback onComplete, const void* identifier);
     void Apply(Tween& tween, float progress);
     template <class Predicate>
     void KillWhere(Predicate matches);

@@ -1,7 +1,10 @@
 #include "lab.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,11 +18,12 @@ struct LabRun {
     std::string err;
 };
 
-LabRun Lab(std::vector<std::string_view> arguments) {
+LabRun Lab(std::vector<std::string_view> arguments, const std::string& input = "") {
+    std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    const LabEnvironment environment{TESSEL_TEST_ASSETS_DIR, false};
-    const int code = RunLab(arguments, environment, out, err);
+    const LabEnvironment environment{TESSEL_TEST_ASSETS_DIR, false, false};
+    const int code = RunLab(arguments, environment, in, out, err);
     return {code, out.str(), err.str()};
 }
 
@@ -56,9 +60,10 @@ TEST(TesselLabTest, ReplayPrintsOneSnapshotLineOfTheLaidOutLevel) {
     for (const auto& [key, value] : snapshot.items()) {
         keys.push_back(key);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"step", "command", "result", "width", "height",
-                                              "cells", "elements", "score", "limitType", "limit",
-                                              "possibleSwaps", "tally", "end"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"step", "command", "result", "width", "height", "cells",
+                                        "elements", "score", "limitType", "limit", "possibleSwaps",
+                                        "tally", "end", "cascades", "compliments"}));
     EXPECT_EQ(snapshot["step"], 0);
     EXPECT_EQ(snapshot["command"], "setup");
     EXPECT_EQ(snapshot["result"], "ok");
@@ -84,6 +89,85 @@ TEST(TesselLabTest, ReplayAsTextShowsTheGrid) {
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos); // no colours off a terminal
 }
 
+std::vector<nlohmann::json> Snapshots(const std::string& out) {
+    std::vector<nlohmann::json> snapshots;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        snapshots.push_back(nlohmann::json::parse(line));
+    }
+    return snapshots;
+}
+
+// A long game of random neighbour drags on level 1 (9 x 9), with waits between some of them.
+std::string RandomGame(unsigned seed, int commands) {
+    std::mt19937 random(seed);
+    std::string game = "# a random game\n\n";
+    for (int i = 0; i < commands; ++i) {
+        const int x = static_cast<int>(random() % 9);
+        const int y = static_cast<int>(random() % 9);
+        const bool right = random() % 2 == 0;
+        const int to = right ? (x < 8 ? x + 1 : x - 1) + y * 9 : x + (y < 8 ? y + 1 : y - 1) * 9;
+        game += "swap " + std::to_string(x + y * 9) + " " + std::to_string(to) + "\n";
+        if (random() % 10 == 0) {
+            game += "wait 4\n";
+        }
+    }
+    return game;
+}
+
+TEST(TesselLabTest, TheSameLevelSeedAndCommandsAlwaysPrintTheSameSnapshots) {
+    const std::string game = RandomGame(5, 150);
+    const LabRun first = Lab({"replay", "1", "--seed", "3", "--format", "json"}, game);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(Lab({"replay", "1", "--seed", "3", "--format", "json"}, game).out, first.out);
+
+    // The game really was played: moves were made, refused and ignored, and points scored.
+    std::map<std::string, int> results;
+    for (const auto& snapshot : Snapshots(first.out)) {
+        ++results[snapshot["result"].get<std::string>()];
+    }
+    EXPECT_GT(results["move"], 5);
+    EXPECT_GT(results["refused"], 5);
+    EXPECT_GT(results["ignored"], 0);
+    EXPECT_EQ(results["stuck"], 0);
+    EXPECT_GT(Snapshots(first.out).back()["score"].get<int>(), 0);
+}
+
+TEST(TesselLabTest, ReplayCommandsComeFromAFileOrStandardInput) {
+    const std::string file = ::testing::TempDir() + "tessel_lab_moves.txt";
+    const std::string game = RandomGame(9, 20);
+    std::ofstream(file) << game;
+    const LabRun fromFile =
+        Lab({"replay", "1", "--seed", "4", "--moves", file, "--format", "json"});
+    ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, Lab({"replay", "1", "--seed", "4", "--format", "json"}, game).out);
+    const auto snapshots = Snapshots(fromFile.out);
+    std::size_t waits = 0;
+    for (std::size_t at = game.find("wait"); at != std::string::npos;
+         at = game.find("wait", at + 1)) {
+        ++waits;
+    }
+    ASSERT_EQ(snapshots.size(), 1u + 20u + waits);
+    EXPECT_EQ(snapshots[1]["step"], 1);
+    EXPECT_EQ(snapshots[1]["command"].get<std::string>().substr(0, 5), "swap ");
+}
+
+TEST(TesselLabTest, AMalformedCommandStopsTheReplayWithItsLineNumber) {
+    for (const auto& [bad, message] : std::vector<std::pair<std::string, std::string>>{
+             {"swap 3", "line 3: swap takes two cells"},
+             {"swap 3 81", "line 3: cell 81 is outside the board"},
+             {"swap -1 0", "line 3: cell -1 is outside the board"},
+             {"wait soon", "line 3: wait takes a number of seconds"},
+             {"wait -2", "line 3: wait takes a number of seconds"},
+             {"jump 1 2", "line 3: unknown command jump"}}) {
+        const LabRun run = Lab({"replay", "1", "--seed", "7", "--format", "json"},
+                               "wait 1\n\n" + bad + "\nwait 1\n");
+        EXPECT_EQ(run.exitCode, 2) << bad;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_EQ(Snapshots(run.out).size(), 2u) << "the set-up and the first wait";
+    }
+}
+
 TEST(TesselLabTest, BadArgumentsExitTwoWithUsage) {
     for (const auto& arguments : std::vector<std::vector<std::string_view>>{
              {},
@@ -94,7 +178,8 @@ TEST(TesselLabTest, BadArgumentsExitTwoWithUsage) {
              {"replay", "1", "--seed", "-4"},
              {"replay", "1", "--seed", "1", "--format", "xml"},
              {"replay", "--seed", "1"},
-             {"replay", "1", "2", "--seed", "1"}}) {
+             {"replay", "1", "2", "--seed", "1"},
+             {"replay", "1", "--seed", "1", "--moves", "/nonexistent/moves.txt"}}) {
         const LabRun run = Lab(arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find("usage:"), std::string::npos);

@@ -73,5 +73,57 @@ TEST(NodeTest, WorldPositionsGoThroughTheParentsTransform) {
     EXPECT_NEAR(child.Position().x, 4.0f, 1e-5f);
 }
 
+// Counts its own destruction.
+class CountsDestruction final : public Component {
+public:
+    explicit CountsDestruction(int* count) : count_(count) {}
+    ~CountsDestruction() override { ++*count_; }
+    std::unique_ptr<Component> Clone() const override { return nullptr; }
+
+private:
+    int* count_;
+};
+
+TEST(NodeTest, ADestroyedNodeLeavesTheTreeAtOnceAndItsMemoryWhenTheStepEnds) {
+    Engine engine;
+    Node root(engine, "scene");
+    Node& popup = root.CreateChild("popup");
+    Node& button = popup.CreateChild("button");
+    int enables = 0;
+    int disables = 0;
+    int destroyed = 0;
+    button.AddComponent<CountsActivation>(&enables, &disables);
+    button.AddComponent<CountsDestruction>(&destroyed);
+    const NodeReference popupReference = popup.Reference();
+    const NodeReference buttonReference = button.Reference();
+
+    popup.Destroy();
+    EXPECT_TRUE(root.Children().empty());
+    EXPECT_FALSE(popupReference);
+    EXPECT_FALSE(buttonReference);
+    EXPECT_TRUE(button.IsDestroyed());
+    EXPECT_EQ(disables, 1);
+    EXPECT_EQ(destroyed, 0); // code of its own may still be running
+    popup.Destroy();         // a second time does nothing
+    engine.Step(16'667);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(NodeTest, AReferenceReadsItsNodeUntilTheNodeGoesWhichEverWay) {
+    Engine engine;
+    auto owned = std::make_unique<Node>(engine, "effect");
+    const NodeReference reference = owned->Reference();
+    EXPECT_EQ(reference.Get(), owned.get());
+    EXPECT_EQ(reference, owned->Reference());
+    owned.reset();
+    EXPECT_FALSE(reference);
+    EXPECT_FALSE(NodeReference());
+
+    auto root = std::make_unique<Node>(engine, "old scene");
+    const NodeReference rootReference = root->Reference();
+    Node::Destroy(std::move(root)); // a root is handed over
+    EXPECT_FALSE(rootReference);
+}
+
 } // namespace
 } // namespace Tessel::Core

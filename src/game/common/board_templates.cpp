@@ -1,6 +1,7 @@
 #include "game/common/board_templates.h"
 
 #include "core/engine.h"
+#include "core/hit_test.h"
 #include "core/object_pool.h"
 #include "game/common/tile.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 // Sorting orders of the board's layers; honey and syrup are drawn at -1, ice at 1.
 constexpr int BACKGROUND_ORDER = -2;
-constexpr int PIECE_ORDER = 0;
+constexpr int PIECE_ORDER = Tile::PIECE_SORTING_ORDER;
 constexpr int EFFECT_ORDER = 2;
 
 // Enough copies for a 9 × 9 board before a pool has to grow.
@@ -39,6 +40,7 @@ std::unique_ptr<Core::Node> PieceTemplate(Core::Engine& engine, const std::strin
     auto node = Sprite(engine, name, PIECE_ORDER);
     node->tag = "Tile";
     node->maskInteraction = Core::MaskInteraction::VisibleInside;
+    node->AddComponent<Core::BoxCollider>(CELL_SPRITE_SIZE, CELL_SPRITE_SIZE);
     if (animated) {
         node->AddComponent<Core::Animator>();
     }

@@ -100,6 +100,13 @@ enum class DailyBonusType : std::int32_t {
 
 constexpr int CANDY_COLOR_COUNT = 6;
 
+// The praise shown for long chains of cascades.
+enum class ComplimentType : std::int32_t {
+    Good = 0,
+    Super = 1,
+    Yummy = 2,
+};
+
 } // namespace Tessel::Game::Common
 
 namespace Tessel::Core {
@@ -263,6 +270,17 @@ struct EnumTraits<Game::Common::DailyBonusType> {
         TESSEL_ENUM_MEMBER(E, Lives),     TESSEL_ENUM_MEMBER(E, Lollipop),
         TESSEL_ENUM_MEMBER(E, Bomb),      TESSEL_ENUM_MEMBER(E, Switch),
         TESSEL_ENUM_MEMBER(E, ColorBomb),
+    };
+};
+
+template <>
+struct EnumTraits<Game::Common::ComplimentType> {
+    using E = Game::Common::ComplimentType;
+    static constexpr std::string_view typeName = "ComplimentType";
+    static constexpr std::array members{
+        TESSEL_ENUM_MEMBER(E, Good),
+        TESSEL_ENUM_MEMBER(E, Super),
+        TESSEL_ENUM_MEMBER(E, Yummy),
     };
 };
 

@@ -11,21 +11,14 @@ GameBoard::GameBoard(Core::Engine& engine, const Core::Resources& resources, Gam
     : engine_(engine), resources_(resources), room_(room), boosterStock_(boosterStock),
       sequences_(engine) {}
 
-GameBoard::~GameBoard() = default;
-
-int GameBoard::IndexOf(int x, int y) const {
-    if (x < 0 || y < 0 || x >= level.width || y >= level.height) {
-        return -1;
+GameBoard::~GameBoard() {
+    // The pieces outlive the board in their pools; what their moves would still call back on the
+    // board must not run.
+    for (Tile* tile : tiles) {
+        if (tile) {
+            engine_.GetTweens().KillTweensOf(tile->GetNode());
+        }
     }
-    return x + y * level.width;
-}
-
-Tile* GameBoard::GetTile(int x, int y) const {
-    const int index = IndexOf(x, y);
-    if (index < 0 || static_cast<std::size_t>(index) >= tiles.size()) {
-        return nullptr;
-    }
-    return tiles[static_cast<std::size_t>(index)];
 }
 
 void GameBoard::SetTile(Tile* tile, int x, int y) {
@@ -75,17 +68,6 @@ GameState& GameBoard::GetGameStateOfLastPlayerAction() {
                : OpponentGameState;
 }
 
-void GameBoard::UpdateScore(int score) {
-    GetGameStateOfLastPlayerAction().score += score;
-    gameUi->SetScore(LocalGameState.score);
-    gameUi->SetProgressBar(LocalGameState.score);
-}
-
-std::vector<Swap> GameBoard::DetectPossibleSwaps() {
-    // The search for swaps that make a line comes with the match detectors.
-    return {};
-}
-
 void GameBoard::ClearSuggestedMatch() {
     for (Tile* tile : suggestedMatch) {
         if (tile->GetNode().IsActiveInHierarchy()) {
@@ -98,13 +80,12 @@ void GameBoard::ClearSuggestedMatch() {
 }
 
 bool GameBoard::IsNormalCandy(const Tile* tile) {
-    return dynamic_cast<const Candy*>(tile) && !dynamic_cast<const StripedCandy*>(tile) &&
-           !dynamic_cast<const WrappedCandy*>(tile);
+    return IsKind(tile, TileKind::Candy);
 }
 
 bool GameBoard::IsSpecialCandy(const Tile* tile) {
-    return dynamic_cast<const StripedCandy*>(tile) || dynamic_cast<const WrappedCandy*>(tile) ||
-           dynamic_cast<const ColorBomb*>(tile);
+    return IsKind(tile, TileKind::StripedCandy) || IsKind(tile, TileKind::WrappedCandy) ||
+           IsKind(tile, TileKind::ColorBomb);
 }
 
 } // namespace Tessel::Game::Common

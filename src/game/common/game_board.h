@@ -21,6 +21,7 @@
 #include "game/common/tile_pool.h"
 #include "platform/room_player.h"
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,15 +98,34 @@ public:
     int consecutiveCascades = 0;
     std::optional<Platform::RoomPlayer> otherPlayer;
 
+    static constexpr double SWAP_TIME = 0.2;     // seconds of a swap's or a refusal's move
+    static constexpr double FALL_TIME = 0.4;     // seconds of a fall or a drop-in
+    static constexpr double SPECIAL_DELAY = 0.4; // seconds before gravity after a special fired
+    // TimeBetweenCheckingForNewMatchesAfterGravity: the pause after a fall before the cascade
+    // check.
+    static constexpr double CHECK_DELAY = 0.25;                      // seconds
+    static constexpr double TimeBetweenRandomMatchSuggestions = 3.0; // seconds
+    static constexpr double REGENERATION_DELAY = 2.0;                // seconds
+    static constexpr double GENERATED_TILES_DELAY = 1.5;             // seconds
+
     bool CurrentlyAwarding() const { return currentlyAwarding; }
 
     // The piece at (x, y); nothing outside the grid or in an empty cell.
-    Tile* GetTile(int x, int y) const;
+    Tile* GetTile(int x, int y) const {
+        const int index = IndexOf(x, y);
+        return index < 0 || static_cast<std::size_t>(index) >= tiles.size()
+                   ? nullptr
+                   : tiles[static_cast<std::size_t>(index)];
+    }
     // Stores the piece in the cell; does nothing outside the grid.
     void SetTile(Tile* tile, int x, int y);
     std::vector<Tile*>& GetTiles() { return tiles; }
     // The cell's index in every per-cell list, or -1 outside the grid.
-    int IndexOf(int x, int y) const;
+    int IndexOf(int x, int y) const {
+        return x < 0 || y < 0 || x >= level.width || y >= level.height ? -1 : x + y * level.width;
+    }
+    // Whether the level makes the cell a hole, which never holds a piece.
+    bool IsHole(int index) const { return holes_[static_cast<std::size_t>(index)] != 0; }
 
     // Readies every pool of pieces, then every pool of effects.
     void InitializeObjectPools();
@@ -130,12 +150,86 @@ public:
     static bool IsNormalCandy(const Tile* tile);
     static bool IsSpecialCandy(const Tile* tile);
 
-    // Adds points to the acting player's tally and shows the local player's score.
+    // Reads the player's drag once a frame and turns a valid one into a move message.
+    void HandleInput();
+    // The move messages, run on every client; `sender` is the player who sent them.
+    void PerformNormalMove(int idxSelectedTile, int idxOtherTile,
+                           const Platform::RoomPlayer& sender);
+    void PerformComboMove(int idxSelectedTile, int idxOtherTile,
+                          const Platform::RoomPlayer& sender);
+    // The tail of every swap move: the hint cleared, a move used, the turn passed.
+    void PerformMove();
+    // Hands the board to the other player when the local player owns it.
+    void ChangeTurnOwner();
+
+    // Explodes the board's matches and starts gravity; false, changing nothing, without any.
+    bool HandleMatches(bool isPlayerMatch);
+    Tile* CreateHorizontalStripedTile(int x, int y, CandyColor color);
+    Tile* CreateVerticalStripedTile(int x, int y, CandyColor color);
+    Tile* CreateWrappedTile(int x, int y, CandyColor color);
+    Tile* CreateColorBomb(int x, int y);
+
+    // Collects `tile` and everything its blast chains into, depth first, into `explodedTiles`.
+    void ExplodeTileRecursive(Tile* tile, std::vector<Tile*>& explodedTiles);
+    // Removes `tile` and its chained blast from the board, crediting the acting player.
+    void ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode,
+                     std::vector<Tile*>* explodedTiles = nullptr);
+    // As ExplodeTile, crediting no piece to any tally.
+    void ExplodeTileViaBooster(Tile* tile);
+    // Removes one piece without chaining and without harming its neighbours.
+    void ExplodeTileNonRecursive(Tile* tile, bool countsTowardsState);
+    // Wears one element layer in the piece's cell.
+    void DestroyElements(Tile* tile);
+    // Damages the blockers around the piece and the piece itself.
+    void DestroySpecialBlocks(Tile* tile, bool didAnySpecialCandyExplode);
+    void DestroySpecialBlocksInternal(Tile* tile);
+    // Takes the collectables that reached the bottom of their column; true if any was taken.
+    bool CheckCollectables();
+    // Lets one chocolate eat a neighbouring candy, unless chocolate was destroyed this move.
+    void ExpandChocolate();
+
+    // The settle sequence: falling, refilling and the cascade check, after `delay` seconds.
+    Core::Sequence ApplyGravityAsync(double delay);
+    void ApplyGravity();
+    // One pass of falling and refilling; the pieces then move for FALL_TIME.
+    void ApplyGravityInternal();
+    // Explodes pieces made by a colour-bomb combination after a pause, then settles the board.
+    Core::Sequence ExplodeGeneratedTilesAsync(std::vector<Tile*> genTiles);
+
+    // The hint: 3 s after the board became quiet one possible swap is shown.
+    Core::Sequence HighlightRandomMatchAsync();
+    void HighlightRandomMatch();
+    std::vector<Tile*> GetTilesToHighlight(Tile* tile, int x, int y);
+    // Starts the hint's wait again, replacing a running one.
+    void StartHintSequence();
+    // Whether the player has a swap the input accepts, or a colour bomb to swap with a candy.
+    bool HasUsableMove();
+    // Whether a settle sequence, a delayed explosion or a reshuffle is under way.
+    bool IsResolving() const { return resolvingSequences_ > 0; }
+    // The reshuffle of a board without moves.
+    Core::Sequence RegenerateLevel();
+
+    // Points to add to the acting player's tally; shows the local player's score.
     void UpdateScore(int score);
+    // Hands out the reward boosters the local tally has earned, one goal at a time.
+    void UpdateCollectableRewardGoals();
+    // Shows the opponent's tally, the local tally and the booster bar's goals, in this order.
+    void UpdateUiGoals();
+    void UpdateGoals();
+    // Whether every mandatory goal is met by the local tally or, in a duel, by the opponent's.
+    bool IsGoalCompleted() const;
     // The tally the last executed move is credited to.
     GameState& GetGameStateOfLastPlayerAction();
-    // The swaps that would make a line; filled in once the moves are built.
+    // Whether the piece at (x, y) is part of a line of three along its row or its column.
+    bool HasMatch(int x, int y) const;
+    bool HasHorizontalMatch(int x, int y) const;
+    bool HasVerticalMatch(int x, int y) const;
+    // The swaps that would make a line, row by row from the top, each cell with its right
+    // neighbour and then the one below it.
     std::vector<Swap> DetectPossibleSwaps();
+    void DetectPossibleSwaps(std::vector<Swap>& result); // the same, refilled in place
+    // The cell index of a piece on the board, or -1 when it is not in any cell.
+    int CellOf(const Tile* tile) const;
     void ClearSuggestedMatch();
 
     Core::Engine& GetEngine() const { return engine_; }
@@ -148,6 +242,49 @@ private:
     // Places a new piece at its cell's position, stores it there and plays the spawn effect.
     Tile* PlaceInCell(Tile& tile);
     Core::Sequence SetCameraSize(float totalWidthAll, float totalHeightAll);
+    // Fires an animation trigger on a piece that is active and can animate.
+    static void FireTrigger(Tile* tile, std::string_view trigger);
+    static void ReturnToPool(Tile* tile);
+    void PlaySound(std::string_view clip);
+    // The refused swap's animation: there and back, then input again.
+    void AnimateRefusedSwap(Tile* selected, int selectedIndex, Tile* other, int otherIndex);
+    // Swaps the two pieces' positions; at the end the matches, or `combo`, resolve.
+    void StartSwapAnimation(Tile* selected, Tile* other, Combo* combo);
+    // Exchanges two pieces in the cell list and gives them their new cells.
+    void ExchangeCells(int indexA, int indexB);
+    // Whether a move message names two cells of the board that hold pieces.
+    bool AcceptsMove(std::string_view message, int idxSelectedTile, int idxOtherTile) const;
+    bool CellHasIce(int index) const;
+    bool CanTakeBlockerDamage(const Tile* tile) const;
+    // Chooses and places the special piece a match leaves, if any; false once one was chosen.
+    bool CreateSpecialFromMatch(const Match& match, bool isPlayerMatch, int randomIndex,
+                                CandyColor randomColor);
+    // How the blocker damage applied to an exploded piece itself is credited.
+    enum class SelfCredit {
+        None,      // already credited and scored as a member of the explosion
+        TallyOnly, // scored as a member, not yet counted in any tally
+    };
+    void DamageBlockersAround(Tile* tile, SelfCredit selfCredit);
+    void DestroySpecialBlock(Tile* tile, bool credit, bool score);
+    void CheckAllChocolatesDestroyed();
+    void ExplodeSet(std::vector<Tile*>& set, bool didAnySpecialCandyExplode, bool viaBooster);
+    // The possible swaps the input would accept into usableSwaps_: none on ice, none with a
+    // blocker.
+    void CollectUsableSwaps();
+    // A colour bomb on a bare cell and the first candy beside it, or nothing.
+    std::optional<Swap> FindColorBombMove() const;
+
+    // Counts a resolving sequence for as long as it lives, however it ends.
+    class ResolvingScope {
+    public:
+        explicit ResolvingScope(GameBoard& board) : board_(board) { ++board_.resolvingSequences_; }
+        ResolvingScope(const ResolvingScope&) = delete;
+        ResolvingScope& operator=(const ResolvingScope&) = delete;
+        ~ResolvingScope() { --board_.resolvingSequences_; }
+
+    private:
+        GameBoard& board_;
+    };
 
     Core::Engine& engine_;
     const Core::Resources& resources_;
@@ -158,6 +295,25 @@ private:
     // Working lists kept between calls, so that refills and effects allocate nothing.
     std::vector<CandyColor> drawColors_;
     std::vector<Core::ParticleSystem*> particleScratch_;
+    std::vector<Tile*> explosionScratch_;
+    std::deque<std::vector<Tile*>> blastScratch_; // one blast list per depth of the chain
+    std::size_t blastDepth_ = 0;
+    MatchList tShapedMatches_;
+    MatchList lShapedMatches_;
+    MatchList horizontalMatches_;
+    MatchList verticalMatches_;
+    std::vector<const Match*> mergedMatches_;
+    // The cells' colours as the match detectors and the swap search read them, taken afresh
+    // for every scan.
+    CellColors cellColors_;
+    std::vector<std::uint8_t> swapRuns_; // the swap search's run lengths, four a cell
+    std::vector<Tile*> chocolates_;
+    std::vector<Tile*> collected_;
+    std::vector<Swap> usableSwaps_;
+    std::vector<std::uint8_t> holes_; // one entry per cell, 1 for a hole
+    int resolvingSequences_ = 0;
+    std::uint64_t gravityPass_ = 0;
+    std::uint64_t fallSoundPass_ = 0; // the last pass whose first landing played its sound
 };
 
 } // namespace Tessel::Game::Common

@@ -7,6 +7,7 @@
 #include "platform/room_player.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Tessel::Game::Common {
@@ -20,6 +21,12 @@ class GameBoardScene {
 public:
     // The level is laid out on this client; the scene shows the goals pop-up.
     virtual void OnLevelInstantiationComplete(const Level& level) = 0;
+    // The end-of-level decision, asked at the end of every settle sequence.
+    virtual void CheckEndGame() = 0;
+    // Praise for a long chain of cascades.
+    virtual void ShowComplimentText(ComplimentType type) = 0;
+    // The board has no move left: the pop-up that says so while the board regenerates.
+    virtual void OpenRegenLevelPopup() = 0;
 
 protected:
     ~GameBoardScene() = default;
@@ -59,10 +66,22 @@ protected:
 class BoosterStock {
 public:
     virtual void ResetBoosterAmount(BoosterType type) = 0;
+    virtual void IncreaseBoosters(BoosterType type, int amount) = 0;
 
 protected:
     ~BoosterStock() = default;
 };
+
+// The two move messages of a swap.
+enum class BoardMove {
+    PerformNormalMove, // a swap that makes a line
+    PerformComboMove,  // a swap of two pieces that set off a combination
+};
+
+// The name a move message travels under.
+constexpr std::string_view BoardMoveName(BoardMove move) {
+    return move == BoardMove::PerformNormalMove ? "PerformNormalMove" : "PerformComboMove";
+}
 
 // The room the board is played in.
 class GameBoardRoom {
@@ -73,6 +92,13 @@ public:
     virtual bool IsBoardMine() const = 0;
     // This client's own player.
     virtual const Platform::RoomPlayer& LocalPlayer() const = 0;
+    // The other players of the room, in the room's order.
+    virtual const std::vector<Platform::RoomPlayer>& OtherPlayers() const = 0;
+    // Hands the board object to `player`; only its owner may.
+    virtual void TransferBoardOwnership(const Platform::RoomPlayer& player) = 0;
+    // Sends a move to every player, this client included, and flushes the outgoing messages.
+    // The sender's own copy is executed inside the send.
+    virtual void SendBoardMove(BoardMove move, int idxSelectedTile, int idxOtherTile) = 0;
 
 protected:
     ~GameBoardRoom() = default;

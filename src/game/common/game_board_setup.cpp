@@ -51,6 +51,10 @@ void GameBoard::ResetLevelData() {
 
     // 4. and 5. Fresh counters and tallies.
     currentlyAwarding = false;
+    currentlySwapping = false;
+    inputLocked = false;
+    drag = false;
+    selectedTile = nullptr;
     currentLimit = level.limit;
     consecutiveCascades = 0;
     explodedChocolate = false;
@@ -99,6 +103,7 @@ void GameBoard::ResetLevelData() {
 
     // 10. Cell positions around the board's centre, and the chequered background.
     const float centreY = boardCenter ? boardCenter->Position().y : 0.0f;
+    holes_.assign(cellCount, 0);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const auto index = static_cast<std::size_t>(x + y * width);
@@ -111,7 +116,8 @@ void GameBoard::ResetLevelData() {
                 tiles[index]->GetNode().SetPosition(position);
             }
             tilePositions.push_back(position);
-            if (!dynamic_cast<const HoleTile*>(level.tiles[index].get())) {
+            holes_[index] = dynamic_cast<const HoleTile*>(level.tiles[index].get()) ? 1 : 0;
+            if (!holes_[index]) {
                 Core::ObjectPool& background =
                     (x + y) % 2 == 0 ? *tilePool->darkBgTilePool : *tilePool->lightBgTilePool;
                 background.GetObject().SetPosition(position);
@@ -196,8 +202,8 @@ Tile* GameBoard::CreateTile(int x, int y, bool runtime) {
     std::vector<CandyColor>& colors = drawColors_;
     colors.assign(level.availableColors.begin(), level.availableColors.end());
     auto dropPairColor = [&](const Tile* first, const Tile* second) {
-        const auto* a = dynamic_cast<const Candy*>(first);
-        const auto* b = dynamic_cast<const Candy*>(second);
+        const Candy* a = AsCandy(first);
+        const Candy* b = AsCandy(second);
         if (a && b && a->color == b->color && colors.size() > 1) {
             auto found = std::find(colors.begin(), colors.end(), a->color);
             if (found != colors.end()) {

@@ -5,17 +5,16 @@
 namespace Tessel::Game::Common {
 
 int GameConfiguration::GetTileScore(const Tile& tile) const {
-    if (dynamic_cast<const StripedCandy*>(&tile) || dynamic_cast<const WrappedCandy*>(&tile) ||
-        dynamic_cast<const ColorBomb*>(&tile)) {
+    switch (tile.Kind()) {
+    case TileKind::StripedCandy:
+    case TileKind::WrappedCandy:
+    case TileKind::ColorBomb:
         return ScoreOfKind(TileScoreType::SpecialCandy);
-    }
-    if (dynamic_cast<const SpecialBlock*>(&tile)) {
+    case TileKind::SpecialBlock:
         return ScoreOfKind(TileScoreType::SpecialBlock);
-    }
-    if (dynamic_cast<const Collectable*>(&tile)) {
+    case TileKind::Collectable:
         return ScoreOfKind(TileScoreType::Collectable);
-    }
-    if (dynamic_cast<const Candy*>(&tile)) {
+    case TileKind::Candy:
         return ScoreOfKind(TileScoreType::NormalCandy);
     }
     return defaultTileScore;

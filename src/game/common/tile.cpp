@@ -16,6 +16,8 @@ void Tile::RestoreLook() {
     node.color.a = 1.0f;
     node.localScale = {1.0f, 1.0f, 1.0f};
     node.localRotation = 0.0f;
+    node.sortingOrder = PIECE_SORTING_ORDER;
+    node.maskInteraction = Core::MaskInteraction::VisibleInside;
 }
 
 void Candy::Explode(std::vector<Tile*>& blast) {

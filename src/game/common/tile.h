@@ -6,6 +6,7 @@
 #include "core/node.h"
 #include "game/common/enums.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,8 +20,20 @@ class FxPool;
 class GameBoard;
 class GameState;
 
+// What a piece is, read without asking the type system: the board looks at pieces in every scan.
+enum class TileKind : std::uint8_t {
+    Candy,        // a plain candy
+    StripedCandy, // a candy that clears its row or column
+    WrappedCandy, // a candy that clears the block around it
+    ColorBomb,    // the bomb that takes a colour
+    SpecialBlock, // a blocker: chocolate, marshmallow or unbreakable
+    Collectable,  // a piece to bring down to the bottom
+};
+
 class Tile : public Core::Component {
 public:
+    TileKind Kind() const { return kind_; }
+
     GameBoard* board = nullptr;
     int x = 0;
     int y = 0;
@@ -34,25 +47,32 @@ public:
     // Credits the destroyed piece to a player's tally.
     virtual void UpdateGameState(GameState& state) = 0;
 
-    // Taking a piece from its pool, and returning it, restores its look: full opacity, unit scale
-    // and no rotation, whatever an animation left.
+    // The sorting order of pieces at rest; a piece being swapped is drawn above the others.
+    static constexpr int PIECE_SORTING_ORDER = 0;
+
+    // Taking a piece from its pool, and returning it, restores its look: full opacity, unit
+    // scale, no rotation, drawn with the other pieces and only inside the board's mask, whatever
+    // an animation or a drop-in left.
     void OnEnable() final { RestoreLook(); }
     void OnDisable() final { RestoreLook(); }
 
 protected:
-    Tile() = default;
+    explicit Tile(TileKind kind) : kind_(kind) {}
     Tile(const Tile&) = default;
     // Shows `pool`'s effect at this piece's position.
     void PlaceEffect(Core::ObjectPool& pool) const;
 
 private:
     void RestoreLook();
+
+    TileKind kind_;
 };
 
 // Gives a piece class its copy for the pool's copies of a template.
 template <class Derived, class Base>
 class PieceOf : public Base {
 public:
+    using Base::Base;
     std::unique_ptr<Core::Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
@@ -60,15 +80,22 @@ public:
 
 class Candy : public PieceOf<Candy, Tile> {
 public:
+    Candy() : PieceOf(TileKind::Candy) {}
+
     CandyColor color = CandyColor::Blue;
 
     void Explode(std::vector<Tile*>& blast) override;
     void ShowExplosionFx(FxPool& pool) override;
     void UpdateGameState(GameState& state) override;
+
+protected:
+    explicit Candy(TileKind kind) : PieceOf(kind) {}
 };
 
 class StripedCandy final : public PieceOf<StripedCandy, Candy> {
 public:
+    StripedCandy() : PieceOf(TileKind::StripedCandy) {}
+
     StripeDirection direction = StripeDirection::Horizontal;
     std::vector<Tile*> cachedTiles; // the pieces the last blast reached
 
@@ -78,12 +105,16 @@ public:
 
 class WrappedCandy final : public PieceOf<WrappedCandy, Candy> {
 public:
+    WrappedCandy() : PieceOf(TileKind::WrappedCandy) {}
+
     void Explode(std::vector<Tile*>& blast) override;
     void ShowExplosionFx(FxPool& pool) override;
 };
 
 class ColorBomb final : public PieceOf<ColorBomb, Tile> {
 public:
+    ColorBomb() : PieceOf(TileKind::ColorBomb) {}
+
     void Explode(std::vector<Tile*>& blast) override;
     void ShowExplosionFx(FxPool& pool) override;
     void UpdateGameState(GameState& state) override;
@@ -91,6 +122,8 @@ public:
 
 class SpecialBlock : public Tile {
 public:
+    SpecialBlock() : Tile(TileKind::SpecialBlock) {}
+
     SpecialBlockType type = SpecialBlockType::Marshmallow;
 
     void Explode(std::vector<Tile*>& blast) override;
@@ -104,12 +137,29 @@ class Unbreakable final : public PieceOf<Unbreakable, SpecialBlock> {};
 
 class Collectable final : public PieceOf<Collectable, Tile> {
 public:
+    Collectable() : PieceOf(TileKind::Collectable) {}
+
     CollectableType type = CollectableType::Cherry;
 
     void Explode(std::vector<Tile*>& blast) override;
     void ShowExplosionFx(FxPool& pool) override;
     void UpdateGameState(GameState& state) override;
 };
+
+// Kind tests for the hot paths of the rules; each is true only for a piece that is there.
+inline bool IsCandy(const Tile* tile) {
+    return tile && tile->Kind() <= TileKind::WrappedCandy;
+}
+inline bool IsKind(const Tile* tile, TileKind kind) {
+    return tile && tile->Kind() == kind;
+}
+inline const Candy* AsCandy(const Tile* tile) {
+    return IsCandy(tile) ? static_cast<const Candy*>(tile) : nullptr;
+}
+inline bool IsBlockOf(const Tile* tile, SpecialBlockType type) {
+    return IsKind(tile, TileKind::SpecialBlock) &&
+           static_cast<const SpecialBlock*>(tile)->type == type;
+}
 
 // The piece component of a node, if it is a piece.
 inline Tile* TileOf(const Core::Node* node) {

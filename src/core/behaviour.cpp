@@ -1,0 +1,52 @@
+#include "core/behaviour.h"
+
+#include "core/engine.h"
+
+#include <vector>
+
+namespace Tessel::Core {
+
+SequenceHandle Behaviour::StartSequence(Sequence sequence) {
+    if (!sequences_) {
+        sequences_.emplace(GetNode().GetEngine());
+    }
+    return sequences_->Start(std::move(sequence));
+}
+
+void Behaviour::StopAllSequences() {
+    if (sequences_) {
+        sequences_->StopAll();
+    }
+}
+
+void AwakeBehaviours(Node& root) {
+    // Waking may add objects or destroy them; the snapshot holds the ones created before it.
+    std::vector<Behaviour*> behaviours;
+    root.GetComponentsInChildren(behaviours);
+    for (Behaviour* behaviour : behaviours) {
+        if (!behaviour->awake_ && !behaviour->GetNode().IsDestroyed()) {
+            behaviour->awake_ = true;
+            behaviour->Awake();
+        }
+    }
+}
+
+void StartBehaviours(Node& root) {
+    std::vector<Behaviour*> behaviours;
+    root.GetComponentsInChildren(behaviours);
+    for (Behaviour* behaviour : behaviours) {
+        if (behaviour->GetNode().IsDestroyed()) {
+            continue;
+        }
+        if (!behaviour->awake_) {
+            behaviour->awake_ = true;
+            behaviour->Awake();
+        }
+        if (!behaviour->started_ && !behaviour->GetNode().IsDestroyed()) {
+            behaviour->started_ = true;
+            behaviour->Start();
+        }
+    }
+}
+
+} // namespace Tessel::Core

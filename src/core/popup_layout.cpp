@@ -1,0 +1,48 @@
+#include "core/popup_layout.h"
+
+#include "core/animated_button.h"
+#include "core/graphic.h"
+#include "core/node.h"
+
+namespace Tessel::Core::PopupLayout {
+namespace {
+
+RectTransform& Centred(Node& node, Vector2 centre, Vector2 size) {
+    RectTransform& transform = node.AddComponent<RectTransform>();
+    transform.anchoredPosition = centre;
+    transform.sizeDelta = size;
+    return transform;
+}
+
+} // namespace
+
+std::unique_ptr<Node> Box(Engine& engine, std::string name, Vector2 size) {
+    auto root = std::make_unique<Node>(engine, std::move(name));
+    Centred(*root, {}, size);
+    root->AddComponent<Image>();
+    root->AddComponent<Animator>();
+    return root;
+}
+
+Text& Label(Node& parent, std::string name, Vector2 centre, Vector2 size, float fontSize) {
+    Node& node = parent.CreateChild(std::move(name));
+    Centred(node, centre, size);
+    Text& text = node.AddComponent<Text>();
+    text.fontSize = fontSize;
+    text.raycastTarget = false;
+    node.color = {0.0f, 0.0f, 0.0f, 1.0f};
+    return text;
+}
+
+AnimatedButton& Button(Node& parent, std::string name, Vector2 centre, Vector2 size,
+                       std::string_view label) {
+    Node& node = parent.CreateChild(std::move(name));
+    Centred(node, centre, size);
+    node.AddComponent<Image>();
+    node.AddComponent<Animator>();
+    AnimatedButton& button = node.AddComponent<AnimatedButton>();
+    Label(node, "Label", {}, size, size.y * 0.5f).SetText(label);
+    return button;
+}
+
+} // namespace Tessel::Core::PopupLayout

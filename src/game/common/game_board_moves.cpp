@@ -1,0 +1,251 @@
+// Swaps: reading the player's drag, refusing a swap that makes nothing, and executing the move
+// messages that every client of the room receives, the sender's own copy included.
+#include "core/hit_test.h"
+#include "game/common/game_board.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace Tessel::Game::Common {
+
+namespace {
+
+Core::Node& RootOf(Core::Node& node) {
+    Core::Node* root = &node;
+    while (root->GetParent()) {
+        root = root->GetParent();
+    }
+    return *root;
+}
+
+} // namespace
+
+bool GameBoard::CellHasIce(int index) const {
+    const auto cell = static_cast<std::size_t>(index);
+    const LevelTile* levelTile = cell < level.tiles.size() ? level.tiles[cell].get() : nullptr;
+    return levelTile && levelTile->elementType == ElementType::Ice;
+}
+
+void GameBoard::HandleInput() {
+    if (!room_.IsBoardMine() || inputLocked || currentlySwapping || currentlyAwarding) {
+        return;
+    }
+    const Core::TouchState& touch = engine_.touch;
+    auto touchedTile = [&]() -> Tile* {
+        Core::Node* hit =
+            Core::HitTest(RootOf(GetNode()), engine_.ScreenToWorld(touch.screenPosition));
+        return hit && hit->tag == "Tile" ? TileOf(hit) : nullptr;
+    };
+
+    if (touch.pressed) {
+        drag = true;
+        // A press that selects nothing also drops an earlier selection, so a drag only ever
+        // moves the piece its own touch started on.
+        selectedTile = nullptr;
+        Tile* pressed = touchedTile();
+        const int index = CellOf(pressed);
+        if (index >= 0 && (CellHasIce(index) || IsKind(pressed, TileKind::SpecialBlock))) {
+            return; // nothing more this frame
+        }
+        if (index >= 0) {
+            selectedTile = pressed;
+            FireTrigger(selectedTile, "Pressed");
+        }
+    }
+    if (touch.released) {
+        drag = false;
+        if (selectedTile) {
+            FireTrigger(selectedTile, "Unpressed");
+        }
+    }
+    if (!drag || !selectedTile) {
+        return;
+    }
+    Tile* other = touchedTile();
+    if (!other || other == selectedTile || IsKind(other, TileKind::SpecialBlock)) {
+        return;
+    }
+    FireTrigger(selectedTile, "Unpressed");
+    const int otherIndex = CellOf(other);
+    const int selectedIndex = CellOf(selectedTile);
+    if (otherIndex < 0 || selectedIndex < 0 || CellHasIce(otherIndex)) {
+        return;
+    }
+    const int dx = std::abs(otherIndex % level.width - selectedIndex % level.width);
+    const int dy = std::abs(otherIndex / level.width - selectedIndex / level.width);
+    if (dx > 1 || dy > 1 || (dx == 1 && dy == 1)) {
+        return;
+    }
+
+    if (comboDetector.GetCombo(other, selectedTile)) {
+        room_.SendBoardMove(BoardMove::PerformComboMove, selectedIndex, otherIndex);
+        return;
+    }
+    Tile* selected = selectedTile;
+    const bool possible =
+        std::any_of(possibleSwaps.begin(), possibleSwaps.end(), [&](const Swap& swap) {
+            return (swap.tileA == selected && swap.tileB == other) ||
+                   (swap.tileA == other && swap.tileB == selected);
+        });
+    if (possible) {
+        room_.SendBoardMove(BoardMove::PerformNormalMove, selectedIndex, otherIndex);
+        return;
+    }
+    AnimateRefusedSwap(selected, selectedIndex, other, otherIndex);
+    selectedTile = nullptr;
+    PlaySound("Error");
+}
+
+void GameBoard::AnimateRefusedSwap(Tile* selected, int selectedIndex, Tile* other, int otherIndex) {
+    Core::Tweens& tweens = engine_.GetTweens();
+    const Core::Vector3 selectedCell = tilePositions[static_cast<std::size_t>(selectedIndex)];
+    const Core::Vector3 otherCell = tilePositions[static_cast<std::size_t>(otherIndex)];
+    selected->GetNode().sortingOrder = 1;
+    currentlySwapping = true;
+    tweens.Move(selected->GetNode(), otherCell, SWAP_TIME);
+    tweens.Move(other->GetNode(), selectedCell, SWAP_TIME, Core::Easing::Linear,
+                [this, selected, other, selectedCell, otherCell] {
+                    Core::Tweens& back = engine_.GetTweens();
+                    back.Move(selected->GetNode(), selectedCell, SWAP_TIME, Core::Easing::Linear,
+                              [this, selected, other] {
+                                  currentlySwapping = false;
+                                  selected->GetNode().sortingOrder = 0;
+                                  selected->GetNode().localRotation = 0.0f;
+                                  other->GetNode().localRotation = 0.0f;
+                              });
+                    back.Move(other->GetNode(), otherCell, SWAP_TIME);
+                });
+}
+
+bool GameBoard::AcceptsMove(std::string_view message, int idxSelectedTile, int idxOtherTile) const {
+    const int cells = level.width * level.height;
+    auto holdsPiece = [&](int index) {
+        return index >= 0 && index < cells && tiles[static_cast<std::size_t>(index)] != nullptr;
+    };
+    if (holdsPiece(idxSelectedTile) && holdsPiece(idxOtherTile) &&
+        idxSelectedTile != idxOtherTile) {
+        return true;
+    }
+    engine_.GetLog().Warning(std::string(message) + " refused: cells " +
+                             std::to_string(idxSelectedTile) + " and " +
+                             std::to_string(idxOtherTile) + " are not two pieces of the board");
+    return false;
+}
+
+void GameBoard::ExchangeCells(int indexA, int indexB) {
+    auto& a = tiles[static_cast<std::size_t>(indexA)];
+    auto& b = tiles[static_cast<std::size_t>(indexB)];
+    std::swap(a, b);
+    a->x = indexA % level.width;
+    a->y = indexA / level.width;
+    b->x = indexB % level.width;
+    b->y = indexB / level.width;
+}
+
+void GameBoard::StartSwapAnimation(Tile* selected, Tile* other, Combo* combo) {
+    Core::Tweens& tweens = engine_.GetTweens();
+    const Core::Vector3 selectedPosition = selected->GetNode().Position();
+    const Core::Vector3 otherPosition = other->GetNode().Position();
+    selected->GetNode().sortingOrder = 1;
+    currentlySwapping = true;
+    tweens.Move(selected->GetNode(), otherPosition, SWAP_TIME, Core::Easing::Linear,
+                [this, selected, combo] {
+                    currentlySwapping = false;
+                    selected->GetNode().sortingOrder = 0;
+                    if (combo) {
+                        combo->Resolve(*this, tiles, *fxPool, randomNumberGenerator);
+                    } else {
+                        HandleMatches(true);
+                    }
+                });
+    tweens.Move(other->GetNode(), selectedPosition, SWAP_TIME);
+}
+
+void GameBoard::PerformNormalMove(int idxSelectedTile, int idxOtherTile,
+                                  const Platform::RoomPlayer& sender) {
+    if (!AcceptsMove("PerformNormalMove", idxSelectedTile, idxOtherTile)) {
+        return;
+    }
+    lastActionPlayer = sender;
+    selectedTile = tiles[static_cast<std::size_t>(idxSelectedTile)];
+    Tile* other = tiles[static_cast<std::size_t>(idxOtherTile)];
+    StartSwapAnimation(selectedTile, other, nullptr);
+
+    const bool sameColumn = selectedTile->x == other->x;
+    ExchangeCells(idxSelectedTile, idxOtherTile);
+    swapDirection = sameColumn ? SwapDirection::Vertical : SwapDirection::Horizontal;
+
+    lastSelectedTile = selectedTile;
+    lastSelectedTileX = selectedTile->x;
+    lastSelectedTileY = selectedTile->y;
+    if (const Candy* candy = AsCandy(selectedTile)) {
+        lastSelectedCandyColor = candy->color;
+    }
+    lastOtherSelectedTile = other;
+    lastOtherSelectedTileX = other->x;
+    lastOtherSelectedTileY = other->y;
+    if (const Candy* candy = AsCandy(other)) {
+        lastOtherSelectedCandyColor = candy->color;
+    }
+
+    selectedTile = nullptr;
+    DetectPossibleSwaps(possibleSwaps);
+    PerformMove();
+}
+
+void GameBoard::PerformComboMove(int idxSelectedTile, int idxOtherTile,
+                                 const Platform::RoomPlayer& sender) {
+    if (!AcceptsMove("PerformComboMove", idxSelectedTile, idxOtherTile)) {
+        return;
+    }
+    // The combination is chosen on arrival, from the pieces as they were before the swap; two
+    // pieces that set none off make no combination move.
+    Combo* combo = comboDetector.GetCombo(tiles[static_cast<std::size_t>(idxOtherTile)],
+                                          tiles[static_cast<std::size_t>(idxSelectedTile)]);
+    if (!combo) {
+        engine_.GetLog().Warning("PerformComboMove refused: cells " +
+                                 std::to_string(idxSelectedTile) + " and " +
+                                 std::to_string(idxOtherTile) + " set off no combination");
+        return;
+    }
+    lastActionPlayer = sender;
+    selectedTile = tiles[static_cast<std::size_t>(idxSelectedTile)];
+    Tile* other = tiles[static_cast<std::size_t>(idxOtherTile)];
+    StartSwapAnimation(selectedTile, other, combo);
+    ExchangeCells(idxSelectedTile, idxOtherTile);
+
+    lastSelectedTile = selectedTile;
+    lastSelectedTileX = selectedTile->x;
+    lastSelectedTileY = selectedTile->y;
+    lastOtherSelectedTile = other;
+    lastOtherSelectedTileX = other->x;
+    lastOtherSelectedTileY = other->y;
+    selectedTile = nullptr;
+    PerformMove();
+}
+
+void GameBoard::PerformMove() {
+    ClearSuggestedMatch();
+    if (level.limitType == LimitType::Moves) {
+        currentLimit = std::max(currentLimit - 1, 0);
+        gameUi->SetLimit(currentLimit);
+    }
+    if (!room_.IsOfflineMode()) {
+        ChangeTurnOwner();
+    }
+}
+
+void GameBoard::ChangeTurnOwner() {
+    if (!room_.IsBoardMine()) {
+        return;
+    }
+    if (!otherPlayer && !room_.OtherPlayers().empty()) {
+        otherPlayer = room_.OtherPlayers().front();
+    }
+    if (otherPlayer) {
+        room_.TransferBoardOwnership(*otherPlayer);
+    }
+}
+
+} // namespace Tessel::Game::Common

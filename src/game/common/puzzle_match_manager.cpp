@@ -1,0 +1,73 @@
+#include "game/common/puzzle_match_manager.h"
+
+#include "game/common/file_utils.h"
+#include "game/common/stored_keys.h"
+#include "game/common/string_serializer_utils.h"
+
+#include <utility>
+
+namespace Tessel::Game::Common {
+
+PuzzleMatchManager& PuzzleMatchManager::Create(Core::Node& parent,
+                                               const PuzzleMatchManagerTemplate& gameManager) {
+    // Built apart from the tree, so that a copy that removes itself, or a start that throws,
+    // never touches it.
+    auto node = std::make_unique<Core::Node>(parent.GetEngine(), gameManager.name);
+    auto& manager =
+        node->AddComponent<PuzzleMatchManager>(CreationKey{}, parent.GetEngine(), gameManager);
+    if (!manager.Start()) {
+        return *instance;
+    }
+    parent.AddChild(std::move(node));
+    return manager;
+}
+
+PuzzleMatchManager::PuzzleMatchManager(CreationKey, Core::Engine& engine,
+                                       const PuzzleMatchManagerTemplate& gameManager)
+    : coinsSystem(gameManager.store), boostersSystem(gameManager.store, gameConfig),
+      livesSystem(engine, gameManager.store, gameManager.device, gameConfig, coinsSystem),
+      resources_(gameManager.resources), store_(gameManager.store) {}
+
+PuzzleMatchManager::~PuzzleMatchManager() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+bool PuzzleMatchManager::Start() {
+    if (instance) {
+        return false;
+    }
+    instance = this;
+    gameConfig = FileUtils::LoadJsonFile<GameConfiguration>(
+        StringSerializerUtils::SharedSerializer(), resources_, "game_configuration");
+    WriteFirstRunDefaults();
+    // The systems, made with the manager, start once it has its configuration and defaults.
+    livesSystem.Start();
+    return true;
+}
+
+void PuzzleMatchManager::WriteFirstRunDefaults() {
+    const std::pair<std::string_view, int> defaults[] = {
+        {StoredKeys::NUM_LIVES, gameConfig.maxLives},
+        {StoredKeys::NUM_COINS, gameConfig.initialCoins},
+        {StoredKeys::SOUND_ENABLED, 1},
+        {StoredKeys::MUSIC_ENABLED, 1},
+        {StoredKeys::VIBRATION_ENABLED, 1},
+        {StoredKeys::NEXT_LEVEL_RATE_US, 10},
+        {StoredKeys::RATED_US, 0},
+    };
+    for (const auto& [key, value] : defaults) {
+        if (!store_.HasKey(key)) {
+            store_.SetInt(key, value);
+        }
+    }
+}
+
+void Loader::OnEnable() {
+    if (!PuzzleMatchManager::instance) {
+        PuzzleMatchManager::Create(*persistentRoot_, gameManager);
+    }
+}
+
+} // namespace Tessel::Game::Common

@@ -1,0 +1,55 @@
+#include "game/ui/safe_area.h"
+
+#include "core/engine.h"
+#include "core/rect_transform.h"
+
+#include <array>
+#include <charconv>
+#include <string>
+
+namespace Tessel::Game::UI {
+namespace {
+
+// The shortest text that reads back as the same number: "132", "132.5".
+std::string NumberText(float value) {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+} // namespace
+
+std::unique_ptr<Core::Component> SafeArea::Clone() const {
+    return std::make_unique<SafeArea>(device_);
+}
+
+void SafeArea::Awake() {
+    Panel = GetNode().GetComponent<Core::RectTransform>();
+    Refresh();
+}
+
+void SafeArea::Refresh() {
+    const Platform::PixelRect area = device_.GetSafeArea();
+    if (area != LastSafeArea) {
+        ApplySafeArea(area, device_.GetScreenSize());
+    }
+}
+
+void SafeArea::ApplySafeArea(const Platform::PixelRect& area, const Platform::ScreenSize& screen) {
+    if (!Panel || screen.width <= 0 || screen.height <= 0) {
+        return;
+    }
+    const auto width = static_cast<float>(screen.width);
+    const auto height = static_cast<float>(screen.height);
+    Panel->sizeDelta = {0.0f, 0.0f};
+    LastSafeArea = area;
+    Panel->anchorMin = {area.x / width, area.y / height};
+    Panel->anchorMax = {(area.x + area.width) / width, (area.y + area.height) / height};
+    GetNode().GetEngine().GetLog().Debug(
+        "New safe area applied to " + GetNode().name + ": x=" + NumberText(area.x) +
+        ", y=" + NumberText(area.y) + ", w=" + NumberText(area.width) +
+        ", h=" + NumberText(area.height) + " on full extents w=" + std::to_string(screen.width) +
+        ", h=" + std::to_string(screen.height));
+}
+
+} // namespace Tessel::Game::UI

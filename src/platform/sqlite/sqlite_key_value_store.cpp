@@ -1,0 +1,148 @@
+#include "platform/sqlite/sqlite_key_value_store.h"
+
+#include <limits>
+#include <sqlite3.h>
+#include <utility>
+
+namespace Tessel::Platform::Sqlite {
+
+namespace {
+
+// The value column declares no type, so SQLite keeps each value as the integer or text it was
+// given and reports which one it holds.
+constexpr std::string_view SCHEMA = "CREATE TABLE IF NOT EXISTS entries ("
+                                    "key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+constexpr std::string_view UPSERT_SQL = "INSERT INTO entries (key, value) VALUES (?1, ?2) "
+                                        "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr std::string_view DELETE_SQL = "DELETE FROM entries WHERE key = ?1";
+constexpr std::string_view SELECT_ALL_SQL = "SELECT key, value FROM entries";
+
+} // namespace
+
+OpenResult<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesystem::path& file,
+                                                          Options options) {
+    if (!options.log) {
+        options.log = StandardErrorStoreLog();
+    }
+    OpenResult<SqliteKeyValueStore> result;
+    Database::Opened opened = Database::Open(file, SCHEMA, options.busyTimeout, options.log);
+    result.movedAside = std::move(opened.movedAside);
+    if (!opened.database) {
+        result.error = std::move(opened.error);
+        return result;
+    }
+    std::string error;
+    Statement upsert = opened.database->Prepare(UPSERT_SQL, error);
+    Statement remove = opened.database->Prepare(DELETE_SQL, error);
+    Statement selectAll = opened.database->Prepare(SELECT_ALL_SQL, error);
+    if (!upsert || !remove || !selectAll) {
+        result.error = file.string() + " does not hold a key-value store: " + error;
+        return result;
+    }
+    result.store = std::unique_ptr<SqliteKeyValueStore>(new SqliteKeyValueStore(
+        std::move(opened.database), std::move(upsert), std::move(remove), options.log));
+    result.store->LoadCache(selectAll);
+    return result;
+}
+
+SqliteKeyValueStore::SqliteKeyValueStore(std::unique_ptr<Database> database, Statement upsert,
+                                         Statement remove, StoreLogSink log)
+    : database_(std::move(database)), upsert_(std::move(upsert)), remove_(std::move(remove)),
+      log_(std::move(log)) {}
+
+void SqliteKeyValueStore::LoadCache(const Statement& selectAll) {
+    int resultCode = SQLITE_OK;
+    while (selectAll.NextRow(resultCode)) {
+        std::string key = selectAll.ColumnText(0);
+        const int type = selectAll.ColumnType(1);
+        const std::int64_t integer = type == SQLITE_INTEGER ? selectAll.ColumnInteger(1) : 0;
+        if (type == SQLITE_TEXT) {
+            cache_.emplace(std::move(key), selectAll.ColumnText(1));
+        } else if (type == SQLITE_INTEGER && integer >= std::numeric_limits<int>::min() &&
+                   integer <= std::numeric_limits<int>::max()) {
+            cache_.emplace(std::move(key), static_cast<int>(integer));
+        } else {
+            log_(StoreLogLevel::Warning, "ignored the value of \"" + key + "\" in " +
+                                             File().string() + ": not an integer or a text");
+        }
+    }
+    if (resultCode != SQLITE_DONE) {
+        log_(StoreLogLevel::Error,
+             "could not read every value of " + File().string() + ": " + database_->LastError());
+    }
+    selectAll.Reset();
+}
+
+int SqliteKeyValueStore::GetInt(std::string_view key, int fallback) const {
+    const auto found = cache_.find(key);
+    if (found == cache_.end()) {
+        return fallback;
+    }
+    const int* value = std::get_if<int>(&found->second);
+    return value ? *value : fallback;
+}
+
+std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
+    const auto found = cache_.find(key);
+    if (found == cache_.end()) {
+        return std::string(fallback);
+    }
+    const std::string* value = std::get_if<std::string>(&found->second);
+    return value ? *value : std::string(fallback);
+}
+
+bool SqliteKeyValueStore::HasKey(std::string_view key) const {
+    return cache_.find(key) != cache_.end();
+}
+
+StoreResult SqliteKeyValueStore::SetInt(std::string_view key, int value) {
+    upsert_.BindText(1, key);
+    upsert_.BindInteger(2, value);
+    if (Commit(upsert_, key) == StoreResult::Failed) {
+        return StoreResult::Failed;
+    }
+    cache_.insert_or_assign(std::string(key), value);
+    return StoreResult::Written;
+}
+
+StoreResult SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) {
+    upsert_.BindText(1, key);
+    upsert_.BindText(2, value);
+    if (Commit(upsert_, key) == StoreResult::Failed) {
+        return StoreResult::Failed;
+    }
+    cache_.insert_or_assign(std::string(key), std::string(value));
+    return StoreResult::Written;
+}
+
+StoreResult SqliteKeyValueStore::DeleteKey(std::string_view key) {
+    remove_.BindText(1, key);
+    if (Commit(remove_, key) == StoreResult::Failed) {
+        return StoreResult::Failed;
+    }
+    const auto found = cache_.find(key);
+    if (found != cache_.end()) {
+        cache_.erase(found);
+    }
+    return StoreResult::Written;
+}
+
+StoreResult SqliteKeyValueStore::Save() {
+    return std::exchange(failedSinceSave_, false) ? StoreResult::Failed : StoreResult::Written;
+}
+
+// Outside an explicit transaction each statement commits on its own, and with the database's
+// synchronous setting the commit is on disk when the step returns.
+StoreResult SqliteKeyValueStore::Commit(const Statement& statement, std::string_view key) {
+    if (statement.Run() == SQLITE_DONE) {
+        return StoreResult::Written;
+    }
+    const std::string reason = database_->LastError();
+    database_->EndFailedTransaction();
+    failedSinceSave_ = true;
+    log_(StoreLogLevel::Error,
+         "could not store \"" + std::string(key) + "\" in " + File().string() + ": " + reason);
+    return StoreResult::Failed;
+}
+
+} // namespace Tessel::Platform::Sqlite

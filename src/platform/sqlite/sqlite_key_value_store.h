@@ -1,0 +1,63 @@
+// The player's key-value store in one SQLite file: the embedded default, needing no server.
+// Every write is committed and synced before it returns; reads come from a cache that only a
+// committed write changes.
+#pragma once
+
+#include "platform/key_value_store.h"
+#include "platform/sqlite/sqlite_database.h"
+#include "platform/sqlite/store_opening.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace Tessel::Platform::Sqlite {
+
+class SqliteKeyValueStore final : public KeyValueStore {
+public:
+    struct Options {
+        StoreLogSink log = StandardErrorStoreLog();
+        // How long a write waits for another process that holds the file before it fails.
+        std::chrono::milliseconds busyTimeout{2000};
+    };
+
+    // Opens the store in `file`, creating it if missing. A file that is not a store or is
+    // damaged is moved aside, reported in the result and the log, and replaced by an empty one.
+    static OpenResult<SqliteKeyValueStore> Open(const std::filesystem::path& file, Options options);
+    static OpenResult<SqliteKeyValueStore> Open(const std::filesystem::path& file) {
+        return Open(file, Options{});
+    }
+
+    int GetInt(std::string_view key, int fallback = 0) const override;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const override;
+    bool HasKey(std::string_view key) const override;
+
+    StoreResult SetInt(std::string_view key, int value) override;
+    StoreResult SetString(std::string_view key, std::string_view value) override;
+    StoreResult DeleteKey(std::string_view key) override;
+    // Fails when a write failed since the previous Save.
+    StoreResult Save() override;
+
+    const std::filesystem::path& File() const { return database_->File(); }
+
+private:
+    using Value = std::variant<int, std::string>;
+
+    SqliteKeyValueStore(std::unique_ptr<Database> database, Statement upsert, Statement remove,
+                        StoreLogSink log);
+    void LoadCache(const Statement& selectAll);
+    // Runs a prepared write; on failure logs why, leaves the cache alone and returns Failed.
+    StoreResult Commit(const Statement& statement, std::string_view key);
+
+    std::unique_ptr<Database> database_;
+    Statement upsert_;
+    Statement remove_;
+    StoreLogSink log_;
+    std::map<std::string, Value, std::less<>> cache_; // mirrors the committed rows
+    bool failedSinceSave_ = false;
+};
+
+} // namespace Tessel::Platform::Sqlite

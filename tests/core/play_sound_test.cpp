@@ -1,0 +1,47 @@
+#include "core/engine.h"
+#include "core/object_pool.h"
+#include "core/play_sound.h"
+#include "core/scene_manager.h"
+#include "core/sound_fx.h"
+#include "core/sound_manager.h"
+#include "platform/headless/headless_audio_output.h"
+#include "platform/headless/memory_key_value_store.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace Tessel::Core {
+namespace {
+
+TEST(PlaySoundTest, PlaysLoopsAndStopsThroughTheSoundManagerThatPlays) {
+    Engine engine;
+    Platform::Headless::HeadlessAudioOutput audio;
+    Platform::Headless::MemoryKeyValueStore store;
+    SceneManager scenes(engine);
+    scenes.RegisterScene("LevelScene", [&](Node& root) {
+        auto playerTemplate = std::make_unique<Node>(engine, "SoundFx");
+        playerTemplate->AddComponent<SoundFx>(audio);
+        Node& managerObject = root.CreateChild("SoundManager");
+        managerObject.AddComponent<ObjectPool>(std::move(playerTemplate));
+        managerObject.AddComponent<SoundManager>(store, scenes).sounds = {{"Rain", 2.0},
+                                                                          {"Button", 0.3}};
+        root.CreateChild("LosePopup").AddComponent<PlaySound>();
+    });
+    scenes.LoadScene("LevelScene");
+    const PlaySound* sound = scenes.FindObject("LosePopup")->GetComponent<PlaySound>();
+
+    sound->PlayLooped("Rain");
+    sound->Play("Button");
+    engine.Advance(SecondsToMicroseconds(5.0));
+    const auto rain = audio.GetVoice(audio.Requests()[0].voice);
+    EXPECT_EQ(rain.clip, "Rain");
+    EXPECT_TRUE(rain.loop);
+    EXPECT_TRUE(rain.playing);
+    sound->Stop("Rain");
+    EXPECT_FALSE(audio.GetVoice(audio.Requests()[0].voice).playing);
+    EXPECT_EQ(audio.PlayedClips(), (std::vector<std::string>{"Rain", "Button"}));
+}
+
+} // namespace
+} // namespace Tessel::Core
