@@ -53,13 +53,20 @@ public:
 // Counts the clips the board plays, by name.
 class RecordingSoundPlayer final : public Core::SoundPlayer {
 public:
-    void PlaySound(std::string_view clipName) override { ++plays[std::string(clipName)]; }
+    void PlaySound(std::string_view clipName) override {
+        // Looked up by the view, so a name heard before costs no copy.
+        if (const auto found = plays.find(clipName); found != plays.end()) {
+            ++found->second;
+        } else {
+            plays.emplace(clipName, 1);
+        }
+    }
     int Count(std::string_view clipName) const {
-        const auto found = plays.find(std::string(clipName));
+        const auto found = plays.find(clipName);
         return found == plays.end() ? 0 : found->second;
     }
 
-    std::map<std::string, int> plays;
+    std::map<std::string, int, std::less<>> plays;
 };
 
 // The room of single-player: offline, the board always this client's, and every move executed

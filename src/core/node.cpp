@@ -207,14 +207,29 @@ Vector3 Node::MapFromParentChain(Vector3 local) const {
     return point;
 }
 
+bool Node::ParentChainOnlyMoves() const {
+    for (const Node* node = parent_; node; node = node->parent_) {
+        if (node->localRotation != 0.0f || node->localScale.x != 1.0f ||
+            node->localScale.y != 1.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Node::SetPosition(Vector3 worldPosition) {
     if (!parent_) {
         localPosition = worldPosition;
         return;
     }
+    const Vector3 origin = MapFromParentChain({});
+    if (ParentChainOnlyMoves()) {
+        // The usual case, pieces and effects under their pools: the chain only moves things.
+        localPosition = worldPosition - origin;
+        return;
+    }
     // Undo the parent's transform: find the local point that the parent chain maps onto the
     // world point, through the chain's origin and axes.
-    const Vector3 origin = MapFromParentChain({});
     const Vector3 xAxis = MapFromParentChain({1.0f, 0.0f, 0.0f}) - origin;
     const Vector3 yAxis = MapFromParentChain({0.0f, 1.0f, 0.0f}) - origin;
     const float dx = worldPosition.x - origin.x;

@@ -172,6 +172,8 @@ private:
     void ApplyTransform(float& x, float& y) const;
     // Where the node would stand in the world with `local` as its local position.
     Vector3 MapFromParentChain(Vector3 local) const;
+    // Whether no parent up the chain scales or rotates.
+    bool ParentChainOnlyMoves() const;
 
     Engine* engine_;
     Node* parent_ = nullptr;

@@ -311,6 +311,7 @@ private:
     std::vector<Tile*> collected_;
     std::vector<Swap> usableSwaps_;
     std::vector<std::uint8_t> holes_; // one entry per cell, 1 for a hole
+    std::vector<int> emptyRows_;      // gravity's empty cells of one column, lowest first
     int resolvingSequences_ = 0;
     std::uint64_t gravityPass_ = 0;
     std::uint64_t fallSoundPass_ = 0; // the last pass whose first landing played its sound

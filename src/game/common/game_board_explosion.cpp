@@ -11,8 +11,16 @@
 namespace Tessel::Game::Common {
 
 int GameBoard::CellOf(const Tile* tile) const {
+    if (!tile) {
+        return -1;
+    }
+    // A piece names its cell, unless it is still falling from it: then the list is searched.
+    if (const int named = IndexOf(tile->x, tile->y);
+        named >= 0 && tiles[static_cast<std::size_t>(named)] == tile) {
+        return named;
+    }
     const auto found = std::find(tiles.begin(), tiles.end(), tile);
-    return tile && found != tiles.end() ? static_cast<int>(found - tiles.begin()) : -1;
+    return found != tiles.end() ? static_cast<int>(found - tiles.begin()) : -1;
 }
 
 void GameBoard::ReturnToPool(Tile* tile) {
@@ -216,11 +224,15 @@ void GameBoard::DestroySpecialBlock(Tile* tile, bool credit, bool score) {
 }
 
 void GameBoard::CheckAllChocolatesDestroyed() {
+    GameState& state = GetGameStateOfLastPlayerAction();
+    if (state.destroyedAllChocolates) {
+        return; // already set, and nothing clears it during play
+    }
     const bool anyChocolate = std::any_of(tiles.begin(), tiles.end(), [](const Tile* tile) {
         return IsBlockOf(tile, SpecialBlockType::Chocolate);
     });
     if (!anyChocolate) {
-        GetGameStateOfLastPlayerAction().destroyedAllChocolates = true;
+        state.destroyedAllChocolates = true;
     }
 }
 

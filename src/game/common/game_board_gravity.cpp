@@ -58,27 +58,33 @@ void GameBoard::ApplyGravityInternal() {
     Core::Tweens& tweens = engine_.GetTweens();
 
     // Falling: columns from the left, each from the bottom row up, so that the pieces below a
-    // piece have already fallen when it looks for its target.
+    // piece have already fallen when it looks for its target: the lowest empty cell below it
+    // that no blocker separates from it. The empty cells met on the way up wait in
+    // `emptyBelow`, lowest first; a piece takes the lowest and leaves its own cell, the
+    // highest yet, at the end.
+    std::vector<int>& emptyBelow = emptyRows_;
     for (int x = 0; x < width; ++x) {
+        emptyBelow.clear();
+        std::size_t lowest = 0;
         for (int y = height - 1; y >= 0; --y) {
-            Tile* tile = GetTile(x, y);
-            if (!tile || IsBlocker(tile)) {
+            const int index = IndexOf(x, y);
+            Tile* tile = tiles[static_cast<std::size_t>(index)];
+            if (!tile) {
+                if (!IsHole(index)) {
+                    emptyBelow.push_back(y);
+                }
                 continue;
             }
-            int target = -1;
-            for (int below = y + 1; below < height; ++below) {
-                const int index = IndexOf(x, below);
-                Tile* occupant = tiles[static_cast<std::size_t>(index)];
-                if (IsBlocker(occupant)) {
-                    break;
-                }
-                if (!occupant && !IsHole(index)) {
-                    target = below;
-                }
-            }
-            if (target < 0) {
+            if (IsBlocker(tile)) {
+                emptyBelow.clear();
+                lowest = 0;
                 continue;
             }
+            if (lowest == emptyBelow.size()) {
+                continue;
+            }
+            const int target = emptyBelow[lowest++];
+            emptyBelow.push_back(y);
             const int fall = target - y;
             SetTile(tile, x, target);
             SetTile(nullptr, x, y);

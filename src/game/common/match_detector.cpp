@@ -8,14 +8,21 @@
 namespace Tessel::Game::Common {
 
 void CellColors::Read(const GameBoard& board) {
-    width_ = std::max(board.level.width, 0);
-    height_ = std::max(board.level.height, 0);
-    stride_ = width_ + 2 * MARGIN;
-    // The list keeps its capacity, so reading a board no larger than before allocates nothing.
-    colors_.assign(static_cast<std::size_t>(stride_ * (height_ + 2 * MARGIN)), NO_COLOR);
+    const int width = std::max(board.level.width, 0);
+    const int height = std::max(board.level.height, 0);
+    if (width != width_ || height != height_ || colors_.empty()) {
+        // A board of another size: a fresh margin. The list keeps its capacity, so reading a
+        // board no larger than before allocates nothing; the margin never changes after this.
+        width_ = width;
+        height_ = height;
+        stride_ = width_ + 2 * MARGIN;
+        colors_.assign(static_cast<std::size_t>(stride_ * (height_ + 2 * MARGIN)), NO_COLOR);
+    }
+    const Tile* const* cell = board.tiles.data();
     for (int y = 0; y < height_; ++y) {
+        std::int8_t* row = colors_.data() + Index(0, y);
         for (int x = 0; x < width_; ++x) {
-            colors_[Index(x, y)] = CodeOf(board.GetTile(x, y));
+            row[x] = CodeOf(*cell++);
         }
     }
 }
