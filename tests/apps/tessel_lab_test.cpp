@@ -32,7 +32,7 @@ std::string DataFile(const std::string& name) {
 }
 
 TEST(TesselLabTest, ValidateAcceptsTheShippedLevels) {
-    const LabRun run = Lab({"validate", "1", "2", "3"});
+    const LabRun run = Lab({"validate", "1", "2", "3", "4", "5", "6", "7", "8"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
 }
@@ -131,6 +131,26 @@ TEST(TesselLabTest, TheSameLevelSeedAndCommandsAlwaysPrintTheSameSnapshots) {
     EXPECT_GT(results["ignored"], 0);
     EXPECT_EQ(results["stuck"], 0);
     EXPECT_GT(Snapshots(first.out).back()["score"].get<int>(), 0);
+}
+
+TEST(TesselLabTest, TheShapesOfLevelFourLeaveTheirSpecialPieces) {
+    // The row of five, the column of four, the T and the L laid out in level 4.
+    const LabRun run = Lab({"replay", "4", "--seed", "1", "--format", "json"},
+                           "swap 29 38\nswap 32 33\nswap 46 55\nswap 58 59\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto snapshots = Snapshots(run.out);
+    ASSERT_EQ(snapshots.size(), 5u);
+    auto holds = [](const nlohmann::json& snapshot, const std::string& code) {
+        const auto& cells = snapshot["cells"];
+        return std::find(cells.begin(), cells.end(), code) != cells.end();
+    };
+    for (std::size_t step = 1; step <= 4; ++step) {
+        EXPECT_EQ(snapshots[step]["result"], "move") << step;
+    }
+    EXPECT_TRUE(holds(snapshots[1], "CB"));
+    EXPECT_TRUE(holds(snapshots[2], "R-"));
+    EXPECT_TRUE(holds(snapshots[3], "G@"));
+    EXPECT_TRUE(holds(snapshots[4], "B@"));
 }
 
 TEST(TesselLabTest, ReplayCommandsComeFromAFileOrStandardInput) {
