@@ -28,7 +28,7 @@ void BackgroundMusic::Start() {
     instance = this;
     scenes_.DontDestroyOnLoad(GetNode());
     // An absent flag is the first run's default, on.
-    muted_ = store_.GetInt("music_enabled", 1) == 0;
+    muted_ = store_.GetInt("music_enabled") == 0;
     audioSource = audio_.OpenVoice();
     hasVoice_ = true;
     audio_.SetMuted(audioSource, muted_);

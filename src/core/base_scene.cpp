@@ -6,6 +6,7 @@
 #include "core/popup_registry.h"
 #include "core/rect_transform.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace Tessel::Core {
@@ -33,6 +34,8 @@ Node* BaseScene::OpenPopupObject(std::string_view popupName,
     std::unique_ptr<Node> created = (*factory)(engine);
     if (!created) {
         engine.GetLog().Error("Pop-up " + std::string(popupName) + " built nothing");
+        std::erase(currentPanels, panelReference);
+        FadeOutPanel(panelReference);
         return nullptr;
     }
     Node& popupObject = parent.AddChild(std::move(created));
@@ -49,6 +52,9 @@ Node* BaseScene::OpenPopupObject(std::string_view popupName,
         return nullptr;
     }
     currentPopups.push_back(popupObject.Reference());
+    std::erase_if(panelOfPopup_,
+                  [](const PopupPanel& entry) { return !entry.popup.Get() || !entry.panel.Get(); });
+    panelOfPopup_.push_back({popupObject.Reference(), panelReference});
     StartBehaviours(popupObject);
     return &popupObject;
 }
@@ -81,22 +87,24 @@ void BaseScene::ClosePopup(Popup& closing) {
         currentPopups.pop_back(); // destroyed without closing: its panel stays
         return;
     }
-    // The closing pop-up's own entry, and the panel as far from the top as it is. It is the top
-    // one unless a pop-up opened over it (by its onClose, or by a timer) before it closed.
+    // The closing pop-up's own entry, and the panel it brought. It is the top one unless a
+    // pop-up opened over it (by its onClose, or by a timer) before it closed.
     const Node* closingObject = &closing.GetNode();
-    for (std::size_t fromTop = 0; fromTop < currentPopups.size(); ++fromTop) {
-        const std::size_t index = currentPopups.size() - 1 - fromTop;
-        if (currentPopups[index].Get() != closingObject) {
-            continue;
-        }
-        currentPopups.erase(currentPopups.begin() + static_cast<std::ptrdiff_t>(index));
-        if (fromTop < currentPanels.size()) {
-            const std::size_t panelIndex = currentPanels.size() - 1 - fromTop;
-            NodeReference panel = currentPanels[panelIndex];
-            currentPanels.erase(currentPanels.begin() + static_cast<std::ptrdiff_t>(panelIndex));
-            FadeOutPanel(panel);
-        }
+    const auto entry =
+        std::find_if(currentPopups.begin(), currentPopups.end(),
+                     [&](const NodeReference& open) { return open.Get() == closingObject; });
+    if (entry == currentPopups.end()) {
         return;
+    }
+    currentPopups.erase(entry);
+    const auto own =
+        std::find_if(panelOfPopup_.begin(), panelOfPopup_.end(),
+                     [&](const PopupPanel& pair) { return pair.popup.Get() == closingObject; });
+    if (own != panelOfPopup_.end()) {
+        const NodeReference panel = own->panel;
+        panelOfPopup_.erase(own);
+        std::erase(currentPanels, panel);
+        FadeOutPanel(panel);
     }
 }
 

@@ -71,6 +71,13 @@ private:
     void FadeOutPanel(NodeReference panel);
 
     const PopupRegistry& popups_;
+    // Which panel each open pop-up brought, so that closing one fades its own panel even where a
+    // panel left behind by a destroyed pop-up stands between them.
+    struct PopupPanel {
+        NodeReference popup;
+        NodeReference panel;
+    };
+    std::vector<PopupPanel> panelOfPopup_;
 };
 
 } // namespace Tessel::Core

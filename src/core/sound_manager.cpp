@@ -104,11 +104,11 @@ void SoundManager::RemoveSounds(std::span<const Platform::AudioClip> clips) {
 }
 
 bool SoundManager::IsSoundEnabled() const {
-    return store_.GetInt(SOUND_ENABLED_KEY, 1) == 1;
+    return store_.GetInt(SOUND_ENABLED_KEY) == 1;
 }
 
 bool SoundManager::IsMusicEnabled() const {
-    return store_.GetInt(MUSIC_ENABLED_KEY, 1) == 1;
+    return store_.GetInt(MUSIC_ENABLED_KEY) == 1;
 }
 
 void SoundManager::SetSoundEnabled(bool enabled) {
@@ -121,11 +121,11 @@ void SoundManager::SetMusicEnabled(bool enabled) {
 }
 
 void SoundManager::ToggleSound() {
-    Store(SOUND_ENABLED_KEY, 1 - store_.GetInt(SOUND_ENABLED_KEY, 1));
+    Store(SOUND_ENABLED_KEY, 1 - store_.GetInt(SOUND_ENABLED_KEY));
 }
 
 void SoundManager::ToggleMusic() {
-    const int previous = store_.GetInt(MUSIC_ENABLED_KEY, 1);
+    const int previous = store_.GetInt(MUSIC_ENABLED_KEY);
     Store(MUSIC_ENABLED_KEY, 1 - previous);
     MuteMusic(previous == 1);
 }

@@ -63,7 +63,7 @@ public:
     void AddSounds(std::span<const Platform::AudioClip> clips);
     void RemoveSounds(std::span<const Platform::AudioClip> clips);
 
-    // The flags, read from the store; absent means on, the first run's default.
+    // The flags, read from the store; an absent flag reads 0, though the first run writes 1.
     bool IsSoundEnabled() const;
     bool IsMusicEnabled() const;
     void SetSoundEnabled(bool enabled);

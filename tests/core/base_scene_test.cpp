@@ -213,6 +213,21 @@ TEST_F(BaseSceneTest, APopupDestroyedWithoutClosingIsDiscardedByTheNextCloseAndL
     EXPECT_EQ(steps.back(), "onOpen:b"); // "a" was not closed
 }
 
+TEST_F(BaseSceneTest, ClosingAPopupFadesItsOwnPanelPastOneLeftBehind) {
+    // Panels: a's, the discarded one's, c's. When a closes, its own panel goes.
+    StepsPopup* first = Open("a");
+    Open("lost")->GetNode().Destroy();
+    rig.scene->CloseCurrentPopup();
+    Open("c");
+    const NodeReference firstPanel = rig.scene->currentPanels[0];
+    const NodeReference lostPanel = rig.scene->currentPanels[1];
+    first->Close();
+    rig.Frames(20);
+    EXPECT_FALSE(firstPanel);
+    EXPECT_TRUE(lostPanel);
+    EXPECT_EQ(rig.scene->currentPanels.size(), 2u);
+}
+
 TEST_F(BaseSceneTest, ClosingWithNoPopupOpenDoesNothing) {
     rig.scene->CloseCurrentPopup();
     EXPECT_TRUE(rig.scene->currentPanels.empty());

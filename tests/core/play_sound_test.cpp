@@ -18,6 +18,7 @@ TEST(PlaySoundTest, PlaysLoopsAndStopsThroughTheSoundManagerThatPlays) {
     Engine engine;
     Platform::Headless::HeadlessAudioOutput audio;
     Platform::Headless::MemoryKeyValueStore store;
+    store.SetInt("sound_enabled", 1);
     SceneManager scenes(engine);
     scenes.RegisterScene("LevelScene", [&](Node& root) {
         auto playerTemplate = std::make_unique<Node>(engine, "SoundFx");

@@ -21,6 +21,9 @@ using Platform::Headless::HeadlessAudioOutput;
 class SoundManagerTest : public ::testing::Test {
 protected:
     SoundManagerTest() {
+        // As the first run leaves them.
+        store.SetInt("sound_enabled", 1);
+        store.SetInt("music_enabled", 1);
         scenes.RegisterScene("HomeScene", [this](Node& root) {
             auto playerTemplate = std::make_unique<Node>(engine, "SoundFx");
             playerTemplate->AddComponent<SoundFx>(audio);
@@ -190,6 +193,18 @@ TEST_F(SoundManagerTest, TheEngineFallsSilentWhenTheManagerGoes) {
     EXPECT_EQ(SoundManager::instance, nullptr);
     engine.GetSoundPlayer().PlaySound("Error"); // nothing to play it, and no harm
     EXPECT_EQ(audio.PlayedClips(), (std::vector<std::string>{"Music"}));
+}
+
+TEST_F(SoundManagerTest, AbsentFlagsReadAsOff) {
+    store.DeleteKey("sound_enabled");
+    store.DeleteKey("music_enabled");
+    Load();
+    EXPECT_FALSE(manager->IsSoundEnabled());
+    EXPECT_FALSE(manager->IsMusicEnabled());
+    EXPECT_TRUE(MusicVoice().muted);
+    manager->ToggleMusic();
+    EXPECT_EQ(store.GetInt("music_enabled", -1), 1);
+    EXPECT_FALSE(MusicVoice().muted);
 }
 
 } // namespace

@@ -62,6 +62,10 @@ struct Level {
     // The problems that make a level unplayable although every field read well: a board without
     // columns or rows, fewer cells than the board has, no colour to draw from.
     void Validate(Core::ResourceProblems& problems) const;
+    // The stars a final score earns: 3 from score3, 2 from score2, 1 from score1, else none.
+    int StarsForScore(int score) const {
+        return score >= score3 ? 3 : score >= score2 ? 2 : score >= score1 ? 1 : 0;
+    }
 
     // Field by field; cells and goals by class and fields.
     bool operator==(const Level&) const = default;

@@ -347,5 +347,16 @@ TEST(Level, ReportsEveryProblemOfOneFileInTheOrderOfItsFields) {
     }
 }
 
+TEST(Level, AScoreEarnsTheStarsOfTheHighestThresholdItReaches) {
+    Level level;
+    level.score1 = 100;
+    level.score2 = 200;
+    level.score3 = 300;
+    for (const auto& [score, stars] : std::vector<std::pair<int, int>>{
+             {0, 0}, {99, 0}, {100, 1}, {199, 1}, {200, 2}, {299, 2}, {300, 3}, {5000, 3}}) {
+        EXPECT_EQ(level.StarsForScore(score), stars) << score;
+    }
+}
+
 } // namespace
 } // namespace Tessel::Game::Common
