@@ -85,14 +85,17 @@ void GameBoard::ApplyGravityInternal() {
             }
             const int target = emptyBelow[lowest++];
             emptyBelow.push_back(y);
-            const int fall = target - y;
             SetTile(tile, x, target);
             SetTile(nullptr, x, y);
             // The piece names its old cell until it lands.
             tweens.Move(tile->GetNode(),
                         tilePositions[static_cast<std::size_t>(IndexOf(x, target))], FALL_TIME,
-                        Core::Easing::EaseInQuadratic, [this, tile, fall, pass] {
-                            tile->y += fall;
+                        Core::Easing::EaseInQuadratic, [this, tile, x, target, pass] {
+                            // The piece names its new cell once it lands there; one that a
+                            // swap took elsewhere meanwhile already names the cell it is in.
+                            if (GetTile(x, target) == tile) {
+                                tile->y = target;
+                            }
                             if (auto* animator = tile->GetNode().GetComponent<Core::Animator>();
                                 animator && animator->IsAnimated()) {
                                 animator->SetTrigger("Falling");

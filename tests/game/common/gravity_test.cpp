@@ -84,6 +84,21 @@ TEST_F(GravityTest, APieceTakenBackByItsPoolMidFallNeverMovesAgain) {
     EXPECT_EQ(reused->y, 0);
 }
 
+TEST_F(GravityTest, APieceSwappedWhileItFallsNamesTheCellItEndsIn) {
+    // No line stands through the cells the orange falls and is swapped into.
+    GameBoard& board = Play({"R G B", "O B R", "B Y P"}, COLORS);
+    Clear({{0, 2}});
+    Tile* falling = board.GetTile(0, 1);
+    board.ApplyGravityInternal();
+    ASSERT_EQ(board.GetTile(0, 2), falling);
+    // A move arrives before the fall ends and takes the piece one cell right.
+    board.PerformNormalMove(Index(0, 2), Index(1, 2), rig.Room().LocalPlayer());
+    RunFor(GameBoard::FALL_TIME);
+    const int cell = board.CellOf(falling);
+    ASSERT_GE(cell, 0);
+    EXPECT_EQ(falling->x + falling->y * Width(), cell);
+}
+
 TEST_F(GravityTest, TheSettleSequenceLocksInputUntilACheckFindsTheBoardQuiet) {
     GameBoard& board = Play({"R G B", "G B R", "R G B"}, COLORS);
     Clear({{1, 1}});
