@@ -13,6 +13,8 @@ enum class SwapDirection {
 struct Swap {
     Tile* tileA = nullptr; // the piece at (x, y)
     Tile* tileB = nullptr; // its right neighbour or the neighbour below it
+
+    bool operator==(const Swap&) const = default;
 };
 
 } // namespace Tessel::Game::Common
