@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 
 namespace Tessel::Game::Common {
 
@@ -18,6 +19,9 @@ void CellColors::Read(const GameBoard& board) {
         stride_ = width_ + 2 * MARGIN;
         colors_.assign(static_cast<std::size_t>(stride_ * (height_ + 2 * MARGIN)), NO_COLOR);
     }
+    assert(board.tiles.size() >=
+               static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) &&
+           "a board whose cell list does not cover its grid");
     const Tile* const* cell = board.tiles.data();
     for (int y = 0; y < height_; ++y) {
         std::int8_t* row = colors_.data() + Index(0, y);
