@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace Tessel::Game::Common {
@@ -39,6 +40,10 @@ protected:
         std::string code;
         int x = -1;
         int y = -1;
+        bool operator==(const Made&) const = default;
+        friend void PrintTo(const Made& made, std::ostream* out) {
+            *out << made.code << " made at " << made.x << "," << made.y;
+        }
     };
     Made OnlySpecialPiece() {
         Made made;
@@ -71,10 +76,7 @@ TEST_P(SpecialPieceTest, ALargeMatchLeavesItsPieceInTheTouchedPiecesNewCell) {
     GameBoard& board = Play(c.rows, REFILL);
     Drag(c.fromX, c.fromY, c.toX, c.toY);
     FinishSwap();
-    const Made made = OnlySpecialPiece();
-    EXPECT_EQ(made.code, c.made) << c.name;
-    EXPECT_EQ(made.x, c.madeX) << c.name;
-    EXPECT_EQ(made.y, c.madeY) << c.name;
+    EXPECT_EQ(OnlySpecialPiece(), (Made{c.made, c.madeX, c.madeY})) << c.name;
     EXPECT_EQ(board.currentLimit, 19);
 }
 
@@ -121,10 +123,7 @@ TEST_F(MoveResolutionTest, AnLOfFiveGivesOneWrappedCandyAndIsNotResolvedAgainAsL
     GameBoard& board = Play({"R G B", "R B G", "B R R", "R G B"}, REFILL);
     Drag(0, 3, 0, 2);
     FinishSwap();
-    const Made made = OnlySpecialPiece();
-    EXPECT_EQ(made.code, "R@");
-    EXPECT_EQ(made.x, 0);
-    EXPECT_EQ(made.y, 2);
+    EXPECT_EQ(OnlySpecialPiece(), (Made{"R@", 0, 2}));
     EXPECT_EQ(board.LocalGameState.collectedCandies[Red], 5);
     EXPECT_EQ(Sounds("CandyMatch"), 5);
     EXPECT_EQ(board.LocalGameState.score, 5 * board.gameConfig.GetTileScore(*board.GetTile(0, 3)));
@@ -147,10 +146,7 @@ TEST_F(MoveResolutionTest, WithATShapeAnLShapeIsResolvedAsTwoPlainLines) {
     Drag(2, 4, 3, 4);
     FinishSwap();
     // The T leaves its wrapped candy; the L's lines leave nothing, as the allowance is used.
-    const Made made = OnlySpecialPiece();
-    EXPECT_EQ(made.code, "R@");
-    EXPECT_EQ(made.x, 3);
-    EXPECT_EQ(made.y, 4);
+    EXPECT_EQ(OnlySpecialPiece(), (Made{"R@", 3, 4}));
     EXPECT_EQ(board.LocalGameState.collectedCandies[Green], 5);
     EXPECT_EQ(board.LocalGameState.collectedCandies[Red], 5);
     // The L's corner is in both of its lines: the second time it is gone but still heard.
@@ -164,10 +160,7 @@ TEST_F(MoveResolutionTest, OnlyTheFirstLineOfTheMergedListMakesItsPiece) {
     FinishSwap();
     // The red row comes first and holds the red the touched blue swapped with; the blue row,
     // though it holds the touched piece, makes nothing.
-    const Made made = OnlySpecialPiece();
-    EXPECT_EQ(made.code, "R|");
-    EXPECT_EQ(made.x, 2);
-    EXPECT_EQ(made.y, 0);
+    EXPECT_EQ(OnlySpecialPiece(), (Made{"R|", 2, 0}));
     EXPECT_EQ(board.LocalGameState.collectedCandies[Blue], 4);
     EXPECT_EQ(board.LocalGameState.collectedCandies[Red], 4);
 }
