@@ -3,32 +3,22 @@
 namespace Tessel::Platform::Headless {
 
 int MemoryKeyValueStore::GetInt(std::string_view key, int fallback) const {
-    const auto found = values_.find(key);
-    if (found == values_.end()) {
-        return fallback;
-    }
-    const int* value = std::get_if<int>(&found->second);
-    return value ? *value : fallback;
+    return values_.GetInt(key, fallback);
 }
 
 std::string MemoryKeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
-    const auto found = values_.find(key);
-    if (found == values_.end()) {
-        return std::string(fallback);
-    }
-    const std::string* value = std::get_if<std::string>(&found->second);
-    return value ? *value : std::string(fallback);
+    return values_.GetString(key, fallback);
 }
 
 bool MemoryKeyValueStore::HasKey(std::string_view key) const {
-    return values_.find(key) != values_.end();
+    return values_.Has(key);
 }
 
 StoreResult MemoryKeyValueStore::SetInt(std::string_view key, int value) {
     if (failWrites_) {
         return Refuse();
     }
-    values_.insert_or_assign(std::string(key), value);
+    values_.Set(key, value);
     writes_.push_back({WriteKind::SetInt, std::string(key), std::to_string(value)});
     return StoreResult::Written;
 }
@@ -37,7 +27,7 @@ StoreResult MemoryKeyValueStore::SetString(std::string_view key, std::string_vie
     if (failWrites_) {
         return Refuse();
     }
-    values_.insert_or_assign(std::string(key), std::string(value));
+    values_.Set(key, value);
     writes_.push_back({WriteKind::SetString, std::string(key), std::string(value)});
     return StoreResult::Written;
 }
@@ -46,10 +36,7 @@ StoreResult MemoryKeyValueStore::DeleteKey(std::string_view key) {
     if (failWrites_) {
         return Refuse();
     }
-    const auto found = values_.find(key);
-    if (found != values_.end()) {
-        values_.erase(found);
-    }
+    values_.Erase(key);
     writes_.push_back({WriteKind::Delete, std::string(key), {}});
     return StoreResult::Written;
 }

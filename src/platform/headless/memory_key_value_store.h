@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/key_value_store.h"
+#include "platform/stored_values.h"
 
 #include <functional>
 #include <map>
@@ -47,7 +48,7 @@ public:
 private:
     StoreResult Refuse();
 
-    std::map<std::string, std::variant<int, std::string>, std::less<>> values_;
+    StoredValues values_;
     std::vector<Write> writes_;
     bool failWrites_ = false;
     bool failedSinceSave_ = false;

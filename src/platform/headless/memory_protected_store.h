@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/protected_store.h"
+#include "platform/stored_values.h"
 
 #include <functional>
 #include <map>
@@ -21,7 +22,7 @@ public:
     void SetFailWrites(bool fail) { failWrites_ = fail; }
 
 private:
-    std::map<std::string, std::string, std::less<>> values_;
+    StoredValues values_;
     bool failWrites_ = false;
 };
 

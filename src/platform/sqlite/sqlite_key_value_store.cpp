@@ -57,10 +57,10 @@ void SqliteKeyValueStore::LoadCache(const Statement& selectAll) {
         const int type = selectAll.ColumnType(1);
         const std::int64_t integer = type == SQLITE_INTEGER ? selectAll.ColumnInteger(1) : 0;
         if (type == SQLITE_TEXT) {
-            cache_.emplace(std::move(key), selectAll.ColumnText(1));
+            cache_.Set(key, selectAll.ColumnText(1));
         } else if (type == SQLITE_INTEGER && integer >= std::numeric_limits<int>::min() &&
                    integer <= std::numeric_limits<int>::max()) {
-            cache_.emplace(std::move(key), static_cast<int>(integer));
+            cache_.Set(key, static_cast<int>(integer));
         } else {
             log_(StoreLogLevel::Warning, "ignored the value of \"" + key + "\" in " +
                                              File().string() + ": not an integer or a text");
@@ -74,25 +74,15 @@ void SqliteKeyValueStore::LoadCache(const Statement& selectAll) {
 }
 
 int SqliteKeyValueStore::GetInt(std::string_view key, int fallback) const {
-    const auto found = cache_.find(key);
-    if (found == cache_.end()) {
-        return fallback;
-    }
-    const int* value = std::get_if<int>(&found->second);
-    return value ? *value : fallback;
+    return cache_.GetInt(key, fallback);
 }
 
 std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
-    const auto found = cache_.find(key);
-    if (found == cache_.end()) {
-        return std::string(fallback);
-    }
-    const std::string* value = std::get_if<std::string>(&found->second);
-    return value ? *value : std::string(fallback);
+    return cache_.GetString(key, fallback);
 }
 
 bool SqliteKeyValueStore::HasKey(std::string_view key) const {
-    return cache_.find(key) != cache_.end();
+    return cache_.Has(key);
 }
 
 StoreResult SqliteKeyValueStore::SetInt(std::string_view key, int value) {
@@ -101,7 +91,7 @@ StoreResult SqliteKeyValueStore::SetInt(std::string_view key, int value) {
     if (Commit(upsert_, key) == StoreResult::Failed) {
         return StoreResult::Failed;
     }
-    cache_.insert_or_assign(std::string(key), value);
+    cache_.Set(key, value);
     return StoreResult::Written;
 }
 
@@ -111,7 +101,7 @@ StoreResult SqliteKeyValueStore::SetString(std::string_view key, std::string_vie
     if (Commit(upsert_, key) == StoreResult::Failed) {
         return StoreResult::Failed;
     }
-    cache_.insert_or_assign(std::string(key), std::string(value));
+    cache_.Set(key, value);
     return StoreResult::Written;
 }
 
@@ -120,10 +110,7 @@ StoreResult SqliteKeyValueStore::DeleteKey(std::string_view key) {
     if (Commit(remove_, key) == StoreResult::Failed) {
         return StoreResult::Failed;
     }
-    const auto found = cache_.find(key);
-    if (found != cache_.end()) {
-        cache_.erase(found);
-    }
+    cache_.Erase(key);
     return StoreResult::Written;
 }
 

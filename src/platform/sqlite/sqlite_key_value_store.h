@@ -6,6 +6,7 @@
 #include "platform/key_value_store.h"
 #include "platform/sqlite/sqlite_database.h"
 #include "platform/sqlite/store_opening.h"
+#include "platform/stored_values.h"
 
 #include <chrono>
 #include <filesystem>
@@ -44,8 +45,6 @@ public:
     const std::filesystem::path& File() const { return database_->File(); }
 
 private:
-    using Value = std::variant<int, std::string>;
-
     SqliteKeyValueStore(std::unique_ptr<Database> database, Statement upsert, Statement remove,
                         StoreLogSink log);
     void LoadCache(const Statement& selectAll);
@@ -56,7 +55,7 @@ private:
     Statement upsert_;
     Statement remove_;
     StoreLogSink log_;
-    std::map<std::string, Value, std::less<>> cache_; // mirrors the committed rows
+    StoredValues cache_; // mirrors the committed rows
     bool failedSinceSave_ = false;
 };
 
