@@ -2,7 +2,6 @@
 // to a quiet board with the clock jumping from due event to due event, as a tool plays a level.
 // Reports moves per second and heap allocations per move.
 #include "board_rig.h"
-#include "replay.h"
 #include "support/allocation_counter.h"
 
 #include <benchmark/benchmark.h>
@@ -34,7 +33,6 @@ void BM_RandomMovesToQuiet(benchmark::State& state) {
     Lab::BoardRig rig{TESSEL_BENCH_ASSETS_DIR};
     rig.SetLevel(NineByNine(), 12345);
     rig.StartPlay();
-    Lab::Replayer replayer(rig);
     GameBoard& board = rig.Board();
     const Platform::RoomPlayer player = rig.Room().LocalPlayer();
     std::mt19937 random(2024);
@@ -44,13 +42,13 @@ void BM_RandomMovesToQuiet(benchmark::State& state) {
     auto reshuffleIfStuck = [&] {
         if (board.possibleSwaps.empty()) {
             board.Sequences().Start(board.RegenerateLevel());
-            replayer.Settle();
+            rig.Settle();
         }
     };
     auto playOneMove = [&] {
         const Swap& swap = board.possibleSwaps[random() % board.possibleSwaps.size()];
         board.PerformNormalMove(board.CellOf(swap.tileA), board.CellOf(swap.tileB), player);
-        if (!replayer.Settle()) {
+        if (!rig.Settle()) {
             state.SkipWithError("the board did not settle");
         }
     };

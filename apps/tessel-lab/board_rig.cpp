@@ -10,9 +10,16 @@ using namespace Game::Common;
 BoardRig::BoardRig(std::filesystem::path assetsRoot)
     : resources_(std::move(assetsRoot)),
       scene_(std::make_unique<Core::Node>(engine_, "GameScene")) {
-    Core::Node& boardNode = scene_->CreateChild("GameBoard");
-    board_ = &boardNode.AddComponent<GameBoard>(engine_, resources_, room_,
-                                                static_cast<BoosterStock&>(*this));
+    room_.SetObjectFactory([this](const Platform::RoomObjectSpawn& spawn) {
+        Core::Node& boardNode = scene_->CreateChild(spawn.templateName);
+        board_ = &boardNode.AddComponent<GameBoard>(
+            engine_, resources_, room_, static_cast<BoosterStock&>(*this), spawn.objectId);
+        recorder_.SetBoard(board_);
+        return &recorder_;
+    });
+    room_.SetOfflineMode(true);
+    room_.CreateRoom("null", {});
+    room_.InstantiateRoomObject("GameBoard", {});
     board_->gameScene = static_cast<GameBoardScene*>(this);
     board_->gameUi = &display_;
     board_->boosterBar = static_cast<GameBoardBoosterBar*>(this);
@@ -20,7 +27,6 @@ BoardRig::BoardRig(std::filesystem::path assetsRoot)
     board_->fxPool = &CreateFxPool(*scene_);
     board_->boardCenter = &scene_->CreateChild("BoardCenter");
     engine_.SetSoundPlayer(&sounds_);
-    room_.SetBoard(board_);
     board_->InitializeObjectPools();
     board_->LoadGameConfig();
 }
@@ -32,13 +38,15 @@ void BoardRig::SetLevel(const Level& level, int seed) {
     board_->SetLevel(StringSerializerUtils::Serialize(level), seed);
 }
 
-void OfflineRoom::SendBoardMove(BoardMove move, int idxSelectedTile, int idxOtherTile) {
-    sent.push_back(move);
-    if (move == BoardMove::PerformNormalMove) {
-        board_->PerformNormalMove(idxSelectedTile, idxOtherTile, player_);
-    } else {
-        board_->PerformComboMove(idxSelectedTile, idxOtherTile, player_);
+void MoveRecorder::OnRoomMessage(std::string_view name,
+                                 std::span<const Platform::RoomArgument> arguments,
+                                 const Platform::RoomPlayer& sender) {
+    for (const BoardMove move : {BoardMove::PerformNormalMove, BoardMove::PerformComboMove}) {
+        if (name == BoardMoveName(move)) {
+            sent.push_back(move);
+        }
     }
+    board_->OnRoomMessage(name, arguments, sender);
 }
 
 void BoardRig::StartPlay() {
@@ -48,6 +56,10 @@ void BoardRig::StartPlay() {
 void BoardRig::Frame(double seconds) {
     board_->HandleInput();
     engine_.Step(Core::SecondsToMicroseconds(seconds));
+}
+
+void BoardRig::Drag(int from, int to) {
+    DragAcross(engine_, board_->tilePositions, from, to, [this] { Frame(); });
 }
 
 namespace {
@@ -65,20 +77,20 @@ Core::Vector3 WorldToScreen(const Core::Engine& engine, Core::Vector3 world) {
 
 } // namespace
 
-void BoardRig::Drag(int from, int to) {
-    Core::TouchState& touch = engine_.touch;
-    const auto& positions = board_->tilePositions;
+void DragAcross(Core::Engine& engine, const std::vector<Core::Vector3>& cellPositions, int from,
+                int to, const std::function<void()>& frame) {
+    Core::TouchState& touch = engine.touch;
     touch = {};
     touch.pressed = true;
     touch.held = true;
-    touch.screenPosition = WorldToScreen(engine_, positions[static_cast<std::size_t>(from)]);
-    Frame();
+    touch.screenPosition = WorldToScreen(engine, cellPositions[static_cast<std::size_t>(from)]);
+    frame();
     touch.held = true;
-    touch.screenPosition = WorldToScreen(engine_, positions[static_cast<std::size_t>(to)]);
-    Frame();
+    touch.screenPosition = WorldToScreen(engine, cellPositions[static_cast<std::size_t>(to)]);
+    frame();
     touch.held = false;
     touch.released = true;
-    Frame();
+    frame();
 }
 
 } // namespace Tessel::Lab

@@ -1,5 +1,6 @@
-// A level played without a screen: one engine, the board's pools, an offline room and recording
-// stand-ins for the scene, the display and the booster bar. The lab's commands, the tests and the
+// A level's board played without a screen: one engine, the board's pools, an offline room that
+// makes the board and carries its moves, and recording stand-ins for the scene, the display and
+// the booster bar. The lab's commands, the tests and the
 // benchmarks run boards through it.
 #pragma once
 
@@ -10,7 +11,11 @@
 #include "game/common/game_board.h"
 #include "game/common/game_board_links.h"
 #include "game/common/level.h"
+#include "platform/offline/offline_room_layer.h"
+#include "platform/room_layer.h"
+#include "settling.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,7 +27,11 @@ namespace Tessel::Lab {
 class RecordingDisplay final : public Game::Common::GameBoardDisplay {
 public:
     void SetLimitType(Game::Common::LimitType type) override { limitType = type; }
-    void SetLimit(int amount) override { limit = amount; }
+    void SetLimit(int amount) override {
+        limit = amount;
+        limitText = std::to_string(amount);
+    }
+    void SetLimit(std::string_view amount) override { limitText.assign(amount); }
     void SetGoals(const std::vector<std::unique_ptr<Game::Common::Goal>>& goals, bool) override {
         goalCount = static_cast<int>(goals.size());
     }
@@ -39,6 +48,7 @@ public:
 
     Game::Common::LimitType limitType = Game::Common::LimitType::Moves;
     int limit = 0;
+    std::string limitText; // the limit as last shown
     int goalCount = 0;
     bool myTurn = false;
     bool turnMode = false;
@@ -69,30 +79,28 @@ public:
     std::map<std::string, int, std::less<>> plays;
 };
 
-// The room of single-player: offline, the board always this client's, and every move executed
-// on the board at once, inside the send.
-class OfflineRoom final : public Game::Common::GameBoardRoom {
+// Hears every message on the board before the board does, and keeps the moves in order. Offline
+// the sender's copy runs inside the send, so every move a drag sends passes here.
+class MoveRecorder final : public Platform::RoomObjectHandler {
 public:
     void SetBoard(Game::Common::GameBoard* board) { board_ = board; }
 
-    bool IsOfflineMode() const override { return true; }
-    bool IsBoardMine() const override { return true; }
-    const Platform::RoomPlayer& LocalPlayer() const override { return player_; }
-    const std::vector<Platform::RoomPlayer>& OtherPlayers() const override { return others_; }
-    void TransferBoardOwnership(const Platform::RoomPlayer&) override {}
-    void SendBoardMove(Game::Common::BoardMove move, int idxSelectedTile,
-                       int idxOtherTile) override;
+    void OnRoomMessage(std::string_view name, std::span<const Platform::RoomArgument> arguments,
+                       const Platform::RoomPlayer& sender) override;
+    void OnOwnerChanged(const Platform::RoomPlayer& newOwner,
+                        const std::optional<Platform::RoomPlayer>& previousOwner) override {
+        board_->OnOwnerChanged(newOwner, previousOwner);
+    }
 
     // The moves sent, in order.
     std::vector<Game::Common::BoardMove> sent;
 
 private:
-    Platform::RoomPlayer player_{1, "local", "Player", true};
-    std::vector<Platform::RoomPlayer> others_;
     Game::Common::GameBoard* board_ = nullptr;
 };
 
-class BoardRig final : private Game::Common::GameBoardScene,
+class BoardRig final : private Settling,
+                       private Game::Common::GameBoardScene,
                        private Game::Common::GameBoardBoosterBar,
                        private Game::Common::BoosterStock {
 public:
@@ -108,13 +116,17 @@ public:
     RecordingDisplay& Display() { return display_; }
     RecordingSoundPlayer& Sounds() { return sounds_; }
     const Core::Resources& GetResources() const { return resources_; }
-    OfflineRoom& Room() { return room_; }
+    Platform::RoomLayer& Room() { return room_; }
+    // The moves the board sent, in order.
+    const std::vector<Game::Common::BoardMove>& SentMoves() const { return recorder_.sent; }
     int LevelsInstantiated() const { return levelsInstantiated_; }
     const std::vector<Game::Common::BoosterType>& ResetBoosters() const { return resetBoosters_; }
     // Compliments shown, in order.
     const std::vector<Game::Common::ComplimentType>& Compliments() const { return compliments_; }
     int EndGameChecks() const { return endGameChecks_; }
     int RegenPopupsOpened() const { return regenPopups_; }
+    int AwardPopupsOpened() const { return awardPopups_; }
+    int WinPopupsOpened() const { return winPopups_; }
     // One entry for every booster handed out, in order.
     const std::vector<Game::Common::BoosterType>& IncreasedBoosters() const {
         return increasedBoosters_;
@@ -128,8 +140,20 @@ public:
     // Touches the centre of cell `from`, drags onto cell `to` and lets go, one frame each; the
     // board judges it exactly as a player's drag.
     void Drag(int from, int to);
+    // Lets game time run from due event to due event until the board is at rest with a move to
+    // make; false when it does not come to rest.
+    bool Settle() { return Settling::Settle(); }
 
 private:
+    Core::Microseconds Now() override { return engine_.Now(); }
+    std::optional<Core::Microseconds> NextDueTime() override { return engine_.NextDueTime(); }
+    void StepBy(Core::Microseconds duration) override { engine_.Step(duration); }
+    bool IsQuiet() override {
+        return !board_->currentlySwapping && !board_->IsResolving() && !board_->inputLocked;
+    }
+    bool IsInPlay() override { return true; }
+    bool HasUsableMove() override { return board_->HasUsableMove(); }
+
     void OnLevelInstantiationComplete(const Game::Common::Level&) override {
         ++levelsInstantiated_;
     }
@@ -138,6 +162,8 @@ private:
         compliments_.push_back(type);
     }
     void OpenRegenLevelPopup() override { ++regenPopups_; }
+    void OpenSpecialCandiesAwardPopup() override { ++awardPopups_; }
+    void OpenWinPopup() override { ++winPopups_; }
     void IncreaseBoosters(Game::Common::BoosterType type, int amount) override {
         increasedBoosters_.insert(increasedBoosters_.end(), static_cast<std::size_t>(amount), type);
     }
@@ -151,15 +177,23 @@ private:
     RecordingSoundPlayer sounds_;
     Core::Resources resources_;
     RecordingDisplay display_;
-    OfflineRoom room_;
+    Platform::Offline::OfflineRoomLayer room_;
+    MoveRecorder recorder_;
     std::unique_ptr<Core::Node> scene_;
     Game::Common::GameBoard* board_ = nullptr;
     int levelsInstantiated_ = 0;
     int endGameChecks_ = 0;
     int regenPopups_ = 0;
+    int awardPopups_ = 0;
+    int winPopups_ = 0;
     std::vector<Game::Common::ComplimentType> compliments_;
     std::vector<Game::Common::BoosterType> increasedBoosters_;
     std::vector<Game::Common::BoosterType> resetBoosters_;
 };
+
+// Touches the centre of cell `from`, drags onto cell `to` and lets go, one `frame` each, as a
+// player's finger would on the screen of `engine`.
+void DragAcross(Core::Engine& engine, const std::vector<Core::Vector3>& cellPositions, int from,
+                int to, const std::function<void()>& frame);
 
 } // namespace Tessel::Lab

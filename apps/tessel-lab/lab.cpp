@@ -1,11 +1,11 @@
 #include "lab.h"
 
-#include "board_rig.h"
 #include "core/resource_error.h"
 #include "core/resources.h"
 #include "game/common/file_utils.h"
 #include "game/common/level.h"
 #include "game/common/string_serializer_utils.h"
+#include "play_session.h"
 #include "replay.h"
 #include "snapshot.h"
 
@@ -26,11 +26,15 @@ namespace {
 
 constexpr std::string_view USAGE =
     "usage: tessel-lab [--assets DIR] validate LEVEL...\n"
-    "       tessel-lab [--assets DIR] replay LEVEL --seed N [--moves FILE] [--format text|json]\n"
+    "       tessel-lab [--assets DIR] replay LEVEL --seed N [--duel] [--moves FILE]\n"
+    "                  [--format text|json]\n"
     "LEVEL is a level file, or a number for the level of that number; the format is text\n"
-    "unless json is asked for. The replay reads its commands from FILE, or from standard input,\n"
-    "one a line: swap A B (drag cell A onto cell B, cells numbered x + y * width) and wait S\n"
-    "(S seconds of game time); blank lines and lines starting with # are skipped.\n";
+    "unless json is asked for. The replay plays the level through its scene, offline, or with\n"
+    "--duel as two clients A (the master) and B sharing one board. It reads its commands from\n"
+    "FILE, or from standard input, one a line: swap A B (the board's owner drags cell A onto\n"
+    "cell B, cells numbered x + y * width), wait S (S seconds of game time), continue and exit\n"
+    "(the out-of-moves offer's buttons), and in a duel drop B and rejoin B (B's connection\n"
+    "drops and comes back); blank lines and lines starting with # are skipped.\n";
 
 int Usage(std::ostream& err, std::string_view problem) {
     err << "tessel-lab: " << problem << "\n" << USAGE;
@@ -86,6 +90,7 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
     std::optional<std::string_view> levelArgument;
     std::optional<std::string_view> movesFile;
     std::optional<int> seed;
+    bool duel = false;
     Format format = Format::Text;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -111,6 +116,8 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
             } else {
                 return Usage(err, "--format is text or json");
             }
+        } else if (argument == "--duel") {
+            duel = true;
         } else if (!argument.starts_with("--") && !levelArgument) {
             levelArgument = argument;
         } else {
@@ -133,20 +140,33 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
     std::istream& commands = movesFile ? file : in;
     const bool prompt = format == Format::Text && !movesFile && environment.interactiveInput;
 
-    std::optional<BoardRig> rig;
+    std::unique_ptr<PlaySession> session;
     try {
-        rig.emplace(environment.assetsRoot);
-        const Level level = LoadLevel(*levelArgument, rig->GetResources());
-        rig->SetLevel(level, *seed);
+        LevelPreset preset{LoadLevel(*levelArgument, Core::Resources(environment.assetsRoot)),
+                           *seed};
+        session = duel ? PlaySession::Duel(environment.assetsRoot, std::move(preset))
+                       : PlaySession::Offline(environment.assetsRoot, std::move(preset));
     } catch (const Core::ResourceError& error) {
         for (const std::string& problem : error.problems) {
             err << problem << "\n";
         }
         return 1;
     }
-    rig->StartPlay();
-    GameBoard& board = rig->Board();
-    auto print = [&](const SnapshotHeader& header) {
+    if (!session->Start()) {
+        err << "tessel-lab: the level could not be set up and started\n";
+        return 1;
+    }
+    GameBoard& board = *session->A().Board();
+    auto print = [&](SnapshotHeader header) {
+        const auto& raised = session->A().Room().raisedEvents;
+        if (!raised.empty()) {
+            header.end =
+                raised.front() == Game::Scenes::GameScene::EndGameVictory ? "victory" : "loss";
+        }
+        if (PlayClient* b = session->B(); b && b->Board()) {
+            header.duel = DuelFields{session->Owner().Name(), TallyJson(board.OpponentGameState),
+                                     board.currentTurnLimit, InSync(board, *b->Board())};
+        }
         if (format == Format::Json) {
             out << Snapshot(board, header).dump() << "\n";
         } else {
@@ -155,24 +175,26 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
         out.flush();
     };
     if (format == Format::Text) {
-        out << "level " << *levelArgument << "  seed " << *seed << "\n";
+        out << "level " << *levelArgument << "  seed " << *seed << (duel ? "  duel" : "") << "\n";
     }
-    print({0, "setup", "ok", board.consecutiveCascades, {}});
+    print({0, "setup", "ok", board.consecutiveCascades, {}, {}, {}});
 
-    Replayer replayer(*rig);
+    Replayer replayer(*session);
     const int cellCount = board.level.width * board.level.height;
     int step = 0;
     int lineNumber = 0;
     std::string line;
     while (true) {
         if (prompt) {
-            out << "swap A B | wait S > " << std::flush;
+            out << (duel ? "swap A B | wait S | continue | exit | drop B | rejoin B > "
+                         : "swap A B | wait S | continue | exit > ")
+                << std::flush;
         }
         if (!std::getline(commands, line)) {
             break;
         }
         ++lineNumber;
-        const ParsedLine parsed = ParseReplayLine(line, cellCount);
+        const ParsedLine parsed = ParseReplayLine(line, cellCount, duel);
         if (!parsed.error.empty()) {
             err << "tessel-lab: line " << lineNumber << ": " << parsed.error << "\n";
             return 2;
@@ -185,7 +207,13 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
         for (const ComplimentType type : outcome.compliments) {
             compliments.emplace_back(Core::EnumName(type));
         }
-        print({++step, line, outcome.result, board.consecutiveCascades, std::move(compliments)});
+        print({++step,
+               line,
+               outcome.result,
+               board.consecutiveCascades,
+               std::move(compliments),
+               {},
+               {}});
     }
     return 0;
 }

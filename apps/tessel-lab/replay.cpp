@@ -1,5 +1,10 @@
 #include "replay.h"
 
+#include "game/common/puzzle_match_manager.h"
+#include "game/common/stored_keys.h"
+#include "game/popups/end_game_popup.h"
+#include "game/popups/no_moves_or_time_popup.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -46,7 +51,7 @@ std::optional<double> ParseSeconds(std::string_view word) {
 
 } // namespace
 
-ParsedLine ParseReplayLine(std::string_view line, int cellCount) {
+ParsedLine ParseReplayLine(std::string_view line, int cellCount, bool duel) {
     const std::vector<std::string_view> words = Words(line);
     if (words.empty() || words.front().starts_with('#')) {
         return {};
@@ -77,84 +82,145 @@ ParsedLine ParseReplayLine(std::string_view line, int cellCount) {
         }
         return {ReplayCommand{ReplayCommand::Kind::Wait, 0, 0, *seconds}, {}};
     }
+    for (const auto& [word, kind] : {std::pair{"continue", ReplayCommand::Kind::Continue},
+                                     {"exit", ReplayCommand::Kind::Exit}}) {
+        if (words.front() == word) {
+            if (words.size() != 1) {
+                return {std::nullopt, std::string(word) + " takes nothing after it"};
+            }
+            return {ReplayCommand{kind, 0, 0, 0.0}, {}};
+        }
+    }
+    for (const auto& [word, kind] :
+         {std::pair{"drop", ReplayCommand::Kind::Drop}, {"rejoin", ReplayCommand::Kind::Rejoin}}) {
+        if (words.front() == word) {
+            if (!duel) {
+                return {std::nullopt, std::string(word) + " needs a duel (--duel)"};
+            }
+            if (words.size() != 2 || words[1] != "B") {
+                return {std::nullopt,
+                        std::string(word) + " takes the other client: " + std::string(word) + " B"};
+            }
+            return {ReplayCommand{kind, 0, 0, 0.0}, {}};
+        }
+    }
     return {std::nullopt, "unknown command " + std::string(words.front()) +
-                              " (the commands are swap A B and wait S)"};
+                              " (the commands are swap A B, wait S, continue, exit" +
+                              (duel ? ", drop B and rejoin B)" : ")")};
 }
 
 ReplayOutcome Replayer::Run(const ReplayCommand& command) {
-    const std::size_t complimentsBefore = rig_.Compliments().size();
+    const std::size_t complimentsBefore = session_.A().Compliments().size();
     ReplayOutcome outcome;
-    if (command.kind == ReplayCommand::Kind::Swap) {
+    switch (command.kind) {
+    case ReplayCommand::Kind::Swap:
         outcome.result = JudgeSwap(command.from, command.to);
-    } else {
+        break;
+    case ReplayCommand::Kind::Wait:
         Advance(command.seconds);
         outcome.result = "ok";
+        break;
+    case ReplayCommand::Kind::Continue:
+    case ReplayCommand::Kind::Exit:
+        outcome.result = PressOfferButton(command.kind);
+        break;
+    case ReplayCommand::Kind::Drop:
+        session_.DropB();
+        outcome.result = "ok";
+        break;
+    case ReplayCommand::Kind::Rejoin:
+        session_.RejoinB();
+        outcome.result = "ok";
+        break;
     }
     if (!Settle()) {
         outcome.result = "stuck";
     }
-    const auto& compliments = rig_.Compliments();
+    const auto& compliments = session_.A().Compliments();
     outcome.compliments.assign(compliments.begin() + static_cast<std::ptrdiff_t>(complimentsBefore),
                                compliments.end());
     return outcome;
 }
 
 std::string Replayer::JudgeSwap(int from, int to) {
-    const std::size_t sentBefore = rig_.Room().sent.size();
-    const int refusalsBefore = rig_.Sounds().Count("Error");
-    rig_.Drag(from, to);
-    const auto& sent = rig_.Room().sent;
-    if (sent.size() > sentBefore) {
-        return sent.back() == BoardMove::PerformNormalMove ? "move" : "combo";
+    PlayClient& owner = session_.Owner();
+    const std::size_t sentBefore = owner.Room().sentMessages.size();
+    const int refusalsBefore = owner.Sounds().Count("Error");
+    owner.Drag(from, to, [this] { session_.Frame(); });
+    const auto& sent = owner.Room().sentMessages;
+    for (auto message = sent.begin() + static_cast<std::ptrdiff_t>(sentBefore);
+         message != sent.end(); ++message) {
+        if (*message == BoardMoveName(BoardMove::PerformNormalMove)) {
+            return "move";
+        }
+        if (*message == BoardMoveName(BoardMove::PerformComboMove)) {
+            return "combo";
+        }
     }
-    return rig_.Sounds().Count("Error") > refusalsBefore ? "refused" : "ignored";
+    return owner.Sounds().Count("Error") > refusalsBefore ? "refused" : "ignored";
 }
 
-bool Replayer::StepToNextEvent(Core::Microseconds limit) {
-    Core::Engine& engine = rig_.GetEngine();
-    const std::optional<Core::Microseconds> next = engine.NextDueTime();
-    if (!next || *next > limit || ++steps_ > STEP_LIMIT) {
-        return false;
+std::string Replayer::PressOfferButton(ReplayCommand::Kind button) {
+    Game::Scenes::GameScene* scene = session_.A().Scene();
+    Core::Popup* current = scene ? scene->CurrentPopup() : nullptr;
+    auto* offer = current ? dynamic_cast<Game::Popups::NoMovesOrTimePopup*>(current) : nullptr;
+    if (!offer) {
+        return "ignored";
     }
-    engine.Step(std::max<Core::Microseconds>(*next - engine.Now(), 0));
-    return true;
-}
-
-void Replayer::Advance(double seconds) {
-    Core::Engine& engine = rig_.GetEngine();
-    const Core::Microseconds target = engine.Now() + Core::SecondsToMicroseconds(seconds);
-    while (StepToNextEvent(target)) {
+    if (button == ReplayCommand::Kind::Exit) {
+        offer->OnExitButtonPressed();
+        return "applied";
     }
-    engine.Step(target - engine.Now());
+    // The player has the coins the continuation costs.
+    PuzzleMatchManager& manager = *PuzzleMatchManager::instance;
+    const int price = scene->level.limitType == LimitType::Moves ? manager.gameConfig.extraMovesCost
+                                                                 : manager.gameConfig.extraTimeCost;
+    const int coins = session_.A().Store().GetInt(StoredKeys::NUM_COINS);
+    if (coins < price) {
+        manager.coinsSystem.BuyCoins(price - coins);
+    }
+    offer->OnPlayButtonPressed();
+    return "applied";
 }
 
-bool Replayer::IsQuiet() const {
-    const GameBoard& board = rig_.Board();
-    return !board.currentlySwapping && !board.IsResolving() && !board.inputLocked;
+void Replayer::StepBy(Core::Microseconds duration) {
+    session_.Step(duration);
 }
 
-bool Replayer::Settle() {
-    steps_ = 0;
-    Core::Engine& engine = rig_.GetEngine();
-    const Core::Microseconds cascadeLimit =
-        engine.Now() + Core::SecondsToMicroseconds(CASCADE_LIMIT);
-    std::optional<Core::Microseconds> regenerationLimit;
-    while (true) {
-        if (IsQuiet()) {
-            if (rig_.Board().HasUsableMove()) {
-                return true;
-            }
-            // No move left: the hint's wait runs out and the board regenerates itself.
-            if (!regenerationLimit) {
-                regenerationLimit = engine.Now() + Core::SecondsToMicroseconds(REGENERATION_LIMIT);
-            }
-            if (!StepToNextEvent(*regenerationLimit)) {
+namespace {
+
+bool IsEndPopup(const Core::Popup* popup) {
+    return dynamic_cast<const Game::Popups::EndGamePopup*>(popup) ||
+           dynamic_cast<const Game::Popups::NoMovesOrTimePopup*>(popup);
+}
+
+} // namespace
+
+bool Replayer::IsInPlay() {
+    const Game::Scenes::GameScene* scene = session_.A().Scene();
+    return scene && scene->gameStarted && !scene->gameFinished && !scene->gameWaitsForReconnect;
+}
+
+bool Replayer::IsQuiet() {
+    for (const auto& client : session_.Clients()) {
+        const Game::Scenes::GameScene* scene = client->Scene();
+        const GameBoard* board = client->Board();
+        if (!scene || !board || board->currentlySwapping || board->IsResolving()) {
+            return false;
+        }
+        if (scene->gameFinished) {
+            if (!IsEndPopup(scene->CurrentPopup())) {
                 return false;
             }
-        } else if (!StepToNextEvent(cascadeLimit)) {
+        } else if (!scene->gameStarted || board->inputLocked) {
             return false;
         }
     }
+    return true;
+}
+
+bool Replayer::HasUsableMove() {
+    return session_.A().Board()->HasUsableMove();
 }
 
 } // namespace Tessel::Lab

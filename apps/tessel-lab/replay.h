@@ -1,11 +1,16 @@
-// The replay's command language: one command a line, each run on the rig's board and then the
-// game time advanced until the board is quiet.
-//   swap A B   touch cell A and drag onto cell B (cells are x + y * width)
+// The replay's command language: one command a line, each run through the session's scene flow
+// and then the game time advanced until the board is quiet.
+//   swap A B   the board's owner touches cell A and drags onto cell B (cells are x + y * width)
 //   wait S     advance S seconds of game time
+//   continue   the out-of-moves offer's play button, with coins enough for it
+//   exit       the out-of-moves offer's exit button
+//   drop B     in a duel, B's connection drops
+//   rejoin B   in a duel, B comes back and rejoins the room
 // Blank lines and lines starting with '#' are no commands.
 #pragma once
 
-#include "board_rig.h"
+#include "play_session.h"
+#include "settling.h"
 
 #include <optional>
 #include <string>
@@ -16,8 +21,12 @@ namespace Tessel::Lab {
 
 struct ReplayCommand {
     enum class Kind {
-        Swap, // a drag from one cell onto another
-        Wait, // game time passing
+        Swap,     // a drag from one cell onto another
+        Wait,     // game time passing
+        Continue, // the offer's play button
+        Exit,     // the offer's exit button
+        Drop,     // the other client's connection drops
+        Rejoin,   // the other client comes back
     };
     Kind kind = Kind::Wait;
     int from = 0;       // cell index
@@ -31,41 +40,38 @@ struct ParsedLine {
     std::string error; // empty unless the line is malformed
 };
 
-// Reads one line; cells are checked against a board of `cellCount` cells.
-ParsedLine ParseReplayLine(std::string_view line, int cellCount);
+// Reads one line; cells are checked against a board of `cellCount` cells. `duel` allows the
+// commands of a duel.
+ParsedLine ParseReplayLine(std::string_view line, int cellCount, bool duel = false);
 
 struct ReplayOutcome {
-    // "move", "combo", "refused", "ignored" for a swap; "ok" for a wait; "stuck" when the board
-    // did not come to rest in time.
+    // "move", "combo", "refused", "ignored" for a swap; "applied" or "ignored" for the offer's
+    // buttons; "ok" for a wait, a drop and a rejoin; "stuck" when the board did not come to
+    // rest in time.
     std::string result;
     std::vector<Game::Common::ComplimentType> compliments; // shown while the command ran
 };
 
-class Replayer {
+class Replayer final : public Settling {
 public:
-    explicit Replayer(BoardRig& rig) : rig_(rig) {}
+    explicit Replayer(PlaySession& session) : session_(session) {}
 
     ReplayOutcome Run(const ReplayCommand& command);
-    // Advances game time, from due event to due event, until the board is quiet and has a usable
-    // move; false when it gives up.
-    bool Settle();
-
-    static constexpr double CASCADE_LIMIT = 600.0;      // seconds of game time
-    static constexpr double REGENERATION_LIMIT = 120.0; // seconds of game time
-    // Engine steps one settling may take: a guard against events that keep falling due at the
-    // same moment, which game time alone would never end.
-    static constexpr long STEP_LIMIT = 2'000'000;
 
 private:
     std::string JudgeSwap(int from, int to);
-    // Advances game time from due event to due event up to `seconds` from now.
-    void Advance(double seconds);
-    bool IsQuiet() const;
-    // Jumps to the next due event, if there is one before `limit`.
-    bool StepToNextEvent(Core::Microseconds limit);
+    std::string PressOfferButton(ReplayCommand::Kind button);
 
-    BoardRig& rig_;
-    long steps_ = 0; // steps of the settling under way
+    Core::Microseconds Now() override { return session_.Now(); }
+    std::optional<Core::Microseconds> NextDueTime() override { return session_.NextDueTime(); }
+    void StepBy(Core::Microseconds duration) override;
+    // Every client's board is at rest: play goes on with input free, or the level has ended and
+    // its end pop-up is open.
+    bool IsQuiet() override;
+    bool IsInPlay() override;
+    bool HasUsableMove() override;
+
+    PlaySession& session_;
 };
 
 } // namespace Tessel::Lab

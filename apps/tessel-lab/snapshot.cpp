@@ -32,7 +32,9 @@ nlohmann::ordered_json Counts(const std::map<E, int>& counts) {
     return object;
 }
 
-nlohmann::ordered_json Tally(const GameState& state) {
+} // namespace
+
+nlohmann::ordered_json TallyJson(const GameState& state) {
     return {{"score", state.score},
             {"collectedCandies", Counts(state.collectedCandies)},
             {"candiesUsed", Counts(state.candiesUsed)},
@@ -42,7 +44,23 @@ nlohmann::ordered_json Tally(const GameState& state) {
             {"destroyedAllChocolates", state.destroyedAllChocolates}};
 }
 
-} // namespace
+bool InSync(const GameBoard& a, const GameBoard& b) {
+    const auto cellCount =
+        static_cast<std::size_t>(a.level.width) * static_cast<std::size_t>(a.level.height);
+    if (a.level.width != b.level.width || a.level.height != b.level.height ||
+        a.currentLimit != b.currentLimit || a.IsBoardMine() == b.IsBoardMine() ||
+        TallyJson(a.LocalGameState) != TallyJson(b.OpponentGameState) ||
+        TallyJson(a.OpponentGameState) != TallyJson(b.LocalGameState)) {
+        return false;
+    }
+    for (std::size_t index = 0; index < cellCount; ++index) {
+        if (CellCode(a, index) != CellCode(b, index) ||
+            ElementCode(a, index) != ElementCode(b, index)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string CellCode(const GameBoard& board, std::size_t index) {
     const Tile* tile = index < board.tiles.size() ? board.tiles[index] : nullptr;
@@ -107,21 +125,29 @@ nlohmann::ordered_json Snapshot(const GameBoard& board, const SnapshotHeader& he
         cells.push_back(CellCode(board, index));
         elements.push_back(ElementCode(board, index));
     }
-    return {{"step", header.step},
-            {"command", header.command},
-            {"result", header.result},
-            {"width", board.level.width},
-            {"height", board.level.height},
-            {"cells", std::move(cells)},
-            {"elements", std::move(elements)},
-            {"score", board.LocalGameState.score},
-            {"limitType", std::string(Core::EnumName(board.level.limitType))},
-            {"limit", board.currentLimit},
-            {"possibleSwaps", board.possibleSwaps.size()},
-            {"tally", Tally(board.LocalGameState)},
-            {"end", nullptr},
-            {"cascades", header.cascades},
-            {"compliments", header.compliments}};
+    nlohmann::ordered_json snapshot = {
+        {"step", header.step},
+        {"command", header.command},
+        {"result", header.result},
+        {"width", board.level.width},
+        {"height", board.level.height},
+        {"cells", std::move(cells)},
+        {"elements", std::move(elements)},
+        {"score", board.LocalGameState.score},
+        {"limitType", std::string(Core::EnumName(board.level.limitType))},
+        {"limit", board.currentLimit},
+        {"possibleSwaps", board.possibleSwaps.size()},
+        {"tally", TallyJson(board.LocalGameState)},
+        {"end", header.end.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(header.end)},
+        {"cascades", header.cascades},
+        {"compliments", header.compliments}};
+    if (header.duel) {
+        snapshot["owner"] = header.duel->owner;
+        snapshot["opponentTally"] = header.duel->opponentTally;
+        snapshot["turnLimit"] = header.duel->turnLimit;
+        snapshot["inSync"] = header.duel->inSync;
+    }
+    return snapshot;
 }
 
 std::string TextBoard(const GameBoard& board, const SnapshotHeader& header, bool color) {
@@ -139,6 +165,14 @@ std::string TextBoard(const GameBoard& board, const SnapshotHeader& header, bool
         << board.level.score2 << " / " << board.level.score3 << "\n";
     for (const auto& goal : board.level.goals) {
         out << "goal: " << goal->ToString() << "\n";
+    }
+    if (header.duel) {
+        out << "turn of " << header.duel->owner << "  " << header.duel->turnLimit
+            << " s left  opponent score " << header.duel->opponentTally["score"]
+            << (header.duel->inSync ? "  in sync" : "  OUT OF SYNC") << "\n";
+    }
+    if (!header.end.empty()) {
+        out << "end: " << header.end << "\n";
     }
     // Column numbers above, and each row's first cell number beside it, so that a cell's number
     // for a command is the row's number plus the column's.

@@ -4,6 +4,8 @@
 #include "core/graphic.h"
 #include "core/node.h"
 
+#include <vector>
+
 namespace Tessel::Core::PopupLayout {
 namespace {
 
@@ -22,6 +24,33 @@ std::unique_ptr<Node> Box(Engine& engine, std::string name, Vector2 size) {
     root->AddComponent<Image>();
     root->AddComponent<Animator>();
     return root;
+}
+
+Node& Element(Node& parent, std::string name, Vector2 centre, Vector2 size) {
+    Node& node = parent.CreateChild(std::move(name));
+    Centred(node, centre, size);
+    return node;
+}
+
+Image& Picture(Node& parent, std::string name, Vector2 centre, Vector2 size, const Sprite& sprite) {
+    Image& image = Element(parent, std::move(name), centre, size).AddComponent<Image>();
+    image.raycastTarget = false;
+    image.SetSprite(sprite);
+    return image;
+}
+
+void ArrangeInRow(Node& group) {
+    std::vector<RectTransform*> placed;
+    for (const auto& child : group.Children()) {
+        if (auto* layout = child->GetComponent<RectTransform>()) {
+            placed.push_back(layout);
+        }
+    }
+    const float middle = (static_cast<float>(placed.size()) - 1.0f) / 2.0f;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const float width = placed[i]->sizeDelta.x * placed[i]->GetNode().localScale.x;
+        placed[i]->anchoredPosition = {(static_cast<float>(i) - middle) * width, 0.0f};
+    }
 }
 
 Text& Label(Node& parent, std::string name, Vector2 centre, Vector2 size, float fontSize) {

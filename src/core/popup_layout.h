@@ -1,6 +1,6 @@
-// Small builders for the plain layouts of pop-ups: a centred box with an animator, texts and
-// buttons placed by their centre relative to the box's centre. A front end may register pop-ups
-// with layouts of its own; the behaviour stays the same.
+// Small builders for the plain layouts of pop-ups and screens: a centred box with an animator,
+// elements, pictures, texts and buttons placed by their centre relative to their parent's centre. A
+// front end may register pop-ups with layouts of its own; the behaviour stays the same.
 #pragma once
 
 #include "core/rect_transform.h"
@@ -13,7 +13,9 @@ namespace Tessel::Core {
 
 class AnimatedButton;
 class Engine;
+class Image;
 class Node;
+struct Sprite;
 class Text;
 
 namespace PopupLayout {
@@ -21,6 +23,13 @@ namespace PopupLayout {
 // A box of `size` canvas units at the centre of its parent, with a white image (which catches
 // the pointer) and an animator for the "Close" and "Pressed" animations.
 std::unique_ptr<Node> Box(Engine& engine, std::string name, Vector2 size);
+// An empty element, child of `parent`, centred at `centre`: a group or a place to build in.
+Node& Element(Node& parent, std::string name, Vector2 centre, Vector2 size);
+// A picture child of `parent` centred at `centre`; it never catches the pointer.
+Image& Picture(Node& parent, std::string name, Vector2 centre, Vector2 size, const Sprite& sprite);
+// Places the children of `group` that have a layout side by side, centred, each as wide as it
+// is scaled, so that they do not cover each other.
+void ArrangeInRow(Node& group);
 // A text child of `parent` centred at `centre`.
 Text& Label(Node& parent, std::string name, Vector2 centre, Vector2 size, float fontSize);
 // A button child of `parent` centred at `centre`, with an image, an animator and a label.

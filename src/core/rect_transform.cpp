@@ -45,4 +45,13 @@ void Relayout(Node& node) {
     LayoutRects(node, transform ? transform->ComputeRect(parentRect) : parentRect);
 }
 
+Rect CurrentRect(const Node& node) {
+    const auto* layout = node.GetComponent<RectTransform>();
+    if (!layout) {
+        return node.rect;
+    }
+    const Node* parent = node.GetParent();
+    return layout->ComputeRect(parent ? parent->rect : Rect{});
+}
+
 } // namespace Tessel::Core

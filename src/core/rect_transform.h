@@ -43,5 +43,8 @@ public:
 void LayoutRects(Node& node, const Rect& rect);
 // Lays out `node` again inside its parent's current rectangle, after its layout has changed.
 void Relayout(Node& node);
+// The element's rectangle as its layout gives it now, without waiting for the canvas's next
+// layout (what is built and measured in the same frame); a node without a layout keeps its own.
+Rect CurrentRect(const Node& node);
 
 } // namespace Tessel::Core

@@ -84,7 +84,8 @@ TEST(TesselLabTest, ReplayAsTextShowsTheGrid) {
     const LabRun run = Lab({"replay", "3", "--seed", "1"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("CY"), std::string::npos);
-    EXPECT_NE(run.out.find("Time 90"), std::string::npos);
+    // Play has started: the level's 90 seconds count down from the start, the first at once.
+    EXPECT_NE(run.out.find("Time 89"), std::string::npos);
     EXPECT_NE(run.out.find("goal: Destroy all chocolate"), std::string::npos);
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos); // no colours off a terminal
 }

@@ -159,7 +159,7 @@ TilePool& CreateTilePool(Core::Node& parent) {
     return pools;
 }
 
-FxPool& CreateFxPool(Core::Node& parent) {
+FxPool& CreateFxPool(Core::Node& parent, std::unique_ptr<Core::Node> complimentTemplate) {
     Core::Engine& engine = parent.GetEngine();
     Core::Node& owner = parent.CreateChild("FxPool");
     FxPool& pools = owner.AddComponent<FxPool>();
@@ -186,10 +186,13 @@ FxPool& CreateFxPool(Core::Node& parent) {
     pools.chocolateExplosion = effect("ChocolateExplosion", 1.0);
     pools.collectableExplosion = effect("CollectableExplosion", 1.0);
 
-    auto compliment = std::make_unique<Core::Node>(engine, "ComplimentText");
-    compliment->sortingOrder = EFFECT_ORDER + 1;
-    compliment->AddComponent<Core::Animator>();
-    compliment->AddComponent<Core::AutoKillPooled>(1.5);
+    std::unique_ptr<Core::Node> compliment = std::move(complimentTemplate);
+    if (!compliment) {
+        compliment = std::make_unique<Core::Node>(engine, "ComplimentText");
+        compliment->sortingOrder = EFFECT_ORDER + 1;
+        compliment->AddComponent<Core::Animator>();
+        compliment->AddComponent<Core::AutoKillPooled>(1.5);
+    }
     pools.complimentTextPool = AddPool(owner, "ComplimentTextPool", std::move(compliment), 2);
     pools.Start();
     return pools;

@@ -1,15 +1,16 @@
 #include "game/common/game_board.h"
 
 #include "core/resources.h"
+#include "core/sound_manager.h"
 #include "game/common/file_utils.h"
 #include "game/common/string_serializer_utils.h"
 
 namespace Tessel::Game::Common {
 
-GameBoard::GameBoard(Core::Engine& engine, const Core::Resources& resources, GameBoardRoom& room,
-                     BoosterStock& boosterStock)
+GameBoard::GameBoard(Core::Engine& engine, const Core::Resources& resources,
+                     Platform::RoomLayer& room, BoosterStock& boosterStock, int objectId)
     : engine_(engine), resources_(resources), room_(room), boosterStock_(boosterStock),
-      sequences_(engine) {}
+      objectId_(objectId), sequences_(engine) {}
 
 GameBoard::~GameBoard() {
     // The pieces outlive the board in their pools; what their moves would still call back on the
@@ -19,6 +20,10 @@ GameBoard::~GameBoard() {
             engine_.GetTweens().KillTweensOf(tile->GetNode());
         }
     }
+    if (Core::SoundManager::instance) {
+        Core::SoundManager::instance->RemoveSounds(gameSounds);
+    }
+    room_.ReleaseObjectHandler(objectId_, *this);
 }
 
 void GameBoard::SetTile(Tile* tile, int x, int y) {

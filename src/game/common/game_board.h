@@ -19,6 +19,8 @@
 #include "game/common/swap.h"
 #include "game/common/tile.h"
 #include "game/common/tile_pool.h"
+#include "platform/audio_output.h"
+#include "platform/room_layer.h"
 #include "platform/room_player.h"
 
 #include <deque>
@@ -31,13 +33,26 @@ namespace Tessel::Core {
 class Resources;
 }
 
+namespace Tessel::Platform {
+class Analytics;
+}
+
 namespace Tessel::Game::Common {
 
-class GameBoard final : public Core::Component {
+// The level and seed a tool hands out in place of the master's own choice.
+struct LevelPreset {
+    Level level;
+    int seed = 0;
+};
+
+// The board is the room's one networked object: its moves travel as messages that every client
+// executes on its own copy, and its owner is the player whose turn it is.
+class GameBoard final : public Core::Component, public Platform::RoomObjectHandler {
 public:
     // `resources` holds the configuration and the levels; all four outlive the board.
-    GameBoard(Core::Engine& engine, const Core::Resources& resources, GameBoardRoom& room,
-              BoosterStock& boosterStock);
+    // `objectId` is the board's identifier in the room.
+    GameBoard(Core::Engine& engine, const Core::Resources& resources, Platform::RoomLayer& room,
+              BoosterStock& boosterStock, int objectId);
     ~GameBoard() override;
 
     std::unique_ptr<Core::Component> Clone() const override { return nullptr; }
@@ -45,11 +60,13 @@ public:
     // Set by the scene right after the board is created.
     GameBoardScene* gameScene = nullptr;
     GameBoardDisplay* gameUi = nullptr;
-    GameBoardBoosterBar* boosterBar = nullptr;
+    GameBoardBoosterBar* boosterBar = nullptr; // none on a scene without boosters
     TilePool* tilePool = nullptr;
     FxPool* fxPool = nullptr;
-    Core::Node* boardCenter = nullptr;   // its height is the board's vertical centre
-    std::vector<std::string> gameSounds; // clips the board's sounds are played from
+    Core::Node* boardCenter = nullptr;           // its height is the board's vertical centre
+    Platform::Analytics* analytics = nullptr;    // hears of the level's start
+    const LevelPreset* levelPreset = nullptr;    // what the master hands out, if not its own choice
+    std::vector<Platform::AudioClip> gameSounds; // registered while the board exists
 
     Level level;
     GameState LocalGameState;
@@ -103,10 +120,14 @@ public:
     static constexpr double SPECIAL_DELAY = 0.4; // seconds before gravity after a special fired
     // TimeBetweenCheckingForNewMatchesAfterGravity: the pause after a fall before the cascade
     // check.
-    static constexpr double CHECK_DELAY = 0.25;                      // seconds
-    static constexpr double TimeBetweenRandomMatchSuggestions = 3.0; // seconds
-    static constexpr double REGENERATION_DELAY = 2.0;                // seconds
-    static constexpr double GENERATED_TILES_DELAY = 1.5;             // seconds
+    static constexpr double CHECK_DELAY = 0.25;                        // seconds
+    static constexpr double TimeBetweenRandomMatchSuggestions = 3.0;   // seconds
+    static constexpr double REGENERATION_DELAY = 2.0;                  // seconds
+    static constexpr double GENERATED_TILES_DELAY = 1.5;               // seconds
+    static constexpr double TimeBetweenRewardedCandiesCreation = 0.3;  // seconds
+    static constexpr double TimeBetweenRewardedCandiesExplosion = 0.7; // seconds
+    // The largest seed the master draws; 2147483647 itself is never drawn.
+    static constexpr int MAX_SEED = 2147483646;
 
     bool CurrentlyAwarding() const { return currentlyAwarding; }
 
@@ -126,6 +147,37 @@ public:
     }
     // Whether the level makes the cell a hole, which never holds a piece.
     bool IsHole(int index) const { return holes_[static_cast<std::size_t>(index)] != 0; }
+
+    // The room layer's notice that this client's copy of the board exists: the board's sounds are
+    // registered with the sound manager. The scene has registered the board already.
+    void OnBoardInstantiated();
+    // Draws the seed and, on the master, loads the selected level and hands it out.
+    void InstantiateLevel();
+    // The room's messages on the board: checked for sender and arguments, then executed.
+    void OnRoomMessage(std::string_view name, std::span<const Platform::RoomArgument> arguments,
+                       const Platform::RoomPlayer& sender) override;
+    void OnOwnerChanged(const Platform::RoomPlayer& newOwner,
+                        const std::optional<Platform::RoomPlayer>& previousOwner) override;
+    // Whether the local player owns the board, so that it is this player's turn.
+    bool IsBoardMine() const;
+    // Restarts the turn timer at TURN_LIMIT.
+    void ResetTurnSequence();
+    Core::Sequence StartTurnCountdown();
+    // Holds or releases both countdowns (the level's time and the turn).
+    void SetSequencesPaused(bool pause) { isSequencePaused = pause; }
+
+    // Play begins: the level's time limit, the turn timer and the hint start.
+    void StartGame();
+    Core::Sequence StartCountdown();
+    // Shows moves left, the level's minutes and seconds, or the turn's seconds in a duel.
+    void UpdateLimitText();
+    // Stops the level's time limit.
+    void EndGame();
+    // Grants the extra moves or seconds of a bought continuation.
+    void Continue();
+    // The end-of-level bonus: the moves left become special pieces, which then explode.
+    void AwardSpecialCandies();
+    Core::Sequence AwardSpecialCandiesAsync();
 
     // Readies every pool of pieces, then every pool of effects.
     void InitializeObjectPools();
@@ -233,6 +285,8 @@ public:
     void ClearSuggestedMatch();
 
     Core::Engine& GetEngine() const { return engine_; }
+    // The board's identifier as the room's networked object.
+    int ObjectId() const { return objectId_; }
     Core::SequenceOwner& Sequences() { return sequences_; }
 
 private:
@@ -286,10 +340,18 @@ private:
         GameBoard& board_;
     };
 
+    // Sends a move to every player, this client's copy at once, and flushes it out.
+    void SendBoardMove(BoardMove move, int idxSelectedTile, int idxOtherTile);
+    // Whether `sender` may send a move now: it owns the board.
+    bool IsFromOwner(std::string_view message, const Platform::RoomPlayer& sender) const;
+    // Explodes the first special piece in cell order; false when none is left.
+    bool ExplodeFirstSpecialCandy();
+
     Core::Engine& engine_;
     const Core::Resources& resources_;
-    GameBoardRoom& room_;
+    Platform::RoomLayer& room_;
     BoosterStock& boosterStock_;
+    int objectId_;
     Core::SequenceOwner sequences_;
     Core::SequenceHandle cameraSequence_;
     // Working lists kept between calls, so that refills and effects allocate nothing.
@@ -313,6 +375,9 @@ private:
     std::vector<std::uint8_t> holes_; // one entry per cell, 1 for a hole
     std::vector<int> emptyRows_;      // gravity's empty cells of one column, lowest first
     int resolvingSequences_ = 0;
+    // The board was handed to the other player and the room has not confirmed it yet: this
+    // client reads no more moves, which the other client would refuse as not the owner's.
+    bool handOverPending_ = false;
     std::uint64_t gravityPass_ = 0;
     std::uint64_t fallSoundPass_ = 0; // the last pass whose first landing played its sound
 };

@@ -28,7 +28,9 @@ void GameBoard::UpdateCollectableRewardGoals() {
 void GameBoard::UpdateUiGoals() {
     gameUi->UpdateOpponentGoals(OpponentGameState);
     gameUi->UpdateGoals(LocalGameState);
-    boosterBar->UpdateBoosterGoals(LocalGameState);
+    if (boosterBar) {
+        boosterBar->UpdateBoosterGoals(LocalGameState);
+    }
 }
 
 void GameBoard::UpdateGoals() {

@@ -1,10 +1,9 @@
-// What the board needs of the objects around it: its scene, its display, its booster bar, the
-// player's booster stock and its room. The screens implement these; a headless tool runs a board
+// What the board needs of the objects around it: its scene, its display, its booster bar and the
+// player's booster stock. The screens implement these; a headless tool runs a board
 // with stand-ins, so the rules never include a screen's header.
 #pragma once
 
 #include "game/common/enums.h"
-#include "platform/room_player.h"
 
 #include <memory>
 #include <string_view>
@@ -27,6 +26,10 @@ public:
     virtual void ShowComplimentText(ComplimentType type) = 0;
     // The board has no move left: the pop-up that says so while the board regenerates.
     virtual void OpenRegenLevelPopup() = 0;
+    // The end-of-level bonus begins: its pop-up opens over the board.
+    virtual void OpenSpecialCandiesAwardPopup() = 0;
+    // The bonus is over: the win pop-up opens at once.
+    virtual void OpenWinPopup() = 0;
 
 protected:
     ~GameBoardScene() = default;
@@ -37,6 +40,7 @@ class GameBoardDisplay {
 public:
     virtual void SetLimitType(LimitType type) = 0;
     virtual void SetLimit(int amount) = 0;
+    virtual void SetLimit(std::string_view amount) = 0;
     virtual void SetGoals(const std::vector<std::unique_ptr<Goal>>& goals, bool scaleImages) = 0;
     virtual void SetTurn(bool myTurn) = 0;
     virtual void SetTurnMode(bool turnModeOn) = 0;
@@ -82,26 +86,5 @@ enum class BoardMove {
 constexpr std::string_view BoardMoveName(BoardMove move) {
     return move == BoardMove::PerformNormalMove ? "PerformNormalMove" : "PerformComboMove";
 }
-
-// The room the board is played in.
-class GameBoardRoom {
-public:
-    // Single-player: the room layer runs offline.
-    virtual bool IsOfflineMode() const = 0;
-    // This client owns the board and so reads the touches.
-    virtual bool IsBoardMine() const = 0;
-    // This client's own player.
-    virtual const Platform::RoomPlayer& LocalPlayer() const = 0;
-    // The other players of the room, in the room's order.
-    virtual const std::vector<Platform::RoomPlayer>& OtherPlayers() const = 0;
-    // Hands the board object to `player`; only its owner may.
-    virtual void TransferBoardOwnership(const Platform::RoomPlayer& player) = 0;
-    // Sends a move to every player, this client included, and flushes the outgoing messages.
-    // The sender's own copy is executed inside the send.
-    virtual void SendBoardMove(BoardMove move, int idxSelectedTile, int idxOtherTile) = 0;
-
-protected:
-    ~GameBoardRoom() = default;
-};
 
 } // namespace Tessel::Game::Common

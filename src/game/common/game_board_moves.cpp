@@ -28,7 +28,8 @@ bool GameBoard::CellHasIce(int index) const {
 }
 
 void GameBoard::HandleInput() {
-    if (!room_.IsBoardMine() || inputLocked || currentlySwapping || currentlyAwarding) {
+    if (handOverPending_ || !IsBoardMine() || inputLocked || currentlySwapping ||
+        currentlyAwarding) {
         return;
     }
     const Core::TouchState& touch = engine_.touch;
@@ -79,7 +80,7 @@ void GameBoard::HandleInput() {
     }
 
     if (comboDetector.GetCombo(other, selectedTile)) {
-        room_.SendBoardMove(BoardMove::PerformComboMove, selectedIndex, otherIndex);
+        SendBoardMove(BoardMove::PerformComboMove, selectedIndex, otherIndex);
         return;
     }
     Tile* selected = selectedTile;
@@ -89,7 +90,7 @@ void GameBoard::HandleInput() {
                    (swap.tileA == other && swap.tileB == selected);
         });
     if (possible) {
-        room_.SendBoardMove(BoardMove::PerformNormalMove, selectedIndex, otherIndex);
+        SendBoardMove(BoardMove::PerformNormalMove, selectedIndex, otherIndex);
         return;
     }
     AnimateRefusedSwap(selected, selectedIndex, other, otherIndex);
@@ -233,18 +234,6 @@ void GameBoard::PerformMove() {
     }
     if (!room_.IsOfflineMode()) {
         ChangeTurnOwner();
-    }
-}
-
-void GameBoard::ChangeTurnOwner() {
-    if (!room_.IsBoardMine()) {
-        return;
-    }
-    if (!otherPlayer && !room_.OtherPlayers().empty()) {
-        otherPlayer = room_.OtherPlayers().front();
-    }
-    if (otherPlayer) {
-        room_.TransferBoardOwnership(*otherPlayer);
     }
 }
 

@@ -16,7 +16,9 @@ void GameBoard::SetLevel(std::string_view levelJson, int seed) {
     randomNumberGenerator = Core::SeededRandom(static_cast<std::uint32_t>(seed));
     level = std::move(received);
     ResetLevelData();
-    boosterBar->SetData(level);
+    if (boosterBar) {
+        boosterBar->SetData(level);
+    }
     gameScene->OnLevelInstantiationComplete(level);
 }
 
@@ -25,8 +27,8 @@ void GameBoard::ResetLevelData() {
     const int height = level.height;
     const auto cellCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 
-    // 1. No hint survives a new layout.
-    suggestedMatchSequence.Stop();
+    // 1. Nothing of an earlier attempt runs on: its cascade, bonus, countdowns and hint stop.
+    sequences_.StopAll();
     ClearSuggestedMatch();
 
     // 2. Empty grid and element layers with room for every cell.
@@ -52,6 +54,7 @@ void GameBoard::ResetLevelData() {
     // 4. and 5. Fresh counters and tallies.
     currentlyAwarding = false;
     currentlySwapping = false;
+    handOverPending_ = false;
     inputLocked = false;
     drag = false;
     selectedTile = nullptr;
@@ -65,7 +68,7 @@ void GameBoard::ResetLevelData() {
     gameUi->SetLimitType(level.limitType);
     gameUi->SetLimit(level.limit);
     gameUi->SetGoals(level.goals, true);
-    gameUi->SetTurn(room_.IsBoardMine());
+    gameUi->SetTurn(IsBoardMine());
     gameUi->SetTurnMode(!room_.IsOfflineMode());
     gameUi->InitializeProgressBar(level.score1, level.score2, level.score3);
     UpdateScore(0);

@@ -1,5 +1,7 @@
 #include "game/common/level.h"
 
+#include "game/common/string_serializer_utils.h"
+
 #include <cstdint>
 #include <string>
 
@@ -31,6 +33,12 @@ void Level::Validate(Core::ResourceProblems& problems) const {
                              std::to_string(collect->amount));
         }
     }
+}
+
+Level Level::Copy() const {
+    // The record's one description of its fields serves the copy as well: written out and read
+    // back, every cell and goal comes back as its own class.
+    return StringSerializerUtils::Deserialize<Level>(StringSerializerUtils::Serialize(*this));
 }
 
 } // namespace Tessel::Game::Common

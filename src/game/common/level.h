@@ -66,6 +66,8 @@ struct Level {
     int StarsForScore(int score) const {
         return score >= score3 ? 3 : score >= score2 ? 2 : score >= score1 ? 1 : 0;
     }
+    // A copy of every field, the cells and goals included.
+    Level Copy() const;
 
     // Field by field; cells and goals by class and fields.
     bool operator==(const Level&) const = default;

@@ -198,7 +198,7 @@ TEST_F(MoveResolutionTest, ARefusedSwapAnimatesBackWithAnErrorAndUsesNoMove) {
     Drag(0, 0, 1, 0);
     EXPECT_TRUE(board.currentlySwapping);
     EXPECT_EQ(Sounds("Error"), 1);
-    EXPECT_TRUE(rig.Room().sent.empty());
+    EXPECT_TRUE(rig.SentMoves().empty());
     RunFor(0.5);
     EXPECT_FALSE(board.currentlySwapping);
     EXPECT_EQ(Row(0), "R B G");
@@ -223,7 +223,7 @@ TEST_P(IgnoredDragTest, DoesNothingAtAll) {
     RunFor(0.5);
     EXPECT_EQ(Row(0) + " / " + Row(1), before) << c.name;
     EXPECT_EQ(Sounds("Error"), 0) << c.name;
-    EXPECT_TRUE(rig.Room().sent.empty()) << c.name;
+    EXPECT_TRUE(rig.SentMoves().empty()) << c.name;
     EXPECT_EQ(board.currentLimit, 20) << c.name;
 }
 
@@ -243,7 +243,7 @@ TEST_F(MoveResolutionTest, APressThatSelectsNothingDropsTheEarlierSelection) {
     rig.Drag(Index(1, 1), Index(1, 1));
     rig.Drag(Index(0, 1), Index(1, 0));
     RunFor(0.5);
-    EXPECT_TRUE(rig.Room().sent.empty());
+    EXPECT_TRUE(rig.SentMoves().empty());
     EXPECT_EQ(board.currentLimit, 20);
 }
 

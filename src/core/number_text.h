@@ -1,0 +1,14 @@
+// Numbers as the game's texts show them: at least two digits ("07"), and a span of seconds as
+// its minutes and seconds components ("01:30"), whole hours left out.
+#pragma once
+
+#include <string>
+
+namespace Tessel::Core {
+
+// The number with at least two digits: 7 shows "07", 123 "123", -5 "-05".
+std::string TwoDigits(int value);
+// "mm:ss" of the minutes and seconds components of `seconds`: 90 shows "01:30", 3725 "02:05".
+std::string MinutesAndSeconds(int seconds);
+
+} // namespace Tessel::Core

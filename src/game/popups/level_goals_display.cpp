@@ -1,0 +1,74 @@
+#include "game/popups/level_goals_display.h"
+
+#include "core/behaviour.h"
+#include "core/graphic.h"
+#include "core/node.h"
+#include "game/common/goal.h"
+#include "game/ui/goal_ui_element.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace Tessel::Game::Popups {
+namespace {
+
+bool IsScoreGoal(const Common::Goal& goal) {
+    return dynamic_cast<const Common::ReachScoreGoal*>(&goal) != nullptr;
+}
+
+bool IsRewardGoal(const Common::Goal& goal) {
+    return dynamic_cast<const Common::CollectableRewardGoal*>(&goal) != nullptr;
+}
+
+void AddEntry(Core::Node& goalGroup, const Core::Node& goalTemplate, Common::Goal& goal) {
+    std::unique_ptr<Core::Node> copy = goalTemplate.Clone();
+    copy->SetActive(true);
+    Core::Node& entry = goalGroup.AddChild(std::move(copy));
+    Core::AwakeBehaviours(entry);
+    if (auto* element = entry.GetComponent<UI::GoalUiElement>()) {
+        element->Fill(&goal);
+    }
+    Core::StartBehaviours(entry);
+}
+
+} // namespace
+
+ScoreGoalShown ShowLevelGoals(const LevelGoalsParts& parts,
+                              const Core::FamilyList<Common::Goal>& goals) {
+    const Common::ReachScoreGoal* scoreGoal = nullptr;
+    std::size_t counted = 0;
+    for (const auto& goal : goals) {
+        if (!goal) {
+            continue;
+        }
+        if (!scoreGoal && IsScoreGoal(*goal)) {
+            scoreGoal = static_cast<const Common::ReachScoreGoal*>(goal.get());
+        }
+        if (!IsRewardGoal(*goal)) {
+            ++counted;
+        }
+        if (!IsScoreGoal(*goal) && !IsRewardGoal(*goal)) {
+            AddEntry(parts.goalGroup, parts.goalTemplate, *goal);
+        }
+    }
+
+    if (!scoreGoal) {
+        parts.scoreGoalGroup.SetActive(false);
+        parts.scoreGoalOnlyItem.SetActive(false);
+        return ScoreGoalShown::None;
+    }
+    const std::string target = std::to_string(scoreGoal->score);
+    if (counted == 1) {
+        parts.scoreGoalGroup.SetActive(false);
+        parts.scoreGoalOnlyItem.SetActive(true);
+        parts.scoreGoalOnlyItemText.SetText(target);
+        return ScoreGoalShown::AsOnlyGoal;
+    }
+    parts.scoreGoalGroup.SetActive(true);
+    parts.scoreGoalAmountText.SetText(target);
+    parts.scoreGoalOnlyItem.SetActive(false);
+    return ScoreGoalShown::BesideOtherGoals;
+}
+
+} // namespace Tessel::Game::Popups

@@ -1,0 +1,29 @@
+#include "game/popups/level_popups.h"
+
+#include "core/sprite_catalogue.h"
+#include "game/common/game_services.h"
+#include "game/popups/disconnected_popup.h"
+#include "game/popups/exit_game_popup.h"
+#include "game/popups/in_game_settings_popup.h"
+#include "game/popups/level_goals_popup.h"
+#include "game/popups/lose_popup.h"
+#include "game/popups/no_moves_or_time_popup.h"
+#include "game/popups/special_candies_award_popup.h"
+#include "game/popups/win_popup.h"
+
+#include <memory>
+
+namespace Tessel::Game::Popups {
+
+void RegisterLevelPopups(Core::PopupRegistry& registry, const Common::GameServices& services) {
+    LevelGoalsPopup::Register(registry, services.sprites);
+    WinPopup::Register(registry, services);
+    LosePopup::Register(registry, services);
+    NoMovesOrTimePopup::Register(registry, services);
+    InGameSettingsPopup::Register(registry, services);
+    ExitGamePopup::Register(registry, services);
+    SpecialCandiesAwardPopup::Register(registry);
+    DisconnectedPopup::Register(registry, services);
+}
+
+} // namespace Tessel::Game::Popups

@@ -1,0 +1,141 @@
+// The controller of the scene in which one level is played, offline or as a duel: it asks the
+// room layer for the board, wires the board to the display and the pools, shows the goals and
+// starts play, routes the touches to the board every frame, and carries out the end of the level
+// on this client (progress, stars and best score, the bonus, the end pop-ups, leaving the room).
+// It waits for a dropped opponent and owns the pause button and the compliments.
+#pragma once
+
+#include "core/base_scene.h"
+#include "core/event.h"
+#include "core/sequence.h"
+#include "game/common/game_board.h"
+#include "game/common/game_board_links.h"
+#include "game/common/game_services.h"
+#include "game/common/level.h"
+#include "game/popups/game_scene_controls.h"
+#include "platform/room_layer.h"
+
+#include <optional>
+#include <string>
+
+namespace Tessel::Core {
+class Node;
+}
+
+namespace Tessel::Game::UI {
+class GameUi;
+}
+
+namespace Tessel::Game::Popups {
+class DisconnectedPopup;
+}
+
+namespace Tessel::Game::Scenes {
+
+class GameScene : public Core::BaseScene,
+                  public Common::GameBoardScene,
+                  public Popups::GameSceneControls,
+                  public Platform::RoomCallbacks {
+public:
+    static constexpr std::string_view SCENE_NAME = "GameScene";
+    static constexpr int DISCONNECTED_PLAYER_TTL = 30; // seconds a dropped opponent is awaited
+    static constexpr double EndGamePopupDelay = 0.75;  // seconds
+    // Event codes of the end of the level, raised by the master to every player.
+    static constexpr std::uint8_t EndGameVictory = 1;
+    static constexpr std::uint8_t EndGameLoss = 2;
+
+    explicit GameScene(const Common::GameServices& services);
+    ~GameScene() override;
+
+    // Builds the scene's objects under its root: the controller, the canvas with the display and
+    // the pause button, the board's centre and the pools.
+    static GameScene& Build(Core::Node& sceneRoot, const Common::GameServices& services);
+    // Registers the scene under SCENE_NAME with the scene manager.
+    static void Register(const Common::GameServices& services);
+
+    std::string gameBoardTemplate = "GameBoard"; // what the room layer instantiates
+    Common::GameBoard* gameBoard = nullptr;
+    UI::GameUi* gameUi = nullptr;
+    Common::Level level;
+    Common::FxPool* fxPool = nullptr;
+    Common::TilePool* tilePool = nullptr;
+    Common::GameBoardBoosterBar* boosterBar = nullptr; // none until the scene has one
+    Core::Node* boardCenter = nullptr;
+    bool gameStarted = false;
+    bool gameFinished = false;
+    bool gameWaitsForReconnect = false;
+    int disconnectedTimeLeft = 0; // seconds
+    Core::SequenceHandle disconnectedCountdownSequence;
+    bool vibrationsEnabled = false;
+    // Handed to the board: what the master hands out instead of its own choice (a tool's level
+    // and seed).
+    const Common::LevelPreset* levelPreset = nullptr; // outlives the scene
+    // Every compliment shown, for observers of play.
+    Core::Event<Common::ComplimentType> onComplimentShown;
+
+    void Awake() override;
+    void Start() override;
+
+    void RegisterGameBoard(Common::GameBoard& gameBoardInstance);
+    void PopulateGameBoard();
+
+    // The board's links.
+    void OnLevelInstantiationComplete(const Common::Level& levelData) override;
+    void CheckEndGame() override;
+    void ShowComplimentText(Common::ComplimentType type) override;
+    void OpenRegenLevelPopup() override;
+    void OpenSpecialCandiesAwardPopup() override;
+    void OpenWinPopup() override;
+
+    // Play control, also for the pop-ups.
+    void StartGame() override;
+    void RestartGame() override;
+    void Continue() override;
+    void EndGame();
+    void OpenLosePopup() override;
+    void StopWaitingForOpponent() override;
+    const Common::Level& PlayedLevel() const override { return level; }
+
+    void OpenNoMovesOrTimePopup();
+    Core::Sequence OpenWinPopupAsync();
+    Core::Sequence OpenNoMovesOrTimePopupAsync();
+    void OnPauseButtonPressed();
+    Core::Sequence StartDisconnectCountdown(Core::NodeReference popup);
+    // Ends the level as lost; for a control of the scene.
+    void CloseRoom();
+    // The application went to the background (`paused`) or came back.
+    void OnApplicationPause(bool paused);
+
+    // The room layer's notices.
+    void OnEvent(std::uint8_t code, const Platform::RoomPlayer& sender) override;
+    void OnPlayerEnteredRoom(const Platform::RoomPlayer& player) override;
+    void OnPlayerLeftRoom(const Platform::RoomPlayer& player) override;
+
+protected:
+    // The board the room layer asks this client to make.
+    Platform::RoomObjectHandler* MakeBoard(const Platform::RoomObjectSpawn& spawn);
+    // Runs the frame step once a frame for as long as the scene lives.
+    Core::Sequence FrameLoop();
+    void FrameStep();
+
+    const Common::GameServices& services_;
+
+private:
+    void OnVictory();
+    void OnLoss();
+    // Leaves the room, staying in it as an inactive player; a single-player room is kept, so
+    // that the level can be replayed.
+    void LeaveRoomAfterTheEnd();
+
+    bool victoryRaised_ = false; // the victory of this attempt went out already
+};
+
+// The duel's variant: it starts on a board that is already set up and only shows its goals.
+class MultiplayerGameScene final : public GameScene {
+public:
+    using GameScene::GameScene;
+
+    void Start() override;
+};
+
+} // namespace Tessel::Game::Scenes

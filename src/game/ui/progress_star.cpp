@@ -1,0 +1,49 @@
+#include "game/ui/progress_star.h"
+
+#include "core/graphic.h"
+
+namespace Tessel::Game::UI {
+
+std::unique_ptr<Core::Component> ProgressStar::Clone() const {
+    auto copy = std::make_unique<ProgressStar>();
+    copy->onSprite = onSprite;
+    copy->offSprite = offSprite;
+    return copy;
+}
+
+void ProgressStar::EnsureCreated() {
+    if (created_) {
+        return;
+    }
+    created_ = true;
+    if (!image) {
+        image = GetNode().GetComponent<Core::Image>();
+    }
+    animator = GetNode().GetComponent<Core::Animator>();
+    if (image) {
+        image->SetSprite(offSprite);
+    }
+}
+
+void ProgressStar::Awake() {
+    EnsureCreated();
+}
+
+void ProgressStar::Activate() {
+    EnsureCreated();
+    if (image) {
+        image->SetSprite(onSprite);
+    }
+    if (animator) {
+        animator->SetTrigger("Pop");
+    }
+}
+
+void ProgressStar::Deactivate() {
+    EnsureCreated();
+    if (image) {
+        image->SetSprite(offSprite);
+    }
+}
+
+} // namespace Tessel::Game::UI

@@ -1,0 +1,140 @@
+// The room rules, free of any transport: connected clients, rooms by unique name, their players,
+// master and networked object, and, for every connection, the ordered deliveries it must hear.
+// Requests come in as plain values, time comes in through Tick, and each connection's transport
+// takes its deliveries when it is ready to send them.
+#pragma once
+
+#include "platform/rooms/room_deliveries.h"
+#include "platform/rooms/room_log.h"
+#include "platform/rooms/room_requests.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Tessel::Platform::Rooms {
+
+// Names one connection for the life of the host; never reused.
+using ConnectionId = std::uint64_t;
+
+class RoomHost {
+public:
+    // `log` receives one line for every request refused without a failure delivery.
+    explicit RoomHost(RoomLog log = {});
+
+    // A new connection; its first request must be a ConnectRequest.
+    ConnectionId OpenConnection();
+    // Processes one request; what it causes is appended to the outboxes of the connections
+    // concerned, after everything earlier requests caused.
+    void Handle(ConnectionId connection, RoomRequest request);
+    // The connection is gone without a word. Its player is handled as a dropped one, and what it
+    // had not taken yet is kept for that player if it stays in the room inactive.
+    void ConnectionDropped(ConnectionId connection);
+    // Moves the host's time to `nowMs`; inactive players whose time-to-live has run out leave
+    // for good. Deadlines of players who drop are counted from the time of the last tick.
+    void Tick(std::int64_t nowMs);
+
+    // Hands over what the connection must hear, in order: `into` is cleared and receives it.
+    // A connection that was closed is forgotten once its last deliveries are taken.
+    void TakeDeliveries(ConnectionId connection, std::vector<RoomDelivery>& into);
+
+    bool HasRoom(std::string_view name) const;
+    std::size_t RoomCount() const { return rooms_.size(); }
+
+private:
+    struct Member {
+        RoomPlayer player;
+        std::optional<ConnectionId> connection; // none while inactive
+        std::int64_t inactiveUntilMs = 0;       // while inactive: when it leaves for good
+        std::vector<RoomDelivery> kept;         // held while inactive, in order
+    };
+
+    struct RoomObject {
+        int objectId = 0;
+        std::string templateName;
+        ObjectPosition position;
+        RoomPlayer creator;
+        int ownerActorNumber = 0; // always a player of the room
+    };
+
+    struct Room {
+        std::string name;
+        RoomOptions options;
+        std::vector<Member> members; // by actor number; active and inactive
+        int nextActorNumber = 1;
+        int masterActorNumber = 0;
+        std::optional<RoomObject> object; // a room holds one at most
+    };
+
+    struct Connection {
+        std::string userId;
+        std::string nickName;
+        bool hasSession = false; // a ConnectRequest was accepted
+        bool isClosing = false;  // its last delivery is queued; forgotten once taken
+        Room* room = nullptr;    // the room it is an active player of
+        int actorNumber = 0;
+        std::vector<RoomDelivery> outbox;
+    };
+
+    // How a player who goes away leaves its room.
+    enum class Departure {
+        ForGood,        // the player is removed
+        BecomeInactive, // kept inactive when the room has a player time-to-live
+    };
+
+    void Process(ConnectionId id, Connection& connection, ConnectRequest& request);
+    void Process(ConnectionId id, Connection& connection, DisconnectRequest& request);
+    void Process(ConnectionId id, Connection& connection, JoinRandomRoomRequest& request);
+    void Process(ConnectionId id, Connection& connection, CreateRoomRequest& request);
+    void Process(ConnectionId id, Connection& connection, JoinRoomRequest& request);
+    void Process(ConnectionId id, Connection& connection, RejoinRoomRequest& request);
+    void Process(ConnectionId id, Connection& connection, LeaveRoomRequest& request);
+    void Process(ConnectionId id, Connection& connection, InstantiateRequest& request);
+    void Process(ConnectionId id, Connection& connection, TransferOwnershipRequest& request);
+    void Process(ConnectionId id, Connection& connection, RoomMessageRequest& request);
+    void Process(ConnectionId id, Connection& connection, RaiseEventRequest& request);
+    void Process(ConnectionId id, Connection& connection, LoadSceneRequest& request);
+
+    // Matchmaking needs a session and no room yet; otherwise the operation fails.
+    bool MayMatch(Connection& connection, RoomOperation operation);
+    void Fail(Connection& connection, RoomOperation operation, RoomErrorCode code,
+              std::string message);
+    void Admit(ConnectionId id, Connection& connection, Room& room);
+    void Readmit(ConnectionId id, Connection& connection, Room& room, Member& member);
+    // Takes the connection out of its room as `departure` says and removes a deserted room.
+    void LeaveCurrentRoom(Connection& connection, Departure departure,
+                          std::vector<RoomDelivery>* undelivered);
+    void RemoveForGood(Room& room, int actorNumber);
+    void RemoveRoomIfDeserted(const Room& room);
+
+    // The sender of a play request: the active player behind the connection, or nothing (and a
+    // log line saying what was refused).
+    Member* PlayingMember(Connection& connection, std::string_view what);
+    void Deliver(Member& member, RoomDelivery delivery);
+    void DeliverToRoom(Room& room, const RoomDelivery& delivery, int exceptActorNumber = 0);
+    void Refuse(std::string_view line) const;
+
+    static Member* FindMember(Room& room, int actorNumber);
+    static bool HasFreePlace(const Room& room);
+    static bool HasUser(const Room& room, std::string_view userId);
+    static int ChooseMaster(const Room& room);
+    JoinedRoomDelivery Joined(Room& room, int actorNumber, bool isRejoin);
+    RoomObjectState ObjectState(Room& room);
+    Room* FindRoom(std::string_view name);
+    // The room of that name for a join or a rejoin, or nothing, the failure told, when the
+    // connection may not join now or there is no such room.
+    Room* RoomToJoin(Connection& connection, std::string_view name);
+
+    RoomLog log_;
+    std::unordered_map<ConnectionId, Connection> connections_;
+    std::vector<std::unique_ptr<Room>> rooms_; // in creation order; names are unique
+    ConnectionId nextConnectionId_ = 1;
+    std::int64_t nowMs_ = 0;
+};
+
+} // namespace Tessel::Platform::Rooms
