@@ -44,6 +44,8 @@ public:
     RecordingRoomLayer& Room() { return room_; }
     RecordingSoundPlayer& Sounds() { return sounds_; }
     Platform::Headless::MemoryKeyValueStore& Store() { return store_; }
+    Platform::Headless::HeadlessDevice& Device() { return device_; }
+    Platform::Headless::RecordingAnalytics& Analytics() { return analytics_; }
     // The level scene when it is the current scene, or nothing.
     Game::Scenes::GameScene* Scene() const { return scene_; }
     // The board once the room layer has made it on this client, or nothing.

@@ -4,6 +4,7 @@
 #include "game/common/stored_keys.h"
 #include "game/popups/disconnected_popup.h"
 #include "game/popups/lose_popup.h"
+#include "game/popups/win_popup.h"
 #include "game/ui/game_ui.h"
 #include "play_session.h"
 #include "replay.h"
@@ -145,6 +146,48 @@ TEST_F(DuelTest, AnOpponentWhoStaysAwayLosesTheLevelForTheWaitingPlayerOnce) {
     EXPECT_NE(dynamic_cast<Game::Popups::LosePopup*>(A().Scene()->CurrentPopup()), nullptr);
     Wait(30.0);
     EXPECT_EQ(A().Store().GetInt(StoredKeys::NUM_LIVES), lives - 1);
+}
+
+Level QuickLevel(int moves, int scoreGoal) {
+    Level level = EndlessLevel(LimitType::Moves, moves);
+    static_cast<ReachScoreGoal&>(*level.goals.front()).score = scoreGoal;
+    return level;
+}
+
+ReplayCommand AnyMove(PlayClient& owner) {
+    GameBoard& board = *owner.Board();
+    const Swap swap = board.possibleSwaps.front();
+    return {ReplayCommand::Kind::Swap, board.CellOf(swap.tileA), board.CellOf(swap.tileB), 0.0};
+}
+
+TEST_F(DuelTest, GoalsMetByOnePlayerWinTheLevelOnBothClientsEachWithItsOwnScore) {
+    Begin(QuickLevel(30, 1));
+    EXPECT_EQ(Run(AnyMove(A())).result, "move");
+    for (PlayClient* client : {&A(), &B()}) {
+        EXPECT_TRUE(client->Scene()->gameFinished) << client->Name();
+        EXPECT_NE(dynamic_cast<Game::Popups::WinPopup*>(client->Scene()->CurrentPopup()), nullptr)
+            << client->Name();
+        EXPECT_FALSE(client->Room().InRoom()) << client->Name();
+    }
+    EXPECT_GT(A().Board()->LocalGameState.score, 0);
+    EXPECT_EQ(B().Board()->LocalGameState.score, 0);
+    // B scored nothing: no stars are stored on its side.
+    EXPECT_FALSE(B().Store().HasKey(StoredKeys::LevelStarsKey(1337)));
+    EXPECT_TRUE(A().Store().HasKey(StoredKeys::LevelScoreKey(1337)));
+}
+
+TEST_F(DuelTest, ALostDuelShowsTheLosePopUpAtOnceWithoutRetryOnBothClients) {
+    Begin(QuickLevel(1, 100'000'000));
+    EXPECT_EQ(Run(AnyMove(A())).result, "move");
+    for (PlayClient* client : {&A(), &B()}) {
+        auto* lose = dynamic_cast<Game::Popups::LosePopup*>(client->Scene()->CurrentPopup());
+        ASSERT_NE(lose, nullptr) << client->Name();
+        EXPECT_FALSE(lose->retryButton->IsActiveSelf()) << client->Name();
+    }
+    Wait(0.1); // the room's answer to the leave
+    for (PlayClient* client : {&A(), &B()}) {
+        EXPECT_FALSE(client->Room().InRoom()) << client->Name();
+    }
 }
 
 TEST_F(DuelTest, AHandedOverBoardTakesNoMoveBeforeTheRoomConfirmsTheHandover) {

@@ -173,5 +173,49 @@ TEST_F(OfflinePlayTest, AWinWithMovesLeftAndTheBonusExplodesItsPiecesBeforeTheWi
     EXPECT_GT(A().GetEngine().NowSeconds() - before, 1.0 + 1.5 + 0.9 + 0.7);
 }
 
+TEST_F(OfflinePlayTest, ThePauseButtonOpensTheSettingsOrClosesTheOpenPopUp) {
+    Begin(MakeLevel(1, 10, 1'000'000));
+    Game::Scenes::GameScene& scene = *A().Scene();
+    scene.OnPauseButtonPressed();
+    ASSERT_NE(scene.CurrentPopup(), nullptr);
+    EXPECT_EQ(scene.CurrentPopup()->GetNode().name, "InGameSettingsPopup");
+    scene.OnPauseButtonPressed();
+    session->Frame(1.0);
+    EXPECT_FALSE(scene.HasOpenPopup());
+}
+
+TEST_F(OfflinePlayTest, PraiseShowsOnTheCanvasAndVibratesOnlyWhenVibrationIsOnAndPlayGoesOn) {
+    for (const int vibration : {0, 1}) {
+        session = nullptr;
+        session = PlaySession::Offline(TESSEL_TEST_ASSETS_DIR, {MakeLevel(1, 10, 1'000'000), 5});
+        A().Store().SetInt(StoredKeys::VIBRATION_ENABLED, vibration);
+        ASSERT_TRUE(session->Start());
+        Game::Scenes::GameScene& scene = *A().Scene();
+        scene.ShowComplimentText(ComplimentType::Super);
+        EXPECT_EQ(A().Compliments(), std::vector<ComplimentType>{ComplimentType::Super});
+        EXPECT_EQ(A().Device().VibrationCount(), vibration) << "vibration " << vibration;
+        EXPECT_EQ(A().Sounds().Count("ComplimentText"), 1);
+
+        scene.EndGame();
+        scene.ShowComplimentText(ComplimentType::Yummy);
+        EXPECT_EQ(A().Compliments().size(), 1u) << "no praise once the level has ended";
+    }
+}
+
+TEST_F(OfflinePlayTest, AWonLevelIsReportedWithItsScoreAndMovesLeft) {
+    Begin(MakeLevel(4, 10, 1));
+    Swap(1, 5);
+    const auto& events = A().Analytics().Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().type, Platform::AnalyticsEventType::LevelStart);
+    const Platform::AnalyticsEvent& complete = events.back();
+    EXPECT_EQ(complete.type, Platform::AnalyticsEventType::LevelComplete);
+    EXPECT_EQ(complete.name, "4");
+    ASSERT_EQ(complete.parameters.size(), 2u);
+    EXPECT_EQ(complete.parameters[0].first, "score");
+    EXPECT_EQ(complete.parameters[0].second, std::to_string(A().Board()->LocalGameState.score));
+    EXPECT_EQ(complete.parameters[1], (std::pair<std::string, std::string>{"moves_left", "9"}));
+}
+
 } // namespace
 } // namespace Tessel::Lab

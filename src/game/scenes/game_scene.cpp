@@ -22,6 +22,7 @@
 #include "game/popups/win_popup.h"
 #include "game/ui/compliment_text.h"
 #include "game/ui/game_ui.h"
+#include "game/ui/girl.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
 #include "platform/key_value_store.h"
@@ -69,6 +70,10 @@ GameScene& GameScene::Build(Core::Node& sceneRoot, const GameServices& services)
     pause.onClick.AddListener([&scene] { scene.OnPauseButtonPressed(); });
 
     scene.boardCenter = &sceneRoot.CreateChild("BoardCenter");
+    // The board the room layer makes goes here, ahead of the pools, so that it is destroyed
+    // before the pieces its cells point to.
+    scene.boardParent_ = &sceneRoot.CreateChild("Board");
+    sceneRoot.AddChild(UI::Girl::Build(services.engine, services.sprites));
     scene.tilePool = &CreateTilePool(sceneRoot);
     scene.fxPool =
         &CreateFxPool(sceneRoot, UI::ComplimentText::Build(services.engine, services.sprites));
@@ -113,7 +118,8 @@ Platform::RoomObjectHandler* GameScene::MakeBoard(const Platform::RoomObjectSpaw
                                         spawn.templateName + "\"");
         return nullptr;
     }
-    Core::Node& node = GetNode().GetParent()->CreateChild(gameBoardTemplate);
+    Core::Node& parent = boardParent_ ? *boardParent_ : *GetNode().GetParent();
+    Core::Node& node = parent.CreateChild(gameBoardTemplate);
     node.SetPosition({spawn.position.x, spawn.position.y, spawn.position.z});
     GameBoard& board =
         node.AddComponent<GameBoard>(services_.engine, services_.resources, services_.room,
@@ -167,6 +173,11 @@ void GameScene::OnLevelInstantiationComplete(const Level& levelData) {
 }
 
 void GameScene::StartGame() {
+    // A level that ended while its goals were still shown (the opponent gave up waiting) does
+    // not start any more.
+    if (gameFinished) {
+        return;
+    }
     gameStarted = true;
     if (gameBoard) {
         gameBoard->StartGame();

@@ -127,7 +127,8 @@ private:
     // that the level can be replayed.
     void LeaveRoomAfterTheEnd();
 
-    bool victoryRaised_ = false; // the victory of this attempt went out already
+    bool victoryRaised_ = false;        // the victory of this attempt went out already
+    Core::Node* boardParent_ = nullptr; // where the board is made
 };
 
 // The duel's variant: it starts on a board that is already set up and only shows its goals.
