@@ -19,6 +19,7 @@ namespace Tessel::Lab {
 namespace {
 
 using namespace Game::Common;
+using Game::Scenes::GameScene;
 
 // A level that goes on: many moves and a goal nobody reaches.
 Level EndlessLevel(LimitType type = LimitType::Moves, int limit = 10'000) {
@@ -169,11 +170,26 @@ TEST_F(DuelTest, GoalsMetByOnePlayerWinTheLevelOnBothClientsEachWithItsOwnScore)
             << client->Name();
         EXPECT_FALSE(client->Room().InRoom()) << client->Name();
     }
+    // The master announced the end once, and both clients heard it from the master.
+    EXPECT_EQ(A().Room().raisedEvents, std::vector<std::uint8_t>{GameScene::EndGameVictory});
     EXPECT_GT(A().Board()->LocalGameState.score, 0);
     EXPECT_EQ(B().Board()->LocalGameState.score, 0);
     // B scored nothing: no stars are stored on its side.
     EXPECT_FALSE(B().Store().HasKey(StoredKeys::LevelStarsKey(1337)));
     EXPECT_TRUE(A().Store().HasKey(StoredKeys::LevelScoreKey(1337)));
+}
+
+TEST_F(DuelTest, TheVictoryIsAnnouncedOnceWhileItsEventIsOnItsWayBack) {
+    Begin(QuickLevel(30, 1));
+    A().Board()->LocalGameState.score = 10;
+    // Two end-of-pass checks before the room has carried the event back to the master.
+    A().Scene()->CheckEndGame();
+    A().Scene()->CheckEndGame();
+    EXPECT_FALSE(A().Scene()->gameFinished);
+    EXPECT_EQ(A().Room().raisedEvents, std::vector<std::uint8_t>{GameScene::EndGameVictory});
+    Wait(1.0);
+    EXPECT_TRUE(A().Scene()->gameFinished);
+    EXPECT_TRUE(B().Scene()->gameFinished);
 }
 
 TEST_F(DuelTest, ALostDuelShowsTheLosePopUpAtOnceWithoutRetryOnBothClients) {
@@ -184,9 +200,11 @@ TEST_F(DuelTest, ALostDuelShowsTheLosePopUpAtOnceWithoutRetryOnBothClients) {
         ASSERT_NE(lose, nullptr) << client->Name();
         EXPECT_FALSE(lose->retryButton->IsActiveSelf()) << client->Name();
     }
-    Wait(0.1); // the room's answer to the leave
+    Wait(0.1); // the room's answer to the leave, and each one's notice of the other leaving
     for (PlayClient* client : {&A(), &B()}) {
         EXPECT_FALSE(client->Room().InRoom()) << client->Name();
+        EXPECT_NE(dynamic_cast<Game::Popups::LosePopup*>(client->Scene()->CurrentPopup()), nullptr)
+            << client->Name() << "'s own end pop-up stays open";
     }
 }
 
@@ -204,6 +222,24 @@ TEST_F(DuelTest, AHandedOverBoardTakesNoMoveBeforeTheRoomConfirmsTheHandover) {
     Wait(1.0);
     EXPECT_EQ(&session->Owner(), &B());
     EXPECT_TRUE(InSyncNow());
+}
+
+TEST_F(DuelTest, GivingUpOnADroppedOpponentEndsTheLevelAndTakesOneLifeOnly) {
+    Begin();
+    const int lives = A().Store().GetInt(StoredKeys::NUM_LIVES);
+    session->DropB();
+    Wait(5.0);
+    auto* disconnected =
+        dynamic_cast<Game::Popups::DisconnectedPopup*>(A().Scene()->CurrentPopup());
+    ASSERT_NE(disconnected, nullptr);
+    disconnected->OnExitButtonPressed();
+    Wait(1.0);
+    EXPECT_TRUE(A().Scene()->gameFinished);
+    EXPECT_FALSE(A().Scene()->gameWaitsForReconnect);
+    EXPECT_NE(dynamic_cast<Game::Popups::LosePopup*>(A().Scene()->CurrentPopup()), nullptr);
+    Wait(40.0); // past the wait's end: no second loss
+    EXPECT_EQ(A().Store().GetInt(StoredKeys::NUM_LIVES), lives - 1);
+    EXPECT_NE(dynamic_cast<Game::Popups::LosePopup*>(A().Scene()->CurrentPopup()), nullptr);
 }
 
 TEST_F(DuelTest, AMoveFromThePlayerWhoDoesNotOwnTheBoardChangesNothing) {
