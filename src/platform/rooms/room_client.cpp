@@ -87,7 +87,7 @@ std::optional<int> RoomClient::InstantiateRoomObject(std::string_view templateNa
     if (!InRoom()) {
         return std::nullopt;
     }
-    if (object_) {
+    if (object_ && !IsMasterClient()) {
         Log("Instantiate refused: the room already holds object " +
             std::to_string(object_->objectId));
         return std::nullopt;

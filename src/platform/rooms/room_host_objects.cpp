@@ -20,7 +20,9 @@ void RoomHost::Process(ConnectionId, Connection& connection, InstantiateRequest&
         return;
     }
     Room& room = *connection.room;
-    if (room.object) {
+    // A room holds one object. The master may make a new one in its place: the room's next
+    // level scene brings its own board.
+    if (room.object && sender->player.actorNumber != room.masterActorNumber) {
         Refuse("Instantiate refused: room \"" + room.name + "\" already holds object " +
                std::to_string(room.object->objectId));
         return;

@@ -60,6 +60,19 @@ TEST_F(OfflineRoomLayerTest, ObjectMessagesEventsAndScenesRunInsideTheCalls) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(OfflineRoomLayerTest, TheNextLevelSceneMakesItsOwnBoardInTheSameRoom) {
+    OpenOfflineRoom();
+    const int first = *layer.InstantiateRoomObject("Board", {});
+    layer.ReleaseObjectHandler(first, recorder); // the first scene and its board are gone
+    recorder.TakeLines();
+    const std::optional<int> second = layer.InstantiateRoomObject("Board", {});
+    ASSERT_TRUE(second);
+    EXPECT_EQ(recorder.TakeLines(), Lines{"created 1 Board by ann#1 me"});
+    layer.SendRoomMessage(*second, "SetLevel", {std::string("{}"), 1});
+    EXPECT_EQ(recorder.TakeLines(), Lines{"SetLevel({},1) from ann#1 me"});
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(OfflineRoomLayerTest, AnEventRaisedDuringAMessageIsDeliveredRightAfterItWithinTheSend) {
     OpenOfflineRoom();
     const int board = *layer.InstantiateRoomObject("Board", {});
