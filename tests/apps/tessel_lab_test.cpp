@@ -189,6 +189,36 @@ TEST(TesselLabTest, AMalformedCommandStopsTheReplayWithItsLineNumber) {
     }
 }
 
+TEST(TesselLabTest, ADuelSnapshotTellsWhoseTurnItIsAndThatBothBoardsAgree) {
+    const LabRun run = Lab({"replay", "1", "--seed", "9", "--duel", "--format", "json"},
+                           "wait 20.5\ndrop B\nwait 5\nrejoin B\nwait 1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<nlohmann::json> snapshots = Snapshots(run.out);
+    ASSERT_EQ(snapshots.size(), 6u);
+    EXPECT_EQ(snapshots[0]["owner"], "A");
+    EXPECT_EQ(snapshots[1]["owner"], "B"); // the unused turn was handed over after 20 s
+    EXPECT_EQ(snapshots[1]["turnLimit"], 19);
+    EXPECT_EQ(snapshots[3]["turnLimit"], snapshots[2]["turnLimit"]); // held while B is away
+    EXPECT_LT(snapshots[5]["turnLimit"], snapshots[4]["turnLimit"]);
+    for (const auto& snapshot : snapshots) {
+        EXPECT_TRUE(snapshot["inSync"]) << snapshot["command"];
+        EXPECT_EQ(snapshot["opponentTally"]["score"], 0);
+        EXPECT_TRUE(snapshot["end"].is_null());
+    }
+}
+
+TEST(TesselLabTest, TheOffersButtonsDoNothingWhileNoOfferIsOpenAndDropNeedsADuel) {
+    const LabRun run = Lab({"replay", "1", "--seed", "9", "--format", "json"}, "exit\ncontinue\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<nlohmann::json> snapshots = Snapshots(run.out);
+    ASSERT_EQ(snapshots.size(), 3u);
+    EXPECT_EQ(snapshots[1]["result"], "ignored");
+    EXPECT_EQ(snapshots[2]["result"], "ignored");
+    const LabRun offline = Lab({"replay", "1", "--seed", "9", "--format", "json"}, "drop B\n");
+    EXPECT_EQ(offline.exitCode, 2);
+    EXPECT_NE(offline.err.find("drop needs a duel"), std::string::npos) << offline.err;
+}
+
 TEST(TesselLabTest, BadArgumentsExitTwoWithUsage) {
     for (const auto& arguments : std::vector<std::vector<std::string_view>>{
              {},
