@@ -1,0 +1,84 @@
+// The account rules: every operation of the account service, checked, answered and stored
+// through the storage interface. They know no transport and no database, so the embedded service
+// and a server host them unchanged. Each operation answers at once with a result or an error;
+// a host runs one operation at a time.
+#pragma once
+
+#include "platform/account_service.h"
+#include "platform/accounts/account_clock.h"
+#include "platform/accounts/account_log.h"
+#include "platform/accounts/account_secrets.h"
+#include "platform/accounts/account_storage.h"
+#include "platform/accounts/login_throttle.h"
+#include "platform/accounts/social_token_verifier.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace Tessel::Platform::Accounts {
+
+template <class Result>
+using AccountOutcome = std::variant<Result, AccountServiceError>;
+
+struct AccountSettings {
+    std::string titleId = "tessel"; // the only title whose requests are answered
+    std::chrono::seconds ticketLifetime{24 * 60 * 60};
+    LoginThrottle throttle;
+};
+
+// What the rules work with; every reference must outlive the rules.
+struct AccountServices {
+    AccountStorage& storage;
+    const AccountClock& clock;
+    AccountRandom& random;
+    SocialTokenVerifier& facebook;
+    SocialTokenVerifier& google;
+    AccountLog log;
+};
+
+class AccountRules {
+public:
+    AccountRules(AccountSettings settings, const IdentifierKey& identifierKey,
+                 AccountServices services);
+
+    AccountOutcome<LoginResult> LoginWithCustomId(const LoginWithCustomIdRequest& request);
+    AccountOutcome<LoginResult> LoginWithEmailAddress(const LoginWithEmailAddressRequest& request);
+    AccountOutcome<LoginResult> LoginWithDeviceId(const LoginWithDeviceIdRequest& request);
+    AccountOutcome<LoginResult> LoginWithFacebook(const LoginWithFacebookRequest& request);
+    AccountOutcome<LoginResult>
+    LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request);
+    AccountOutcome<AddUsernamePasswordResult>
+    AddUsernamePassword(const AddUsernamePasswordRequest& request);
+    AccountOutcome<LinkCustomIdResult> LinkCustomId(const LinkCustomIdRequest& request);
+    AccountOutcome<UnlinkDeviceIdResult> UnlinkDeviceId(const UnlinkDeviceIdRequest& request);
+
+private:
+    // Finds the account of the identity, or creates one for it when `createAccount` is set.
+    AccountOutcome<LoginResult> LoginWithIdentity(IdentityKind kind, std::string_view identifier,
+                                                  bool createAccount,
+                                                  const InfoRequestParameters& info);
+    AccountOutcome<LoginResult> LoginWithSocialToken(SocialTokenVerifier& verifier,
+                                                     IdentityKind kind, std::string_view titleId,
+                                                     std::string_view token, bool createAccount,
+                                                     const InfoRequestParameters& info);
+    // Opens a session on the account and fills the result.
+    AccountOutcome<LoginResult> OpenSession(const AccountRecord& account, bool newlyCreated,
+                                            const InfoRequestParameters& info);
+    // The account whose live session the ticket is, or the refusal.
+    AccountOutcome<AccountRecord> AccountOfTicket(std::string_view ticket);
+    // A wrong password: counts it and sets the wait before the next attempt.
+    void CountFailedLogin(const AccountRecord& account);
+
+    // Nothing when the title id is this service's; else the refusal.
+    std::optional<AccountServiceError> CheckTitle(std::string_view titleId) const;
+    AccountServiceError ServiceFailure(std::string_view what) const;
+    void Log(std::string_view line) const;
+
+    AccountSettings settings_;
+    IdentifierKey identifierKey_;
+    AccountServices services_;
+};
+
+} // namespace Tessel::Platform::Accounts
