@@ -1,0 +1,59 @@
+#include "game/scenes/login_scene.h"
+
+#include "core/canvas.h"
+#include "core/engine.h"
+#include "core/orvane_auth_service.h"
+#include "core/scene_manager.h"
+#include "core/scene_transition.h"
+#include "game/common/stored_keys.h"
+
+namespace Tessel::Game::Scenes {
+
+// The wrapper sits below the game and names its stored keys itself; they must stay the game's.
+static_assert(Core::OrvaneAuthService::REMEMBER_ME_KEY ==
+              Common::StoredKeys::ORVANE_LOGIN_REMEMBER);
+static_assert(Core::OrvaneAuthService::REMEMBER_ME_ID_KEY ==
+              Common::StoredKeys::ORVANE_ID_PASS_GUID);
+static_assert(Core::OrvaneAuthService::AUTH_TYPE_KEY == Common::StoredKeys::ORVANE_AUTH_TYPE);
+
+LoginScene::LoginScene(const Common::GameServices& services, Core::OrvaneAuthService& auth)
+    : BaseScene(services.popups), LoginPanel(auth, services.engine.GetLog()) {}
+
+LoginScene& LoginScene::Build(Core::Node& sceneRoot, const Common::GameServices& services,
+                              Core::OrvaneAuthService& auth) {
+    Core::Node& controller = sceneRoot.CreateChild(std::string(SCENE_NAME));
+    LoginScene& scene = controller.AddComponent<LoginScene>(services, auth);
+    scene.transition = &controller.AddComponent<Core::SceneTransition>(services.scenes);
+    scene.transition->scene = std::string(HOME_SCENE_NAME);
+
+    Core::Node& canvasObject = sceneRoot.CreateChild("Canvas");
+    canvasObject.AddComponent<Core::Canvas>();
+    scene.canvas = &canvasObject;
+    BuildLayout(canvasObject, services.engine, scene);
+    return scene;
+}
+
+void LoginScene::Register(const Common::GameServices& services, Core::OrvaneAuthService& auth) {
+    services.scenes.RegisterScene(std::string(SCENE_NAME), [&services, &auth](Core::Node& root) {
+        Build(root, services, auth);
+    });
+}
+
+void LoginScene::Awake() {
+    WakePanel();
+}
+
+void LoginScene::Start() {
+    StartPanel();
+}
+
+void LoginScene::OnLoggedIn(const Platform::LoginResult&) {
+    // Two logins may be under way at once (one from Facebook's start, one from the screen's);
+    // the first success leads on.
+    if (transition && !leaving_) {
+        leaving_ = true;
+        transition->PerformTransition();
+    }
+}
+
+} // namespace Tessel::Game::Scenes

@@ -1,0 +1,74 @@
+#include "game/scenes/login_window_view.h"
+
+#include "core/animated_button.h"
+#include "core/engine.h"
+#include "core/graphic.h"
+#include "core/orvane_auth_service.h"
+#include "core/popup_layout.h"
+#include "core/toggle.h"
+
+namespace Tessel::Game::Scenes {
+
+LoginWindowView& LoginWindowView::Build(Core::Node& parent, Core::Engine& engine,
+                                        Core::OrvaneAuthService& auth) {
+    Core::Node& root = Core::PopupLayout::Element(parent, "LoginWindowView", {}, {1080, 1920});
+    LoginWindowView& view = root.AddComponent<LoginWindowView>(auth, engine.GetLog());
+    BuildLayout(root, engine, view);
+    view.Next = &Core::PopupLayout::Button(root, "Next", {0, -820}, {600, 110}, "Next").GetNode();
+    return view;
+}
+
+void LoginWindowView::Awake() {
+    WakePanel();
+}
+
+void LoginWindowView::Start() {
+    if (Next) {
+        Next->SetActive(false);
+    }
+    StartPanel();
+}
+
+void LoginWindowView::OnLoggedIn(const Platform::LoginResult&) {
+    if (Next) {
+        Next->SetActive(true);
+    }
+}
+
+void LoginWindowView::OnRegistrationCancelled() {
+    if (Next) {
+        Next->SetActive(false);
+    }
+}
+
+LoggedInWindowView& LoggedInWindowView::Build(Core::Node& parent, Core::OrvaneAuthService& auth) {
+    using namespace Core::PopupLayout;
+    Core::Node& root = Element(parent, "LoggedInWindowView", {}, {900, 300});
+    LoggedInWindowView& view = root.AddComponent<LoggedInWindowView>(auth);
+    Core::Node& remember = Element(root, "RememberMe", {-300, 0}, {80, 80});
+    remember.AddComponent<Core::Image>();
+    view.RememberMe = &remember.AddComponent<Core::Toggle>();
+    view.RememberMe->graphic = &Element(remember, "Checkmark", {}, {60, 60});
+    view.RememberMe->graphic->AddComponent<Core::Image>().raycastTarget = false;
+    Label(root, "RememberMeLabel", {100, 0}, {600, 80}, 44.0f).SetText("Remember Me");
+    return view;
+}
+
+void LoggedInWindowView::Awake() {
+    ShowRememberMe();
+    if (RememberMe) {
+        RememberMe->onValueChanged.AddListener([this](bool on) { auth_.SetRememberMe(on); });
+    }
+}
+
+void LoggedInWindowView::OnEnable() {
+    ShowRememberMe();
+}
+
+void LoggedInWindowView::ShowRememberMe() {
+    if (RememberMe) {
+        RememberMe->SetIsOnWithoutNotify(auth_.RememberMe());
+    }
+}
+
+} // namespace Tessel::Game::Scenes

@@ -1,0 +1,86 @@
+#include "core/animated_button.h"
+#include "core/behaviour.h"
+#include "core/engine.h"
+#include "core/graphic.h"
+#include "core/orvane_auth_service.h"
+#include "core/toggle.h"
+#include "game/scenes/login_window_view.h"
+#include "game/ui/login_progress_bar.h"
+#include "support/login_rig.h"
+
+#include <gtest/gtest.h>
+
+namespace Tessel::Game::Scenes {
+namespace {
+
+using Testing::LOGIN_PASSWORD;
+
+constexpr const char* EMAIL = "ann@example.com";
+
+class LoginWindowViewTest : public ::testing::Test {
+protected:
+    LoginWindowViewTest()
+        : view(LoginWindowView::Build(root, engine, *wrapper)),
+          loggedIn(LoggedInWindowView::Build(root, *wrapper)) {
+        Core::AwakeBehaviours(root);
+        Core::StartBehaviours(root);
+    }
+
+    void Tap(Core::AnimatedButton* button) {
+        button->Press();
+        engine.Advance(Core::SecondsToMicroseconds(Core::AnimatedButton::ACTION_DELAY));
+    }
+
+    Testing::LoginRig rig;
+    // The second panel's own wrapper over the same services.
+    std::unique_ptr<Core::OrvaneAuthService> wrapper = rig.MakeWrapper();
+    Core::Engine engine{rig.log};
+    Core::Node root{engine, "Canvas"};
+    LoginWindowView& view;
+    LoggedInWindowView& loggedIn;
+};
+
+TEST_F(LoginWindowViewTest, NextIsHiddenAtStartAndShownOnASuccessfulLogin) {
+    ASSERT_NE(view.Next, nullptr);
+    EXPECT_FALSE(view.Next->IsActiveSelf());
+    EXPECT_TRUE(view.Panel->IsActiveSelf());
+    Tap(view.PlayAsGuestButton);
+    EXPECT_EQ(view.ProgressBar->Label(), "Logging In As Guest ...");
+    EXPECT_FALSE(view.Panel->IsActiveSelf());
+    EXPECT_TRUE(view.Next->IsActiveSelf());
+}
+
+TEST_F(LoginWindowViewTest, CancellingRegistrationHidesNextAndClearsTheFields) {
+    view.Next->SetActive(true);
+    view.RegisterPanel->SetActive(true);
+    view.Username->SetText(EMAIL);
+    view.Password->SetText(LOGIN_PASSWORD);
+    Tap(view.CancelRegisterButton);
+    EXPECT_FALSE(view.Next->IsActiveSelf());
+    EXPECT_FALSE(view.RegisterPanel->IsActiveSelf());
+    EXPECT_EQ(view.Username->GetText(), "");
+    EXPECT_EQ(view.Password->GetText(), "");
+}
+
+TEST_F(LoginWindowViewTest, TheViewSharesTheLoginScreensAnswers) {
+    rig.RegisterAccount(EMAIL);
+    view.Username->SetText(EMAIL);
+    view.Password->SetText("not the password");
+    Tap(view.LoginButton);
+    EXPECT_EQ(view.ProgressBar->Label(), "Invalid Email or Password");
+    EXPECT_FALSE(view.Next->IsActiveSelf());
+}
+
+TEST_F(LoginWindowViewTest, TheLoggedInPanelShowsRememberMeWheneverItIsShownAndStoresChanges) {
+    EXPECT_FALSE(loggedIn.RememberMe->IsOn());
+    loggedIn.RememberMe->SetIsOn(true);
+    EXPECT_EQ(rig.store.GetInt(Core::OrvaneAuthService::REMEMBER_ME_KEY, -1), 1);
+
+    loggedIn.GetNode().SetActive(false);
+    wrapper->SetRememberMe(false);
+    loggedIn.GetNode().SetActive(true);
+    EXPECT_FALSE(loggedIn.RememberMe->IsOn());
+}
+
+} // namespace
+} // namespace Tessel::Game::Scenes
