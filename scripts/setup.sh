@@ -11,6 +11,7 @@ shift || true
 packages=(
     g++ cmake ninja-build pkg-config
     nlohmann-json3-dev libsqlite3-dev libsodium-dev
+    libboost-dev libboost-system-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format
 )

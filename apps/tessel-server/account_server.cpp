@@ -1,0 +1,368 @@
+#include "account_server.h"
+
+#include "platform/remote_accounts/account_wire.h"
+#include "platform/remote_accounts/loopback_address.h"
+
+// The coroutine support of this Boost version uses std::exchange without including <utility>.
+#include <algorithm>
+#include <array>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <utility>
+
+namespace Tessel::Server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+using ErrorCode = boost::system::error_code;
+using Platform::AccountErrorCode;
+
+namespace {
+
+constexpr std::size_t HEADER_LIMIT = 8 * 1024;  // bytes
+constexpr std::size_t LOGGED_PATH_LENGTH = 100; // bytes of a request's path in a log line
+constexpr std::size_t DRAIN_LIMIT = 256 * 1024; // bytes read and dropped after a refusal
+constexpr std::chrono::seconds DRAIN_TIMEOUT{2};
+
+using Request = http::request<http::string_body>;
+using Response = http::response<http::string_body>;
+
+beast::string_view BeastText(std::string_view text) {
+    return {text.data(), text.size()};
+}
+std::string_view StdText(beast::string_view text) {
+    return {text.data(), text.size()};
+}
+
+// The request's path without any query, safe to log: printable, and cut to a readable length.
+std::string LoggedPath(std::string_view target) {
+    std::string path(target.substr(0, target.find('?')));
+    if (path.size() > LOGGED_PATH_LENGTH) {
+        path.resize(LOGGED_PATH_LENGTH);
+        path += "...";
+    }
+    for (char& c : path) {
+        if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7e) {
+            c = '?';
+        }
+    }
+    return path;
+}
+
+// The current time in UTC, as in "2026-01-31T12:00:00Z".
+std::string UtcTimestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[sizeof "2026-01-31T12:00:00Z"];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+// Whether the content type is JSON, with or without parameters such as a charset.
+bool IsJsonContentType(std::string_view contentType) {
+    const std::string_view mediaType = contentType.substr(0, contentType.find(';'));
+    const std::string_view expected = Platform::RemoteAccounts::JSON_CONTENT_TYPE;
+    return mediaType.size() >= expected.size() &&
+           std::equal(
+               expected.begin(), expected.end(), mediaType.begin(),
+               [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }) &&
+           mediaType.substr(expected.size()).find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Whether reading failed because the bytes were not an HTTP request, rather than because the
+// connection closed or went quiet.
+bool IsMalformedHttp(const ErrorCode& error) {
+    return error && error.category() == http::make_error_code(http::error::bad_target).category() &&
+           error != http::error::end_of_stream && error != http::error::partial_message;
+}
+
+Response MakeResponse(const ApiAnswer& answer, unsigned version) {
+    Response response{static_cast<http::status>(answer.status), version};
+    response.set(http::field::content_type, BeastText(Platform::RemoteAccounts::JSON_CONTENT_TYPE));
+    response.set(http::field::cache_control, "no-store");
+    response.body() = answer.body;
+    return response;
+}
+
+} // namespace
+
+struct AccountServer::State {
+    State(AccountServerSettings serverSettings, Platform::AccountService& service,
+          ServerLog serverLog)
+        : settings(std::move(serverSettings)), log(std::move(serverLog)), api(service) {}
+
+    // The answer to a whole request, before the connection's own concerns.
+    Response Respond(const Request& request) const;
+    void LogRequest(std::string_view method, std::string_view target, unsigned status,
+                    std::chrono::steady_clock::duration taken) const;
+    void Report(std::string_view line) const {
+        if (log) {
+            log(line);
+        }
+    }
+
+    asio::awaitable<void> Accept();
+    asio::awaitable<void> Connection(tcp::socket socket);
+    template <class Stream>
+    asio::awaitable<void> ServeRequests(Stream& stream);
+
+    // Declared before the context: coroutine frames that the context destroys refer to them.
+    AccountServerSettings settings;
+    ServerLog log;
+    AccountApi api;
+    std::optional<ssl::context> tls;
+    asio::io_context context{1};
+    tcp::acceptor acceptor{context};
+    std::optional<asio::signal_set> signals;
+};
+
+Response AccountServer::State::Respond(const Request& request) const {
+    const std::string_view target = StdText(request.target());
+    const std::string_view path = target.substr(0, target.find('?'));
+    if (!api.Knows(path) || path.size() != target.size()) {
+        return MakeResponse(ErrorAnswer(404, AccountErrorCode::InvalidRequest,
+                                        "There is no operation at this path"),
+                            request.version());
+    }
+    if (request.method() != http::verb::post) {
+        Response response = MakeResponse(
+            ErrorAnswer(405, AccountErrorCode::InvalidRequest, "Operations are called with POST"),
+            request.version());
+        response.set(http::field::allow, "POST");
+        return response;
+    }
+    if (!IsJsonContentType(StdText(request[http::field::content_type]))) {
+        return MakeResponse(ErrorAnswer(415, AccountErrorCode::InvalidRequest,
+                                        "The request body must be application/json"),
+                            request.version());
+    }
+    return MakeResponse(api.Handle(path, request.body()), request.version());
+}
+
+void AccountServer::State::LogRequest(std::string_view method, std::string_view target,
+                                      unsigned status,
+                                      std::chrono::steady_clock::duration taken) const {
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(taken).count();
+    char milliseconds[32];
+    std::snprintf(milliseconds, sizeof milliseconds, "%.1f", static_cast<double>(micros) / 1000.0);
+    Report(UtcTimestamp() + " " + std::string(method) + " " + LoggedPath(target) + " " +
+           std::to_string(status) + " " + milliseconds + " ms");
+}
+
+asio::awaitable<void> AccountServer::State::Accept() {
+    for (;;) {
+        ErrorCode error;
+        tcp::socket socket =
+            co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
+        if (error == asio::error::operation_aborted || !acceptor.is_open()) {
+            co_return;
+        }
+        if (error) {
+            Report("could not accept a connection: " + error.message());
+            continue;
+        }
+        asio::co_spawn(context, Connection(std::move(socket)), [this](std::exception_ptr failure) {
+            if (failure) {
+                Report("a connection ended on an unexpected failure");
+            }
+        });
+    }
+}
+
+asio::awaitable<void> AccountServer::State::Connection(tcp::socket socket) {
+    beast::tcp_stream stream(std::move(socket));
+    if (!tls) {
+        co_await ServeRequests(stream);
+        co_return;
+    }
+    beast::ssl_stream<beast::tcp_stream> secure(std::move(stream), *tls);
+    beast::get_lowest_layer(secure).expires_after(settings.idleTimeout);
+    ErrorCode error;
+    co_await secure.async_handshake(ssl::stream_base::server,
+                                    asio::redirect_error(asio::use_awaitable, error));
+    if (error) {
+        co_return;
+    }
+    co_await ServeRequests(secure);
+}
+
+template <class Stream>
+asio::awaitable<void> AccountServer::State::ServeRequests(Stream& stream) {
+    beast::flat_buffer buffer;
+    for (;;) {
+        beast::get_lowest_layer(stream).expires_after(settings.idleTimeout);
+        http::request_parser<http::string_body> parser;
+        parser.header_limit(static_cast<std::uint32_t>(HEADER_LIMIT));
+        parser.body_limit(settings.bodyLimit);
+        ErrorCode error;
+        co_await http::async_read(stream, buffer, parser,
+                                  asio::redirect_error(asio::use_awaitable, error));
+        const auto started = std::chrono::steady_clock::now();
+        bool refused = false;
+        Response response;
+        if (error == http::error::body_limit) {
+            response = MakeResponse(ErrorAnswer(413, AccountErrorCode::InvalidRequest,
+                                                "The request body is larger than " +
+                                                    std::to_string(settings.bodyLimit) + " bytes"),
+                                    parser.get().version());
+            refused = true;
+        } else if (IsMalformedHttp(error)) {
+            response = MakeResponse(
+                ErrorAnswer(400, AccountErrorCode::InvalidRequest, "The request is not HTTP"), 11);
+            refused = true;
+        } else if (error) {
+            co_return; // the peer closed, went quiet or broke the connection
+        } else {
+            response = Respond(parser.get());
+        }
+        response.keep_alive(!refused && parser.get().keep_alive());
+        response.prepare_payload();
+        co_await http::async_write(stream, response,
+                                   asio::redirect_error(asio::use_awaitable, error));
+        const Request& received = parser.get();
+        LogRequest(received.method_string().empty() ? "-" : StdText(received.method_string()),
+                   received.target().empty() ? "-" : StdText(received.target()),
+                   response.result_int(), std::chrono::steady_clock::now() - started);
+        if (error) {
+            co_return;
+        }
+        if (refused) {
+            // Reads what the client still sends before closing: closing on unread data would
+            // reset the connection and could lose the answer on its way to the client.
+            auto& lowest = beast::get_lowest_layer(stream);
+            lowest.socket().shutdown(tcp::socket::shutdown_send, error);
+            lowest.expires_after(DRAIN_TIMEOUT);
+            std::array<char, 4096> discard{};
+            std::size_t drained = 0;
+            while (!error && drained < DRAIN_LIMIT) {
+                drained += co_await lowest.async_read_some(
+                    asio::buffer(discard), asio::redirect_error(asio::use_awaitable, error));
+            }
+            co_return;
+        }
+        if (!response.keep_alive()) {
+            beast::get_lowest_layer(stream).socket().shutdown(tcp::socket::shutdown_send, error);
+            co_return;
+        }
+    }
+}
+
+AccountServer::Started AccountServer::Listen(AccountServerSettings settings,
+                                             Platform::AccountService& service, ServerLog log) {
+    Started started;
+    const bool withTls = !settings.certificateFile.empty() || !settings.keyFile.empty();
+    if (withTls && (settings.certificateFile.empty() || settings.keyFile.empty())) {
+        started.error = "HTTPS needs both a certificate file and a key file";
+        return started;
+    }
+    if (!withTls && !Platform::RemoteAccounts::IsLoopbackHost(settings.listenAddress)) {
+        started.error = "Refusing to serve plain HTTP on " + settings.listenAddress +
+                        ", which is not a loopback address: give a certificate and a key for "
+                        "HTTPS, or listen on 127.0.0.1 or ::1";
+        return started;
+    }
+    ErrorCode error;
+    const std::string address =
+        settings.listenAddress == "localhost" ? std::string("127.0.0.1") : settings.listenAddress;
+    const asio::ip::address ip = asio::ip::make_address(address, error);
+    if (error) {
+        started.error = "The listen address " + settings.listenAddress + " is not an IP address";
+        return started;
+    }
+    auto state = std::make_unique<State>(std::move(settings), service, std::move(log));
+    if (withTls) {
+        ssl::context& tls = state->tls.emplace(ssl::context::tls_server);
+        tls.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
+                        ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 |
+                        ssl::context::single_dh_use);
+        tls.use_certificate_chain_file(state->settings.certificateFile.string(), error);
+        if (error) {
+            started.error = "Could not read the certificate " +
+                            state->settings.certificateFile.string() + ": " + error.message();
+            return started;
+        }
+        tls.use_private_key_file(state->settings.keyFile.string(), ssl::context::pem, error);
+        if (error) {
+            started.error = "Could not read the private key " + state->settings.keyFile.string() +
+                            ": " + error.message();
+            return started;
+        }
+    }
+    const tcp::endpoint endpoint(ip, state->settings.port);
+    tcp::acceptor& acceptor = state->acceptor;
+    if (acceptor.open(endpoint.protocol(), error); !error) {
+        acceptor.set_option(asio::socket_base::reuse_address(true), error);
+        acceptor.bind(endpoint, error);
+    }
+    if (!error) {
+        acceptor.listen(asio::socket_base::max_listen_connections, error);
+    }
+    if (error) {
+        started.error = "Could not listen on " + state->settings.listenAddress + " port " +
+                        std::to_string(endpoint.port()) + ": " + error.message();
+        return started;
+    }
+    started.server = std::unique_ptr<AccountServer>(new AccountServer(std::move(state)));
+    return started;
+}
+
+AccountServer::AccountServer(std::unique_ptr<State> state) : state_(std::move(state)) {
+    asio::co_spawn(state_->context, state_->Accept(), asio::detached);
+}
+
+AccountServer::~AccountServer() = default;
+
+std::uint16_t AccountServer::Port() const {
+    ErrorCode error;
+    return state_->acceptor.local_endpoint(error).port();
+}
+
+bool AccountServer::UsesTls() const {
+    return state_->tls.has_value();
+}
+
+void AccountServer::Run() {
+    state_->context.run();
+}
+
+void AccountServer::Stop() {
+    asio::post(state_->context, [state = state_.get()] {
+        ErrorCode ignored;
+        state->acceptor.close(ignored);
+        if (state->signals) {
+            state->signals->cancel(ignored);
+        }
+        state->context.stop();
+    });
+}
+
+void AccountServer::StopOnSignals() {
+    asio::signal_set& signals = state_->signals.emplace(state_->context, SIGINT, SIGTERM);
+    signals.async_wait([this](const ErrorCode& error, int) {
+        if (!error) {
+            state_->Report("stopping on a signal");
+            Stop();
+        }
+    });
+}
+
+} // namespace Tessel::Server

@@ -1,0 +1,70 @@
+// The account server's network side: accepts HTTP or HTTPS connections on one address and port
+// and answers the account API on them, one request at a time on the thread that runs it, since
+// the account rules serve one operation at a time.
+#pragma once
+
+#include "account_api.h"
+#include "platform/account_service.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Tessel::Server {
+
+struct AccountServerSettings {
+    std::string listenAddress = "127.0.0.1"; // an IPv4 or IPv6 address, or "localhost"
+    std::uint16_t port = 8443;               // 0: any free port, see Port()
+    // HTTPS when both are given: the server's certificate chain and its private key, in PEM.
+    // Without them the server speaks plain HTTP, which it does only on a loopback address.
+    std::filesystem::path certificateFile;
+    std::filesystem::path keyFile;
+    std::size_t bodyLimit = 16 * 1024;    // bytes; a larger request body gets 413
+    std::chrono::seconds idleTimeout{30}; // a connection that sends nothing for this long
+};
+
+// Receives one line per request (method, path, status, time taken) and the server's reports;
+// never a body, so never a password, a ticket or an identifier.
+using ServerLog = std::function<void(std::string_view line)>;
+
+class AccountServer {
+public:
+    struct Started;
+
+    // Binds the listening socket; the server or why it could not start (plain HTTP on an
+    // address that is not a loopback, a missing certificate, an address in use). `service` must
+    // answer each call before it returns and outlive the server.
+    static Started Listen(AccountServerSettings settings, Platform::AccountService& service,
+                          ServerLog log);
+    ~AccountServer();
+
+    // The port the server listens on, the chosen one when the settings asked for any.
+    std::uint16_t Port() const;
+    bool UsesTls() const;
+
+    // Serves on the calling thread until Stop().
+    void Run();
+    // Makes Run() return after the request being answered, if any; from any thread.
+    void Stop();
+    // Makes SIGINT and SIGTERM stop the server; call before Run().
+    void StopOnSignals();
+
+    struct State;
+
+private:
+    explicit AccountServer(std::unique_ptr<State> state);
+
+    std::unique_ptr<State> state_;
+};
+
+struct AccountServer::Started {
+    std::unique_ptr<AccountServer> server; // null when it could not start
+    std::string error;
+};
+
+} // namespace Tessel::Server

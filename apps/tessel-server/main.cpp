@@ -1,0 +1,82 @@
+// tessel-server: the account API over the server's own account database, until SIGINT or
+// SIGTERM.
+#include "account_server.h"
+#include "platform/embedded_accounts/embedded_account_service.h"
+#include "platform/sqlite/data_directory.h"
+#include "server_settings.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+std::string_view Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+void WriteLine(std::string_view line) {
+    std::cout << line << std::endl;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace Tessel;
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    Server::ParsedSettings parsed = Server::ParseServerSettings(arguments);
+    if (parsed.helpAsked) {
+        std::cout << Server::ServerUsage();
+        return EXIT_SUCCESS;
+    }
+    if (!parsed.settings) {
+        std::cerr << "tessel-server: " << parsed.error << "\n" << Server::ServerUsage();
+        return 2;
+    }
+    Server::ServerSettings& settings = *parsed.settings;
+
+    std::optional<std::filesystem::path> directory = settings.dataDirectory;
+    if (!directory) {
+        directory = Platform::Sqlite::ChooseDataDirectory(
+            std::nullopt, Environment("XDG_DATA_HOME"), Environment("HOME"));
+        if (!directory) {
+            std::cerr << "tessel-server: no data folder; give one with --data-dir\n";
+            return EXIT_FAILURE;
+        }
+        *directory /= "server";
+    }
+    const Platform::Sqlite::DataDirectoryResult prepared =
+        Platform::Sqlite::PrepareDataDirectory(*directory);
+    if (!prepared) {
+        std::cerr << "tessel-server: " << prepared.error << "\n";
+        return EXIT_FAILURE;
+    }
+
+    Platform::EmbeddedAccounts::EmbeddedAccountService::Options options;
+    options.settings.titleId = settings.titleId;
+    options.log = [](std::string_view line) { WriteLine("accounts: " + std::string(line)); };
+    auto accounts = Platform::EmbeddedAccounts::EmbeddedAccountService::Open(prepared.directory,
+                                                                             std::move(options));
+    if (!accounts) {
+        std::cerr << "tessel-server: cannot open the accounts in " << prepared.directory.string()
+                  << ": " << accounts.error << "\n";
+        return EXIT_FAILURE;
+    }
+
+    Server::AccountServer::Started started =
+        Server::AccountServer::Listen(settings.server, *accounts.store, WriteLine);
+    if (!started.server) {
+        std::cerr << "tessel-server: " << started.error << "\n";
+        return EXIT_FAILURE;
+    }
+    started.server->StopOnSignals();
+    WriteLine("tessel-server: serving the account API on " +
+              std::string(started.server->UsesTls() ? "https://" : "http://") +
+              settings.server.listenAddress + ":" + std::to_string(started.server->Port()) +
+              " with the accounts in " + accounts.store->DatabaseFile().string());
+    started.server->Run();
+    WriteLine("tessel-server: stopped");
+    return EXIT_SUCCESS;
+}

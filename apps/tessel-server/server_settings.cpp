@@ -1,0 +1,140 @@
+#include "server_settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+
+namespace Tessel::Server {
+
+namespace {
+
+// One setting, named as in the settings file, with the flag that gives it.
+struct Setting {
+    std::string_view fileKey;
+    std::string_view flag;
+};
+
+constexpr Setting SETTINGS[] = {
+    {"listen", "--listen"},           {"port", "--port"},
+    {"certificate", "--certificate"}, {"key", "--key"},
+    {"dataDirectory", "--data-dir"},  {"titleId", "--title-id"},
+};
+
+// Applies one setting's text; the error when the text does not fit it.
+std::string Apply(std::string_view fileKey, const std::string& value, ServerSettings& settings) {
+    if (fileKey == "listen") {
+        settings.server.listenAddress = value;
+    } else if (fileKey == "port") {
+        unsigned port = 0;
+        const auto [end, failure] =
+            std::from_chars(value.data(), value.data() + value.size(), port);
+        if (failure != std::errc() || end != value.data() + value.size() || port > 65535) {
+            return "the port \"" + value + "\" is not a number from 0 to 65535";
+        }
+        settings.server.port = static_cast<std::uint16_t>(port);
+    } else if (fileKey == "certificate") {
+        settings.server.certificateFile = value;
+    } else if (fileKey == "key") {
+        settings.server.keyFile = value;
+    } else if (fileKey == "dataDirectory") {
+        settings.dataDirectory = value;
+    } else if (fileKey == "titleId") {
+        settings.titleId = value;
+    }
+    return {};
+}
+
+// Reads the settings file into `values` by file key; the error when it cannot.
+std::string ReadSettingsFile(const std::string& file, std::map<std::string, std::string>& values) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        return "cannot read the settings file " + file;
+    }
+    const std::string text{std::istreambuf_iterator<char>(stream),
+                           std::istreambuf_iterator<char>()};
+    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        return "the settings file " + file + " is not a JSON object";
+    }
+    for (const auto& [key, value] : document.items()) {
+        const bool known = std::any_of(std::begin(SETTINGS), std::end(SETTINGS),
+                                       [&](const Setting& s) { return s.fileKey == key; });
+        if (!known) {
+            return file + ": \"" + key + "\" is not a setting";
+        }
+        if (value.is_string()) {
+            values[key] = value.get<std::string>();
+        } else if (key == "port" && value.is_number_unsigned()) {
+            values[key] = std::to_string(value.get<unsigned long long>());
+        } else {
+            return file + ": \"" + key + "\" must be " + (key == "port" ? "a number" : "a string");
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string ServerUsage() {
+    return "usage: tessel-server [--settings FILE] [--listen ADDRESS] [--port N]\n"
+           "                     [--certificate FILE --key FILE] [--data-dir DIR] [--title-id ID]\n"
+           "Serves the account API. Without a certificate and key it speaks plain HTTP, and then\n"
+           "only on a loopback address (the default, 127.0.0.1).\n";
+}
+
+ParsedSettings ParseServerSettings(const std::vector<std::string_view>& arguments) {
+    ParsedSettings parsed;
+    std::map<std::string, std::string> fromFlags;
+    std::optional<std::string> settingsFile;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            parsed.helpAsked = true;
+            return parsed;
+        }
+        const Setting* setting = nullptr;
+        for (const Setting& candidate : SETTINGS) {
+            if (candidate.flag == argument) {
+                setting = &candidate;
+            }
+        }
+        if (!setting && argument != "--settings") {
+            parsed.error = "unknown argument \"" + std::string(argument) + "\"";
+            return parsed;
+        }
+        if (i + 1 == arguments.size()) {
+            parsed.error = std::string(argument) + " needs a value";
+            return parsed;
+        }
+        const std::string value(arguments[++i]);
+        if (setting) {
+            fromFlags[std::string(setting->fileKey)] = value;
+        } else {
+            settingsFile = value;
+        }
+    }
+    std::map<std::string, std::string> values;
+    if (settingsFile) {
+        if (std::string error = ReadSettingsFile(*settingsFile, values); !error.empty()) {
+            parsed.error = std::move(error);
+            return parsed;
+        }
+    }
+    for (auto& [key, value] : fromFlags) {
+        values[key] = std::move(value);
+    }
+    ServerSettings settings;
+    for (const auto& [key, value] : values) {
+        if (std::string error = Apply(key, value, settings); !error.empty()) {
+            parsed.error = std::move(error);
+            return parsed;
+        }
+    }
+    parsed.settings = std::move(settings);
+    return parsed;
+}
+
+} // namespace Tessel::Server

@@ -1,0 +1,36 @@
+// What tessel-server is told at start: where it listens, how it secures its connections and
+// where it keeps its accounts, from command-line flags laid over an optional settings file.
+#pragma once
+
+#include "account_server.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tessel::Server {
+
+struct ServerSettings {
+    AccountServerSettings server;
+    // The folder of the server's own account database and identifier key; none: the "server"
+    // folder of this machine's data folder for Tessel.
+    std::optional<std::filesystem::path> dataDirectory;
+    std::string titleId = "tessel"; // the only title whose requests are answered
+};
+
+struct ParsedSettings {
+    std::optional<ServerSettings> settings; // none on an error or when help was asked for
+    std::string error;
+    bool helpAsked = false;
+};
+
+// The usage text of the flags.
+std::string ServerUsage();
+
+// Reads the flags. "--settings FILE" names a JSON object whose members ("listen", "port",
+// "certificate", "key", "dataDirectory", "titleId") are read first; flags given beside it win.
+ParsedSettings ParseServerSettings(const std::vector<std::string_view>& arguments);
+
+} // namespace Tessel::Server

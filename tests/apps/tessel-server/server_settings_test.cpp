@@ -1,0 +1,53 @@
+#include "server_settings.h"
+#include "support/temporary_directory.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace Tessel::Server {
+namespace {
+
+TEST(ServerSettingsTest, FlagsWinOverTheSettingsFileWhateverTheirOrder) {
+    Tessel::Testing::TemporaryDirectory directory;
+    const std::string file = (directory / "server.json").string();
+    std::ofstream(file) << R"({"listen":"0.0.0.0","port":9000,"certificate":"cert.pem",)"
+                           R"("key":"key.pem","dataDirectory":"accounts","titleId":"t1"})";
+
+    const ParsedSettings parsed =
+        ParseServerSettings({"--port", "9443", "--settings", file, "--title-id", "t2"});
+    ASSERT_TRUE(parsed.settings) << parsed.error;
+    const ServerSettings& settings = *parsed.settings;
+    EXPECT_EQ(settings.server.listenAddress, "0.0.0.0");
+    EXPECT_EQ(settings.server.port, 9443);
+    EXPECT_EQ(settings.server.certificateFile, "cert.pem");
+    EXPECT_EQ(settings.server.keyFile, "key.pem");
+    EXPECT_EQ(settings.dataDirectory, std::filesystem::path("accounts"));
+    EXPECT_EQ(settings.titleId, "t2");
+}
+
+TEST(ServerSettingsTest, WithoutFlagsTheServerListensOnTheLoopbackInTheDataFolder) {
+    const ParsedSettings parsed = ParseServerSettings({});
+    ASSERT_TRUE(parsed.settings) << parsed.error;
+    EXPECT_EQ(parsed.settings->server.listenAddress, "127.0.0.1");
+    EXPECT_TRUE(parsed.settings->server.certificateFile.empty());
+    EXPECT_FALSE(parsed.settings->dataDirectory);
+}
+
+TEST(ServerSettingsTest, UnusableArgumentsAreRefusedWithAReason) {
+    Tessel::Testing::TemporaryDirectory directory;
+    const std::string badFile = (directory / "bad.json").string();
+    const std::string missingFile = (directory / "missing.json").string();
+    std::ofstream(badFile) << R"({"listen":"127.0.0.1","colour":"blue"})";
+    const std::vector<std::vector<std::string_view>> cases = {
+        {"--port", "70000"},         {"--port", "8x"},        {"--port"}, {"--verbose"},
+        {"--settings", missingFile}, {"--settings", badFile},
+    };
+    for (const auto& arguments : cases) {
+        const ParsedSettings parsed = ParseServerSettings(arguments);
+        EXPECT_FALSE(parsed.settings) << arguments.front();
+        EXPECT_FALSE(parsed.error.empty()) << arguments.front();
+    }
+}
+
+} // namespace
+} // namespace Tessel::Server
