@@ -48,6 +48,8 @@ class Text final : public Graphic {
 public:
     float fontSize = 48.0f; // canvas units
     TextAlignment alignment = TextAlignment::Center;
+    // A secret such as a password: drawn as one dot a character, never as itself.
+    bool obscured = false;
 
     std::unique_ptr<Component> Clone() const override;
 

@@ -181,8 +181,10 @@ void OrvaneAuthService::AuthenticateEmailPassword() {
         [this](const LoginResult& result) {
             StoreLogin(result);
             if (RememberMe()) {
-                LinkNewRememberMeId();
+                const std::string id = NewGuidText();
+                SetRememberMeId(id);
                 SetAuthType(Authtypes::EmailAndPassword);
+                services_.accounts.LinkCustomId({SessionTicket, id, ForceLink}, {}, {});
             }
             OnLoginSuccess.Invoke(result);
         },

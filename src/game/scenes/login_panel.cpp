@@ -51,6 +51,7 @@ void LoginPanel::BuildLayout(Core::Node& canvas, Core::Engine& engine, LoginPane
     panel.Panel = &box;
     panel.Username = &Label(box, "Username", {0, 550}, FIELD_SIZE, FIELD_FONT_SIZE);
     panel.Password = &Label(box, "Password", {0, 420}, FIELD_SIZE, FIELD_FONT_SIZE);
+    panel.Password->obscured = true;
 
     Core::Node& remember = Element(box, "RememberMe", {-300, 300}, {80, 80});
     remember.AddComponent<Core::Image>();
@@ -71,6 +72,7 @@ void LoginPanel::BuildLayout(Core::Node& canvas, Core::Engine& engine, LoginPane
     panel.RegisterPanel = &registration;
     panel.ConfirmPassword =
         &Label(registration, "ConfirmPassword", {0, 70}, FIELD_SIZE, FIELD_FONT_SIZE);
+    panel.ConfirmPassword->obscured = true;
     panel.RegisterButton =
         &Button(registration, "RegisterButton", {-220, -60}, {400, 110}, "Register");
     panel.CancelRegisterButton =
@@ -205,9 +207,7 @@ void LoginPanel::OnLoginClicked() {
 void LoginPanel::OnRegisterClicked() {
     const std::string password = FieldText(Password);
     if (password != FieldText(ConfirmPassword)) {
-        if (ProgressBar) {
-            ProgressBar->SetLabel("Passwords do not Match.");
-        }
+        ShowProgress("Passwords do not Match.");
         return;
     }
     const std::string email = FieldText(Username);

@@ -54,6 +54,10 @@ TEST_F(LoginSceneTest, TheFirstStartShowsThePanelWithoutItsRegistrationPart) {
     scene = &rig.Load();
     EXPECT_TRUE(PanelShown());
     EXPECT_FALSE(RegisterPanelShown());
+    // The password fields are drawn as dots, never as what was typed.
+    EXPECT_TRUE(scene->Password->obscured);
+    EXPECT_TRUE(scene->ConfirmPassword->obscured);
+    EXPECT_FALSE(scene->Username->obscured);
     EXPECT_TRUE(rig.Logged("Facebook logged in: no"));
     EXPECT_FALSE(ReachedHome());
 }
@@ -171,13 +175,16 @@ TEST_F(LoginSceneTest, TurningRememberMeOffIsStoredAtOnceAndTheNextStartShowsThe
     EXPECT_TRUE(PanelShown());
 }
 
-TEST_F(LoginSceneTest, DifferentPasswordsAreRefusedAndNothingIsSent) {
+TEST_F(LoginSceneTest, DifferentPasswordsAreRefusedAndTheRefusalStaysWhileNothingIsSent) {
     scene = &rig.Load();
+    scene->ProgressBar->AnimateFill(); // an earlier attempt's fill still under way
     Type(EMAIL, LOGIN_PASSWORD, "another password");
     scene->RegisterPanel->SetActive(true);
     rig.Tap(scene->RegisterButton);
     EXPECT_EQ(Label(), "Passwords do not Match.");
     EXPECT_FALSE(scene->ProgressBar->IsFilling());
+    rig.FramesFor(3.0);
+    EXPECT_EQ(Label(), "Passwords do not Match.");
     EXPECT_EQ(StoredAuthType(), -1);
     EXPECT_EQ(Core::OrvaneAuthService::OrvaneId, "");
 }
