@@ -7,7 +7,10 @@
 #include "platform/social_sign_in.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <random>
 
 namespace Tessel::Core {
@@ -49,6 +52,37 @@ void StoreLogin(const LoginResult& result) {
 }
 
 } // namespace
+
+namespace {
+
+struct ProcessWrapper {
+    std::optional<OrvaneAuthServices> services;
+    OrvaneAuthSettings settings;
+    std::unique_ptr<OrvaneAuthService> wrapper;
+};
+
+ProcessWrapper& TheProcessWrapper() {
+    static ProcessWrapper process;
+    return process;
+}
+
+} // namespace
+
+void OrvaneAuthService::Configure(OrvaneAuthServices services, OrvaneAuthSettings settings) {
+    ProcessWrapper& process = TheProcessWrapper();
+    assert(!process.wrapper && "the process-wide wrapper is configured before its first use");
+    process.services.emplace(services);
+    process.settings = std::move(settings);
+}
+
+OrvaneAuthService& OrvaneAuthService::Instance() {
+    ProcessWrapper& process = TheProcessWrapper();
+    if (!process.wrapper) {
+        assert(process.services && "Configure comes before the first use of Instance");
+        process.wrapper = std::make_unique<OrvaneAuthService>(*process.services, process.settings);
+    }
+    return *process.wrapper;
+}
 
 OrvaneAuthService::OrvaneAuthService(OrvaneAuthServices services, OrvaneAuthSettings settings)
     : services_(services), settings_(std::move(settings)) {}

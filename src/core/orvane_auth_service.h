@@ -69,11 +69,14 @@ public:
     // Called with the device login's result, or with nothing when it failed.
     using SilentLoginCallback = std::function<void(const Platform::LoginResult* result)>;
 
-    // The process-wide wrapper, which persists across every scene. Whoever starts the game makes
-    // one, sets it here before the login screen loads and clears it before the wrapper goes;
-    // null until then. A second wrapper over the same services may exist beside it (the second
-    // login panel uses one) and shares the static events and login values below.
-    static inline OrvaneAuthService* Instance = nullptr;
+    // The process-wide wrapper, which persists across every scene: made on first use over the
+    // services that the game's start hands to Configure, and kept until the process ends. A
+    // second wrapper over the same services may exist beside it (the second login panel uses
+    // one) and shares the static events and login values below.
+    static OrvaneAuthService& Instance();
+    // The services and settings of the process-wide wrapper; they outlive it. Called once,
+    // before the first use of Instance.
+    static void Configure(OrvaneAuthServices services, OrvaneAuthSettings settings = {});
     // The account id and the service ticket of the last successful login, from any wrapper.
     static inline std::string OrvaneId;
     static inline std::string SessionTicket;

@@ -313,4 +313,16 @@ TEST(OrvaneAuthServiceNotSetUpTest, SocialLoginsOfAServiceWithoutSettingsRaiseAP
 }
 
 } // namespace
+TEST(OrvaneAuthServiceInstanceTest, TheProcessWideWrapperIsMadeOnFirstUseAndStays) {
+    static Testing::LoginRig rig; // the wrapper lives to the end of the process, and so do they
+    Core::OrvaneAuthService::Configure(Core::OrvaneAuthServices{*rig.accounts, rig.store,
+                                                                rig.protectedStore, rig.device,
+                                                                rig.facebook, rig.google, rig.log});
+    Core::OrvaneAuthService& first = Core::OrvaneAuthService::Instance();
+    EXPECT_EQ(&Core::OrvaneAuthService::Instance(), &first);
+    first.Authenticate(Core::Authtypes::Silent);
+    ASSERT_EQ(rig.events.successes.size(), 1u);
+    EXPECT_EQ(Core::OrvaneAuthService::OrvaneId, rig.events.successes.front().accountId);
+}
+
 } // namespace Tessel::Core
