@@ -54,12 +54,36 @@ void BoardRig::StartPlay() {
 }
 
 void BoardRig::Frame(double seconds) {
-    board_->HandleInput();
+    if (!boosterMode || !boosterButton_) {
+        board_->HandleInput();
+    } else if (boosterButton_->GetBoosterType() == Game::Common::BoosterType::Switch) {
+        board_->HandleSwitchBoosterInput(*boosterButton_);
+    } else {
+        board_->HandleBoosterInput(*boosterButton_);
+    }
     engine_.Step(Core::SecondsToMicroseconds(seconds));
 }
 
 void BoardRig::Drag(int from, int to) {
     DragAcross(engine_, board_->tilePositions, from, to, [this] { Frame(); });
+}
+
+void BoardRig::EnterBoosterMode(Game::Common::GameBoardBoosterButton& button) {
+    boosterButton_ = &button;
+    boosterMode = true;
+    board_->OnBoosterModeEnabled();
+}
+
+void BoardRig::PressCell(int cell) {
+    TapCell(engine_, board_->tilePositions, cell, [] {});
+    Core::TouchState& touch = engine_.touch;
+    touch.pressed = true;
+    touch.held = true;
+    touch.released = false;
+}
+
+void BoardRig::Tap(int cell) {
+    TapCell(engine_, board_->tilePositions, cell, [this] { Frame(); });
 }
 
 namespace {
@@ -76,6 +100,19 @@ Core::Vector3 WorldToScreen(const Core::Engine& engine, Core::Vector3 world) {
 }
 
 } // namespace
+
+void TapCell(Core::Engine& engine, const std::vector<Core::Vector3>& cellPositions, int cell,
+             const std::function<void()>& frame) {
+    Core::TouchState& touch = engine.touch;
+    touch = {};
+    touch.pressed = true;
+    touch.held = true;
+    touch.screenPosition = WorldToScreen(engine, cellPositions[static_cast<std::size_t>(cell)]);
+    frame();
+    touch.held = false;
+    touch.released = true;
+    frame();
+}
 
 void DragAcross(Core::Engine& engine, const std::vector<Core::Vector3>& cellPositions, int from,
                 int to, const std::function<void()>& frame) {

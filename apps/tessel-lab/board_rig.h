@@ -45,6 +45,10 @@ public:
     void UpdateGoals(const Game::Common::GameState&) override { ++goalUpdates; }
     void UpdateOpponentGoals(const Game::Common::GameState&) override { ++opponentGoalUpdates; }
     float GetOccupiedHeight() const override { return occupiedHeight; }
+    Core::Vector3 GetGoalGroupPosition() const override { return goalGroupPosition; }
+    Core::Vector3 GetOpponentGoalGroupPosition() const override {
+        return opponentGoalGroupPosition;
+    }
 
     Game::Common::LimitType limitType = Game::Common::LimitType::Moves;
     int limit = 0;
@@ -58,6 +62,8 @@ public:
     int goalUpdates = 0;
     int opponentGoalUpdates = 0;
     float occupiedHeight = 600.0f; // pixels of a portrait phone's top and bottom bars
+    Core::Vector3 goalGroupPosition{-1.0f, 5.0f, 0.0f};
+    Core::Vector3 opponentGoalGroupPosition{1.0f, 5.0f, 0.0f};
 };
 
 // Counts the clips the board plays, by name.
@@ -131,6 +137,11 @@ public:
     const std::vector<Game::Common::BoosterType>& IncreasedBoosters() const {
         return increasedBoosters_;
     }
+    // One entry for every booster used up, in order.
+    const std::vector<Game::Common::BoosterType>& UsedBoosters() const { return usedBoosters_; }
+    int ProgressPopupsOpened() const { return progressPopups_; }
+    // Whether the stand-in scene is in booster mode; tests set it when they enter it.
+    bool boosterMode = false;
 
     // Starts play as the goals pop-up does when it closes: the hint's first wait begins.
     void StartPlay();
@@ -140,6 +151,13 @@ public:
     // Touches the centre of cell `from`, drags onto cell `to` and lets go, one frame each; the
     // board judges it exactly as a player's drag.
     void Drag(int from, int to);
+    // Enters booster mode for `button` as the level scene does: from the next frame on, the
+    // board reads the booster input instead of swaps until it leaves booster mode.
+    void EnterBoosterMode(Game::Common::GameBoardBoosterButton& button);
+    // Touches the centre of cell `cell` and lets go, one frame each.
+    void Tap(int cell);
+    // Puts a touch pressed this frame on the centre of `cell`, without running a frame.
+    void PressCell(int cell);
     // Lets game time run from due event to due event until the board is at rest with a move to
     // make; false when it does not come to rest.
     bool Settle() { return Settling::Settle(); }
@@ -164,6 +182,13 @@ private:
     void OpenRegenLevelPopup() override { ++regenPopups_; }
     void OpenSpecialCandiesAwardPopup() override { ++awardPopups_; }
     void OpenWinPopup() override { ++winPopups_; }
+    void DisableBoosterMode() override {
+        boosterMode = false;
+        board_->OnBoosterModeDisabled();
+    }
+    void OpenProgressBoosterPopup(Game::Common::GameBoardBoosterButton&) override {
+        ++progressPopups_;
+    }
     void IncreaseBoosters(Game::Common::BoosterType type, int amount) override {
         increasedBoosters_.insert(increasedBoosters_.end(), static_cast<std::size_t>(amount), type);
     }
@@ -172,6 +197,7 @@ private:
     void ResetBoosterAmount(Game::Common::BoosterType type) override {
         resetBoosters_.push_back(type);
     }
+    void UseBooster(Game::Common::BoosterType type) override { usedBoosters_.push_back(type); }
 
     Core::Engine engine_;
     RecordingSoundPlayer sounds_;
@@ -189,8 +215,25 @@ private:
     std::vector<Game::Common::ComplimentType> compliments_;
     std::vector<Game::Common::BoosterType> increasedBoosters_;
     std::vector<Game::Common::BoosterType> resetBoosters_;
+    std::vector<Game::Common::BoosterType> usedBoosters_;
+    int progressPopups_ = 0;
+    Game::Common::GameBoardBoosterButton* boosterButton_ = nullptr;
 };
 
+// A booster button of one type, for tools and tests that apply boosters without a booster bar.
+class FixedBoosterButton final : public Game::Common::GameBoardBoosterButton {
+public:
+    explicit FixedBoosterButton(Game::Common::BoosterType type) : type_(type) {}
+    Game::Common::BoosterType GetBoosterType() const override { return type_; }
+
+private:
+    Game::Common::BoosterType type_;
+};
+
+// Touches the centre of `cell` and lets go, one `frame` each, as a player's finger would on the
+// screen of `engine`.
+void TapCell(Core::Engine& engine, const std::vector<Core::Vector3>& cellPositions, int cell,
+             const std::function<void()>& frame);
 // Touches the centre of cell `from`, drags onto cell `to` and lets go, one `frame` each, as a
 // player's finger would on the screen of `engine`.
 void DragAcross(Core::Engine& engine, const std::vector<Core::Vector3>& cellPositions, int from,

@@ -39,4 +39,10 @@ void PlayClient::Drag(int from, int to, const std::function<void()>& frame) {
     }
 }
 
+void PlayClient::Tap(int cell, const std::function<void()>& frame) {
+    if (const GameBoard* board = Board()) {
+        TapCell(engine_, board->tilePositions, cell, frame);
+    }
+}
+
 } // namespace Tessel::Lab

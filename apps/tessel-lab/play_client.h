@@ -56,6 +56,8 @@ public:
     // Touches the centre of cell `from`, drags onto cell `to` and lets go, one frame each, as a
     // player's drag; `frame` advances every client of the session by one frame.
     void Drag(int from, int to, const std::function<void()>& frame);
+    // Touches the centre of `cell` and lets go, one frame each.
+    void Tap(int cell, const std::function<void()>& frame);
 
 private:
     std::string name_;

@@ -17,8 +17,11 @@ bool Started(const PlayClient& client) {
 } // namespace
 
 PlaySession::~PlaySession() {
-    // The clients' scenes go before the connections they listen to.
-    clients_.clear();
+    // The clients' scenes go before the connections they listen to, and B before A, whose
+    // player-data manager both clients share.
+    while (!clients_.empty()) {
+        clients_.pop_back();
+    }
 }
 
 std::unique_ptr<PlaySession> PlaySession::Offline(const std::filesystem::path& assetsRoot,
@@ -62,7 +65,7 @@ void PlaySession::Pump() {
 
 void PlaySession::Step(Core::Microseconds step) {
     for (const auto& client : clients_) {
-        if (!(bAway_ && client.get() == B())) {
+        if (!((bAway_ || bHeld_) && client.get() == B())) {
             client->GetEngine().Step(step);
         }
     }

@@ -52,6 +52,9 @@ public:
     // back to the foreground and rejoins the room.
     void DropB();
     void RejoinB();
+    // While held, B's engine stands still as a slow device's would, its connection up: what
+    // arrives waits for B's next frames, so B runs behind A.
+    void HoldB(bool held) { bHeld_ = held; }
 
 private:
     PlaySession() = default;
@@ -62,6 +65,7 @@ private:
     std::vector<std::unique_ptr<Platform::InProcess::InProcessRoomClient>> connections_;
     std::vector<std::unique_ptr<PlayClient>> clients_;
     bool bAway_ = false; // B is in the background
+    bool bHeld_ = false; // B's engine is held back
 };
 
 } // namespace Tessel::Lab

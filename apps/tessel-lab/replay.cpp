@@ -1,5 +1,6 @@
 #include "replay.h"
 
+#include "core/enum_traits.h"
 #include "game/common/puzzle_match_manager.h"
 #include "game/common/stored_keys.h"
 #include "game/popups/end_game_popup.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 
 namespace Tessel::Lab {
 
@@ -49,6 +51,17 @@ std::optional<double> ParseSeconds(std::string_view word) {
     return value;
 }
 
+// Why a cell of a command is not on a board of `cellCount` cells, or nothing.
+std::string CheckCells(std::initializer_list<int> cells, int cellCount) {
+    for (const int cell : cells) {
+        if (cell < 0 || cell >= cellCount) {
+            return "cell " + std::to_string(cell) + " is outside the board (0 to " +
+                   std::to_string(cellCount - 1) + ")";
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 ParsedLine ParseReplayLine(std::string_view line, int cellCount, bool duel) {
@@ -65,12 +78,8 @@ ParsedLine ParseReplayLine(std::string_view line, int cellCount, bool duel) {
         if (!from || !to) {
             return {std::nullopt, "swap takes two whole cell numbers"};
         }
-        for (const int cell : {*from, *to}) {
-            if (cell < 0 || cell >= cellCount) {
-                return {std::nullopt, "cell " + std::to_string(cell) +
-                                          " is outside the board (0 to " +
-                                          std::to_string(cellCount - 1) + ")"};
-            }
+        if (std::string error = CheckCells({*from, *to}, cellCount); !error.empty()) {
+            return {std::nullopt, std::move(error)};
         }
         return {ReplayCommand{ReplayCommand::Kind::Swap, *from, *to, 0.0}, {}};
     }
@@ -91,6 +100,44 @@ ParsedLine ParseReplayLine(std::string_view line, int cellCount, bool duel) {
             return {ReplayCommand{kind, 0, 0, 0.0}, {}};
         }
     }
+    if (words.front() == "booster" || words.front() == "switch") {
+        const bool isSwitch = words.front() == "switch";
+        const std::string usage = isSwitch
+                                      ? "switch takes two cells: switch A B"
+                                      : "booster takes a booster type and a cell: booster NAME A";
+        if (words.size() != 3) {
+            return {std::nullopt, usage};
+        }
+        ReplayCommand command{isSwitch ? ReplayCommand::Kind::Switch
+                                       : ReplayCommand::Kind::Booster};
+        if (!isSwitch) {
+            const std::optional<BoosterType> type = Core::EnumFromName<BoosterType>(words[1]);
+            if (!type) {
+                return {std::nullopt, "\"" + std::string(words[1]) + "\" is not a BoosterType"};
+            }
+            command.booster = *type;
+        }
+        const std::optional<int> first = ParseCell(words[isSwitch ? 1 : 2]);
+        const std::optional<int> second = isSwitch ? ParseCell(words[2]) : first;
+        if (!first || !second) {
+            return {std::nullopt, usage};
+        }
+        if (std::string error = CheckCells({*first, *second}, cellCount); !error.empty()) {
+            return {std::nullopt, std::move(error)};
+        }
+        command.from = *first;
+        command.to = *second;
+        return {command, {}};
+    }
+    if (words.front() == "thief") {
+        if (!duel) {
+            return {std::nullopt, "thief needs a duel (--duel)"};
+        }
+        if (words.size() != 1) {
+            return {std::nullopt, "thief takes nothing after it"};
+        }
+        return {ReplayCommand{ReplayCommand::Kind::Thief}, {}};
+    }
     for (const auto& [word, kind] :
          {std::pair{"drop", ReplayCommand::Kind::Drop}, {"rejoin", ReplayCommand::Kind::Rejoin}}) {
         if (words.front() == word) {
@@ -105,8 +152,9 @@ ParsedLine ParseReplayLine(std::string_view line, int cellCount, bool duel) {
         }
     }
     return {std::nullopt, "unknown command " + std::string(words.front()) +
-                              " (the commands are swap A B, wait S, continue, exit" +
-                              (duel ? ", drop B and rejoin B)" : ")")};
+                              " (the commands are swap A B, wait S, continue, exit, booster NAME "
+                              "A, switch A B" +
+                              (duel ? ", thief, drop B and rejoin B)" : ")")};
 }
 
 ReplayOutcome Replayer::Run(const ReplayCommand& command) {
@@ -131,6 +179,21 @@ ReplayOutcome Replayer::Run(const ReplayCommand& command) {
     case ReplayCommand::Kind::Rejoin:
         session_.RejoinB();
         outcome.result = "ok";
+        break;
+    case ReplayCommand::Kind::Booster:
+        boosterButton_.emplace(command.booster);
+        outcome.result = UseBooster(*boosterButton_, "PerformBoosterMove", [&](PlayClient& owner) {
+            owner.Tap(command.from, [this] { session_.Frame(); });
+        });
+        break;
+    case ReplayCommand::Kind::Switch:
+        outcome.result =
+            UseBooster(switchButton_, "PerformSwitchBoosterMove", [&](PlayClient& owner) {
+                owner.Drag(command.from, command.to, [this] { session_.Frame(); });
+            });
+        break;
+    case ReplayCommand::Kind::Thief:
+        outcome.result = UseAcornThief();
         break;
     }
     if (!Settle()) {
@@ -158,6 +221,58 @@ std::string Replayer::JudgeSwap(int from, int to) {
         }
     }
     return owner.Sounds().Count("Error") > refusalsBefore ? "refused" : "ignored";
+}
+
+void Replayer::EnsureOwned(const GameBoardBoosterButton& button) {
+    BoostersSystem& boosters = PuzzleMatchManager::instance->boostersSystem;
+    if (boosters.GetNumBoosters(button.GetBoosterType()) < 1) {
+        boosters.IncreaseBoosters(button.GetBoosterType(), 1);
+    }
+}
+
+namespace {
+
+// Whether `client` sent a message named `name` after its first `before` messages.
+bool SentSince(PlayClient& client, std::size_t before, std::string_view name) {
+    const auto& sent = client.Room().sentMessages;
+    return std::find(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end(), name) !=
+           sent.end();
+}
+
+} // namespace
+
+std::string Replayer::UseBooster(GameBoardBoosterButton& button, std::string_view message,
+                                 const std::function<void(PlayClient&)>& touch) {
+    PlayClient& owner = session_.Owner();
+    Game::Scenes::GameScene* scene = owner.Scene();
+    if (!scene || !owner.Board() || scene->HasOpenPopup()) {
+        return "ignored";
+    }
+    EnsureOwned(button);
+    const std::size_t sentBefore = owner.Room().sentMessages.size();
+    scene->EnableBoosterMode(button);
+    touch(owner);
+    const bool applied = SentSince(owner, sentBefore, message);
+    // A tap the board ignored leaves booster mode on; the next command starts without it.
+    if (!applied && scene->boosterMode) {
+        scene->DisableBoosterMode();
+    }
+    return applied ? "applied" : "ignored";
+}
+
+std::string Replayer::UseAcornThief() {
+    PlayClient& owner = session_.Owner();
+    GameBoard* board = owner.Board();
+    if (!board) {
+        return "ignored";
+    }
+    EnsureOwned(thiefButton_);
+    const std::size_t sentBefore = owner.Room().sentMessages.size();
+    board->ConsumeAcornThief(thiefButton_);
+    // The theft leaves the board at rest, so one frame carries it and the hand-over to the
+    // other client before the board is judged still.
+    session_.Frame();
+    return SentSince(owner, sentBefore, "OnOpponentAcornThief") ? "applied" : "ignored";
 }
 
 std::string Replayer::PressOfferButton(ReplayCommand::Kind button) {

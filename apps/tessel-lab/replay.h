@@ -6,12 +6,16 @@
 //   exit       the out-of-moves offer's exit button
 //   drop B     in a duel, B's connection drops
 //   rejoin B   in a duel, B comes back and rejoins the room
+//   booster NAME A  booster mode with the booster type NAME, then a tap on cell A
+//   switch A B      the switch booster: cell A dragged onto cell B
+//   thief           in a duel, the acorn thief
 // Blank lines and lines starting with '#' are no commands.
 #pragma once
 
 #include "play_session.h"
 #include "settling.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,11 +31,15 @@ struct ReplayCommand {
         Exit,     // the offer's exit button
         Drop,     // the other client's connection drops
         Rejoin,   // the other client comes back
+        Booster,  // booster mode and a tap on one cell
+        Switch,   // the switch booster dragged from one cell onto another
+        Thief,    // the acorn thief
     };
     Kind kind = Kind::Wait;
     int from = 0;       // cell index
     int to = 0;         // cell index
     double seconds = 0; // game time to advance
+    Game::Common::BoosterType booster = Game::Common::BoosterType::Lollipop;
 };
 
 // What a line says: a command, nothing (blank or comment), or why it is not a command.
@@ -46,8 +54,8 @@ ParsedLine ParseReplayLine(std::string_view line, int cellCount, bool duel = fal
 
 struct ReplayOutcome {
     // "move", "combo", "refused", "ignored" for a swap; "applied" or "ignored" for the offer's
-    // buttons; "ok" for a wait, a drop and a rejoin; "stuck" when the board did not come to
-    // rest in time.
+    // buttons and the boosters; "ok" for a wait, a drop and a rejoin; "stuck" when the board
+    // did not come to rest in time.
     std::string result;
     std::vector<Game::Common::ComplimentType> compliments; // shown while the command ran
 };
@@ -57,10 +65,17 @@ public:
     explicit Replayer(PlaySession& session) : session_(session) {}
 
     ReplayOutcome Run(const ReplayCommand& command);
+    // Gives the player one booster of the button's type unless it has one already.
+    static void EnsureOwned(const Game::Common::GameBoardBoosterButton& button);
 
 private:
     std::string JudgeSwap(int from, int to);
     std::string PressOfferButton(ReplayCommand::Kind button);
+    // Booster mode on the owner's level scene for `button`, then `touch` run with the frames of
+    // the session; "applied" when the owner sent `message`.
+    std::string UseBooster(Game::Common::GameBoardBoosterButton& button, std::string_view message,
+                           const std::function<void(PlayClient&)>& touch);
+    std::string UseAcornThief();
 
     Core::Microseconds Now() override { return session_.Now(); }
     std::optional<Core::Microseconds> NextDueTime() override { return session_.NextDueTime(); }
@@ -72,6 +87,10 @@ private:
     bool HasUsableMove() override;
 
     PlaySession& session_;
+    // The buttons the commands press; the board may hold one until its switch has resolved.
+    std::optional<FixedBoosterButton> boosterButton_;
+    FixedBoosterButton switchButton_{Game::Common::BoosterType::Switch};
+    FixedBoosterButton thiefButton_{Game::Common::BoosterType::AcornThief};
 };
 
 } // namespace Tessel::Lab

@@ -44,13 +44,25 @@ nlohmann::ordered_json TallyJson(const GameState& state) {
             {"destroyedAllChocolates", state.destroyedAllChocolates}};
 }
 
+namespace {
+
+// The part of a tally both clients keep alike. What a player spends on reward boosters is known
+// only to that player's own client, which alone hands its player the rewards.
+nlohmann::ordered_json SharedTallyJson(const GameState& state) {
+    nlohmann::ordered_json tally = TallyJson(state);
+    tally.erase("candiesUsed");
+    return tally;
+}
+
+} // namespace
+
 bool InSync(const GameBoard& a, const GameBoard& b) {
     const auto cellCount =
         static_cast<std::size_t>(a.level.width) * static_cast<std::size_t>(a.level.height);
     if (a.level.width != b.level.width || a.level.height != b.level.height ||
         a.currentLimit != b.currentLimit || a.IsBoardMine() == b.IsBoardMine() ||
-        TallyJson(a.LocalGameState) != TallyJson(b.OpponentGameState) ||
-        TallyJson(a.OpponentGameState) != TallyJson(b.LocalGameState)) {
+        SharedTallyJson(a.LocalGameState) != SharedTallyJson(b.OpponentGameState) ||
+        SharedTallyJson(a.OpponentGameState) != SharedTallyJson(b.LocalGameState)) {
         return false;
     }
     for (std::size_t index = 0; index < cellCount; ++index) {

@@ -1,7 +1,10 @@
 #include "core/graphic.h"
 #include "core/popup.h"
+#include "core/resources.h"
+#include "game/common/file_utils.h"
 #include "game/common/goal.h"
 #include "game/common/stored_keys.h"
+#include "game/common/string_serializer_utils.h"
 #include "game/popups/disconnected_popup.h"
 #include "game/popups/lose_popup.h"
 #include "game/popups/win_popup.h"
@@ -13,6 +16,8 @@
 #include "support/play_fixture.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 #include <random>
 
 namespace Tessel::Lab {
@@ -255,6 +260,167 @@ TEST_F(DuelTest, AMoveFromThePlayerWhoDoesNotOwnTheBoardChangesNothing) {
     EXPECT_EQ(Snapshot(*A().Board(), {}), before);
     EXPECT_TRUE(InSyncNow());
     EXPECT_EQ(&session->Owner(), &A());
+}
+
+TEST_F(DuelTest, TheThiefMovesFivePearsBetweenTheTalliesOnBothClientsAndEndsTheTurn) {
+    Begin();
+    // B has collected three pears, as both clients know: the theft leaves it none, and the
+    // thief still gains five.
+    A().Board()->OpponentGameState.AddCandy(CandyColor::Green, 3);
+    B().Board()->LocalGameState.AddCandy(CandyColor::Green, 3);
+    auto pears = [](const GameState& state) {
+        return CountOf(state.collectedCandies, CandyColor::Green);
+    };
+    const int thiefPears = pears(A().Board()->LocalGameState);
+    const int victimBursts = B().Sounds().Count("CandyMatch");
+
+    EXPECT_EQ(Run({ReplayCommand::Kind::Thief}).result, "applied");
+    EXPECT_EQ(pears(A().Board()->LocalGameState), thiefPears + 5);
+    EXPECT_EQ(pears(A().Board()->OpponentGameState), 0);
+    EXPECT_EQ(pears(B().Board()->LocalGameState), 0);
+    Wait(1.0); // the five bursts, a quarter second apart
+    EXPECT_EQ(B().Sounds().Count("CandyMatch"), victimBursts + 5);
+    EXPECT_EQ(&session->Owner(), &B());
+    EXPECT_TRUE(InSyncNow());
+
+    // Out of turn the thief sends nothing.
+    const std::size_t sentByA = A().Room().sentMessages.size();
+    FixedBoosterButton thief(BoosterType::AcornThief);
+    A().Board()->ConsumeAcornThief(thief);
+    EXPECT_EQ(A().Room().sentMessages.size(), sentByA);
+    EXPECT_EQ(pears(B().Board()->OpponentGameState), thiefPears + 5);
+}
+
+TEST_F(DuelTest, ABoosterThatArrivesWhileTheBoardStillSettlesWaitsUntilItIsAtRest) {
+    // Chocolate spreads when a board comes to rest, drawing from the shared generator: a booster
+    // taken before that on one client and after it on the other would part the boards.
+    Level level = EndlessLevel();
+    for (const int cell : {8, 12, 24, 36, 40}) {
+        level.tiles[static_cast<std::size_t>(cell)] = std::make_unique<SpecialBlockTile>();
+        static_cast<SpecialBlockTile&>(*level.tiles[static_cast<std::size_t>(cell)]).type =
+            SpecialBlockType::Chocolate;
+    }
+    Begin(std::move(level));
+    FixedBoosterButton lollipop(BoosterType::Lollipop);
+    auto frame = [this] { session->Frame(); };
+    auto atRest = [](const GameBoard& board) {
+        return !board.inputLocked && !board.currentlySwapping;
+    };
+    Replayer::EnsureOwned(lollipop);
+    A().Scene()->EnableBoosterMode(lollipop);
+    A().Tap(0, frame);
+    // B's device is slow: it runs ten frames behind A.
+    session->HoldB(true);
+    for (int frames = 0; frames < 10; ++frames) {
+        session->Frame();
+    }
+    session->HoldB(false);
+    for (int frames = 0; frames < 600 && !atRest(*A().Board()); ++frames) {
+        session->Frame();
+    }
+    ASSERT_TRUE(atRest(*A().Board()));
+    ASSERT_FALSE(atRest(*B().Board())) << "B is still settling";
+
+    // A uses a second booster at once; it reaches B before B's board is at rest.
+    Replayer::EnsureOwned(lollipop);
+    A().Scene()->EnableBoosterMode(lollipop);
+    A().Tap(48, frame);
+    Wait(5.0);
+    EXPECT_TRUE(InSyncNow());
+}
+
+TEST_F(DuelTest, HundredsOfMovesWithBoostersSwitchesAndThievesKeepBothBoardsInStep) {
+    Begin();
+    std::mt19937 random(5);
+    const BoosterType tapped[] = {BoosterType::Lollipop, BoosterType::Bomb, BoosterType::ColorBomb,
+                                  BoosterType::MagicWand};
+    std::map<ReplayCommand::Kind, int> applied;
+    for (int step = 0; step < 240; ++step) {
+        GameBoard& board = *session->Owner().Board();
+        const int width = board.level.width;
+        const int cells = width * board.level.height;
+        ReplayCommand command;
+        const auto pick = random() % 10;
+        if (pick < 6) {
+            ASSERT_FALSE(board.possibleSwaps.empty());
+            const Swap swap = board.possibleSwaps[random() % board.possibleSwaps.size()];
+            command = {ReplayCommand::Kind::Swap, board.CellOf(swap.tileA),
+                       board.CellOf(swap.tileB), 0.0};
+        } else if (pick < 8) {
+            command = {ReplayCommand::Kind::Booster,
+                       static_cast<int>(random() % static_cast<unsigned>(cells)), 0, 0.0,
+                       tapped[random() % 4]};
+        } else if (pick == 8) {
+            // A cell and its right neighbour, or the one below it on the last column.
+            const int from = static_cast<int>(random() % static_cast<unsigned>(cells - width));
+            const int to = from % width == width - 1 ? from + width : from + 1;
+            command = {ReplayCommand::Kind::Switch, from, to, 0.0};
+        } else {
+            command = {ReplayCommand::Kind::Thief};
+        }
+        const ReplayOutcome outcome = Run(command);
+        ASSERT_NE(outcome.result, "stuck") << "step " << step;
+        ASSERT_TRUE(InSyncNow()) << "step " << step;
+        if (outcome.result == "applied") {
+            ++applied[command.kind];
+        }
+    }
+    EXPECT_GT(applied[ReplayCommand::Kind::Booster], 20);
+    EXPECT_GT(applied[ReplayCommand::Kind::Switch], 10);
+    EXPECT_GT(applied[ReplayCommand::Kind::Thief], 10);
+}
+
+// The first two neighbours, each cell with its right and then its lower neighbour, whose swap
+// sets off a combination of this kind.
+std::optional<ReplayCommand> FindCombo(const GameBoard& board, ComboType type) {
+    const int width = board.level.width;
+    const int cells = width * board.level.height;
+    for (int cell = 0; cell < cells; ++cell) {
+        for (const int neighbour : {cell % width < width - 1 ? cell + 1 : -1, cell + width}) {
+            if (neighbour >= 0 && neighbour < cells &&
+                board.comboDetector.GetComboType(board.tiles[static_cast<std::size_t>(neighbour)],
+                                                 board.tiles[static_cast<std::size_t>(cell)]) ==
+                    type) {
+                return ReplayCommand{ReplayCommand::Kind::Swap, cell, neighbour, 0.0};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+const ComboType COMBO_TYPES[] = {ComboType::TwoColorBomb,
+                                 ComboType::ColorBombWithWrappedCandy,
+                                 ComboType::ColorBombWithStripedCandy,
+                                 ComboType::ColorBombWithCandy,
+                                 ComboType::TwoWrappedCandy,
+                                 ComboType::WrappedWithStripedCandy,
+                                 ComboType::TwoStripedCandy};
+
+TEST_F(DuelTest, EveryCombinationOfSpecialPiecesKeepsBothBoardsInStep) {
+    // The level that opens with every combination side by side: each kind is played first in a
+    // duel of its own, and the other player answers with any combination left, or a move.
+    const Core::Resources resources(TESSEL_TEST_ASSETS_DIR);
+    for (const ComboType type : COMBO_TYPES) {
+        const auto kind = static_cast<int>(type);
+        replayer.reset();
+        session.reset(); // one session at a time: the game has one manager
+        Begin(FileUtils::LoadJsonFile<Level>(StringSerializerUtils::SharedSerializer(), resources,
+                                             "Levels/9"),
+              3);
+        const std::optional<ReplayCommand> first = FindCombo(*A().Board(), type);
+        ASSERT_TRUE(first) << kind;
+        EXPECT_EQ(Run(*first).result, "combo") << kind;
+        EXPECT_GT(A().Board()->LocalGameState.score, 0) << kind;
+        ASSERT_TRUE(InSyncNow()) << kind;
+
+        ASSERT_EQ(&session->Owner(), &B()) << kind;
+        std::optional<ReplayCommand> answer;
+        for (const ComboType other : COMBO_TYPES) {
+            answer = answer ? answer : FindCombo(*B().Board(), other);
+        }
+        EXPECT_NE(Run(answer ? *answer : AnyMove(B())).result, "stuck") << kind;
+        ASSERT_TRUE(InSyncNow()) << kind;
+    }
 }
 
 } // namespace

@@ -32,7 +32,7 @@ std::string DataFile(const std::string& name) {
 }
 
 TEST(TesselLabTest, ValidateAcceptsTheShippedLevels) {
-    const LabRun run = Lab({"validate", "1", "2", "3", "4", "5", "6", "7", "8"});
+    const LabRun run = Lab({"validate", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
 }
@@ -154,6 +154,21 @@ TEST(TesselLabTest, TheShapesOfLevelFourLeaveTheirSpecialPieces) {
     EXPECT_TRUE(holds(snapshots[4], "B@"));
 }
 
+TEST(TesselLabTest, LevelNineOpensWithTwoColourBombsThatClearTheBoard) {
+    // The two colour bombs side by side in the second row take every candy of the first board.
+    const LabRun run = Lab({"replay", "9", "--seed", "1", "--format", "json"}, "swap 10 11\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto snapshots = Snapshots(run.out);
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots[1]["result"], "combo");
+    EXPECT_EQ(snapshots[1]["limit"], 19);
+    int collected = 0;
+    for (const auto& [color, count] : snapshots[1]["tally"]["collectedCandies"].items()) {
+        collected += count.get<int>();
+    }
+    EXPECT_GE(collected, 77) << "the 81 cells less the four colour bombs";
+}
+
 TEST(TesselLabTest, ReplayCommandsComeFromAFileOrStandardInput) {
     const std::string file = ::testing::TempDir() + "tessel_lab_moves.txt";
     const std::string game = RandomGame(9, 20);
@@ -180,6 +195,10 @@ TEST(TesselLabTest, AMalformedCommandStopsTheReplayWithItsLineNumber) {
              {"swap -1 0", "line 3: cell -1 is outside the board"},
              {"wait soon", "line 3: wait takes a number of seconds"},
              {"wait -2", "line 3: wait takes a number of seconds"},
+             {"booster Candy 3", "line 3: \"Candy\" is not a BoosterType"},
+             {"booster Bomb 99", "line 3: cell 99 is outside the board"},
+             {"switch 4", "line 3: switch takes two cells"},
+             {"thief", "line 3: thief needs a duel"},
              {"jump 1 2", "line 3: unknown command jump"}}) {
         const LabRun run = Lab({"replay", "1", "--seed", "7", "--format", "json"},
                                "wait 1\n\n" + bad + "\nwait 1\n");

@@ -25,12 +25,12 @@ public:
 
     // The stored amount; 0 when none was ever stored.
     int GetNumBoosters(BoosterType type) const;
-    void IncreaseBoosters(BoosterType type, int amount);
+    void IncreaseBoosters(BoosterType type, int amount) override;
     // Adds one in-game pack, the configured ingameBoosterAmount of the type. The caller takes the
     // coins.
     void BuyBooster(BoosterType type);
     // Takes one booster; callers only use a booster the player owns.
-    void UseBooster(BoosterType type);
+    void UseBooster(BoosterType type) override;
     // Sets the amount to 0, as a two-player level does for the boosters its reward goals hand out.
     void ResetBoosterAmount(BoosterType type) override;
 

@@ -1,33 +1,39 @@
-// Picks the combination that two swapped special pieces set off.
+// Picks the combination that two swapped pieces set off, from their kinds alone.
 #pragma once
 
-#include "core/seeded_random.h"
+#include "game/common/combos.h"
 
-#include <vector>
+#include <memory>
 
 namespace Tessel::Game::Common {
 
-class FxPool;
-class GameBoard;
 class Tile;
 
-// One kind of combination of two special pieces, resolved on the board once the swap ends.
-class Combo {
-public:
-    virtual ~Combo() = default;
-    virtual void Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool,
-                         Core::SeededRandom& random) = 0;
+// The kinds of combination, so that a caller can ask whether a pair sets one off without making
+// it.
+enum class ComboType {
+    None,                      // a normal swap
+    TwoColorBomb,              // two colour bombs
+    ColorBombWithWrappedCandy, // a colour bomb and a wrapped candy, either way round
+    ColorBombWithStripedCandy, // a colour bomb and a striped candy, either way round
+    ColorBombWithCandy,        // a colour bomb and a plain candy, either way round
+    TwoWrappedCandy,           // two wrapped candies
+    WrappedWithStripedCandy,   // a wrapped and a striped candy, either way round
+    TwoStripedCandy,           // two striped candies
 };
 
+// Stateless: `tileA` is the piece dragged onto, `tileB` the piece touched first.
 class ComboDetector {
 public:
-    // The combination that `tileA` swapped with `tileB` sets off, or none. No pair of pieces
-    // sets one off until the combinations are part of the rules.
-    Combo* GetCombo(const Tile* tileA, const Tile* tileB) const {
-        static_cast<void>(tileA);
-        static_cast<void>(tileB);
-        return nullptr;
+    // The first combination whose kinds fit, tested from two colour bombs down to two striped
+    // candies; a colour bomb beside a blocker or a collectable, or two plain candies, set off
+    // none.
+    ComboType GetComboType(const Tile* tileA, const Tile* tileB) const;
+    bool IsCombo(const Tile* tileA, const Tile* tileB) const {
+        return GetComboType(tileA, tileB) != ComboType::None;
     }
+    // A new combination holding the two pieces, or none.
+    std::unique_ptr<Combo> GetCombo(Tile* tileA, Tile* tileB) const;
 };
 
 } // namespace Tessel::Game::Common

@@ -24,6 +24,7 @@
 #include "platform/room_player.h"
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -211,6 +212,26 @@ public:
                           const Platform::RoomPlayer& sender);
     // The tail of every swap move: the hint cleared, a move used, the turn passed.
     void PerformMove();
+
+    // Booster mode, read once a frame instead of HandleInput: a tap applies the selected
+    // booster through "PerformBoosterMove"; the switch booster drags one piece onto a neighbour.
+    void HandleBoosterInput(GameBoardBoosterButton& button);
+    void HandleSwitchBoosterInput(GameBoardBoosterButton& button);
+    // The booster messages, run on every client.
+    void PerformBoosterMove(int boosterType, int idxTile, const Platform::RoomPlayer& sender);
+    void PerformSwitchBoosterMove(int idxSelectedTile, int idxOtherTile,
+                                  const Platform::RoomPlayer& sender);
+    // Reports the booster as spent and takes it from the player's stock.
+    void ConsumeBooster(GameBoardBoosterButton& button);
+    // Called by the scene when booster mode starts and ends.
+    void OnBoosterModeEnabled();
+    void OnBoosterModeDisabled();
+    // The acorn thief's button: five green pieces taken from the opponent, and the turn ends.
+    void ConsumeAcornThief(GameBoardBoosterButton& button);
+    void OnOpponentAcornThief(const Platform::RoomPlayer& sender);
+    // The theft's effect: one green burst every 0.25 s over the tally the pieces leave.
+    Core::Sequence DestroyGreenCandyFromAcornThief(int numberOfCandies,
+                                                   bool initiatedByCurrentPlayer);
     // Hands the board to the other player when the local player owns it.
     void ChangeTurnOwner();
 
@@ -296,14 +317,24 @@ private:
     // Places a new piece at its cell's position, stores it there and plays the spawn effect.
     Tile* PlaceInCell(Tile& tile);
     Core::Sequence SetCameraSize(float totalWidthAll, float totalHeightAll);
+    // The piece under the touch, or nothing.
+    Tile* TouchedTile() const;
+    // Whether this client may act on the board: it is at rest, no action from the room waits
+    // for it, no bonus is running and no hand-over is waiting for the room.
+    bool IsReadyForInput() const;
+    // Whether two cells of the board share a side.
+    bool AreNeighbours(int indexA, int indexB) const;
+    // Keeps the two swapped pieces, their cells and colours, as every swap does.
+    void RecordSwappedPieces(Tile* selected, Tile* other);
     // Fires an animation trigger on a piece that is active and can animate.
     static void FireTrigger(Tile* tile, std::string_view trigger);
     static void ReturnToPool(Tile* tile);
     void PlaySound(std::string_view clip);
     // The refused swap's animation: there and back, then input again.
     void AnimateRefusedSwap(Tile* selected, int selectedIndex, Tile* other, int otherIndex);
-    // Swaps the two pieces' positions; at the end the matches, or `combo`, resolve.
-    void StartSwapAnimation(Tile* selected, Tile* other, Combo* combo);
+    // Swaps the two pieces' positions; at the end the matches, or `combo`, resolve. The swap
+    // keeps `combo` until then.
+    void StartSwapAnimation(Tile* selected, Tile* other, std::unique_ptr<Combo> combo);
     // Exchanges two pieces in the cell list and gives them their new cells.
     void ExchangeCells(int indexA, int indexB);
     // Whether a move message names two cells of the board that hold pieces.
@@ -340,6 +371,29 @@ private:
         GameBoard& board_;
     };
 
+    // A move, booster or theft from the room, read and checked on arrival.
+    struct BoardAction {
+        enum class Kind {
+            NormalMove, // "PerformNormalMove"
+            ComboMove,  // "PerformComboMove"
+            Booster,    // "PerformBoosterMove"
+            Switch,     // "PerformSwitchBoosterMove"
+            Thief,      // "OnOpponentAcornThief"
+        };
+        Kind kind = Kind::NormalMove;
+        int first = 0;  // the first cell, or the booster type
+        int second = 0; // the second cell, or the booster's cell
+        Platform::RoomPlayer sender;
+    };
+    // The action a message names, or nothing when it is refused (logged).
+    std::optional<BoardAction> ReadBoardAction(std::string_view name,
+                                               std::span<const Platform::RoomArgument> arguments,
+                                               const Platform::RoomPlayer& sender) const;
+    void Execute(const BoardAction& action);
+    // Runs the actions that arrived while this copy was busy, each once the copy is at rest.
+    Core::Sequence RunPendingActions();
+    // No swap under way and input free: the state in which a player's copy takes an action.
+    bool IsAtRest() const { return !inputLocked && !currentlySwapping; }
     // Sends a move to every player, this client's copy at once, and flushes it out.
     void SendBoardMove(BoardMove move, int idxSelectedTile, int idxOtherTile);
     // Whether `sender` may send a move now: it owns the board.
@@ -378,6 +432,10 @@ private:
     // The board was handed to the other player and the room has not confirmed it yet: this
     // client reads no more moves, which the other client would refuse as not the owner's.
     bool handOverPending_ = false;
+    std::deque<BoardAction> pendingActions_;
+    Core::SequenceHandle pendingActionsSequence_;
+    // The switch booster's button, from the drag until its switch has resolved on this client.
+    GameBoardBoosterButton* switchBoosterButton_ = nullptr;
     std::uint64_t gravityPass_ = 0;
     std::uint64_t fallSoundPass_ = 0; // the last pass whose first landing played its sound
 };

@@ -3,6 +3,7 @@
 // with stand-ins, so the rules never include a screen's header.
 #pragma once
 
+#include "core/geometry.h"
 #include "game/common/enums.h"
 
 #include <memory>
@@ -14,6 +15,15 @@ namespace Tessel::Game::Common {
 class Goal;
 class GameState;
 struct Level;
+
+// A booster button of the bar, as the board sees it: which booster it applies.
+class GameBoardBoosterButton {
+public:
+    virtual BoosterType GetBoosterType() const = 0;
+
+protected:
+    ~GameBoardBoosterButton() = default;
+};
 
 // The level's scene controller.
 class GameBoardScene {
@@ -30,6 +40,10 @@ public:
     virtual void OpenSpecialCandiesAwardPopup() = 0;
     // The bonus is over: the win pop-up opens at once.
     virtual void OpenWinPopup() = 0;
+    // Booster mode ends: the next touch is a swap again.
+    virtual void DisableBoosterMode() = 0;
+    // A booster pressed out of turn: the pop-up that shows its goals and the local tally.
+    virtual void OpenProgressBoosterPopup(GameBoardBoosterButton& button) = 0;
 
 protected:
     ~GameBoardScene() = default;
@@ -51,6 +65,9 @@ public:
     virtual void UpdateOpponentGoals(const GameState& state) = 0;
     // The screen height in pixels that the display's bars take.
     virtual float GetOccupiedHeight() const = 0;
+    // The world points over which the display shows the local tally's goals and the opponent's.
+    virtual Core::Vector3 GetGoalGroupPosition() const = 0;
+    virtual Core::Vector3 GetOpponentGoalGroupPosition() const = 0;
 
 protected:
     ~GameBoardDisplay() = default;
@@ -71,6 +88,8 @@ class BoosterStock {
 public:
     virtual void ResetBoosterAmount(BoosterType type) = 0;
     virtual void IncreaseBoosters(BoosterType type, int amount) = 0;
+    // Takes one booster the player owns.
+    virtual void UseBooster(BoosterType type) = 0;
 
 protected:
     ~BoosterStock() = default;

@@ -5,21 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace Tessel::Game::Common {
-
-namespace {
-
-Core::Node& RootOf(Core::Node& node) {
-    Core::Node* root = &node;
-    while (root->GetParent()) {
-        root = root->GetParent();
-    }
-    return *root;
-}
-
-} // namespace
 
 bool GameBoard::CellHasIce(int index) const {
     const auto cell = static_cast<std::size_t>(index);
@@ -27,24 +16,32 @@ bool GameBoard::CellHasIce(int index) const {
     return levelTile && levelTile->elementType == ElementType::Ice;
 }
 
+Tile* GameBoard::TouchedTile() const {
+    const Core::Node* root = &GetNode();
+    while (root->GetParent()) {
+        root = root->GetParent();
+    }
+    Core::Node* hit = Core::HitTest(const_cast<Core::Node&>(*root),
+                                    engine_.ScreenToWorld(engine_.touch.screenPosition));
+    return hit && hit->tag == "Tile" ? TileOf(hit) : nullptr;
+}
+
+bool GameBoard::IsReadyForInput() const {
+    return !handOverPending_ && IsAtRest() && pendingActions_.empty() && !currentlyAwarding;
+}
+
 void GameBoard::HandleInput() {
-    if (handOverPending_ || !IsBoardMine() || inputLocked || currentlySwapping ||
-        currentlyAwarding) {
+    if (!IsBoardMine() || !IsReadyForInput()) {
         return;
     }
     const Core::TouchState& touch = engine_.touch;
-    auto touchedTile = [&]() -> Tile* {
-        Core::Node* hit =
-            Core::HitTest(RootOf(GetNode()), engine_.ScreenToWorld(touch.screenPosition));
-        return hit && hit->tag == "Tile" ? TileOf(hit) : nullptr;
-    };
 
     if (touch.pressed) {
         drag = true;
         // A press that selects nothing also drops an earlier selection, so a drag only ever
         // moves the piece its own touch started on.
         selectedTile = nullptr;
-        Tile* pressed = touchedTile();
+        Tile* pressed = TouchedTile();
         const int index = CellOf(pressed);
         if (index >= 0 && (CellHasIce(index) || IsKind(pressed, TileKind::SpecialBlock))) {
             return; // nothing more this frame
@@ -63,7 +60,7 @@ void GameBoard::HandleInput() {
     if (!drag || !selectedTile) {
         return;
     }
-    Tile* other = touchedTile();
+    Tile* other = TouchedTile();
     if (!other || other == selectedTile || IsKind(other, TileKind::SpecialBlock)) {
         return;
     }
@@ -73,13 +70,11 @@ void GameBoard::HandleInput() {
     if (otherIndex < 0 || selectedIndex < 0 || CellHasIce(otherIndex)) {
         return;
     }
-    const int dx = std::abs(otherIndex % level.width - selectedIndex % level.width);
-    const int dy = std::abs(otherIndex / level.width - selectedIndex / level.width);
-    if (dx > 1 || dy > 1 || (dx == 1 && dy == 1)) {
+    if (!AreNeighbours(selectedIndex, otherIndex)) {
         return;
     }
 
-    if (comboDetector.GetCombo(other, selectedTile)) {
+    if (comboDetector.IsCombo(other, selectedTile)) {
         SendBoardMove(BoardMove::PerformComboMove, selectedIndex, otherIndex);
         return;
     }
@@ -96,6 +91,27 @@ void GameBoard::HandleInput() {
     AnimateRefusedSwap(selected, selectedIndex, other, otherIndex);
     selectedTile = nullptr;
     PlaySound("Error");
+}
+
+bool GameBoard::AreNeighbours(int indexA, int indexB) const {
+    const int dx = std::abs(indexA % level.width - indexB % level.width);
+    const int dy = std::abs(indexA / level.width - indexB / level.width);
+    return dx + dy == 1;
+}
+
+void GameBoard::RecordSwappedPieces(Tile* selected, Tile* other) {
+    lastSelectedTile = selected;
+    lastSelectedTileX = selected->x;
+    lastSelectedTileY = selected->y;
+    if (const Candy* candy = AsCandy(selected)) {
+        lastSelectedCandyColor = candy->color;
+    }
+    lastOtherSelectedTile = other;
+    lastOtherSelectedTileX = other->x;
+    lastOtherSelectedTileY = other->y;
+    if (const Candy* candy = AsCandy(other)) {
+        lastOtherSelectedCandyColor = candy->color;
+    }
 }
 
 void GameBoard::AnimateRefusedSwap(Tile* selected, int selectedIndex, Tile* other, int otherIndex) {
@@ -144,14 +160,14 @@ void GameBoard::ExchangeCells(int indexA, int indexB) {
     b->y = indexB / level.width;
 }
 
-void GameBoard::StartSwapAnimation(Tile* selected, Tile* other, Combo* combo) {
+void GameBoard::StartSwapAnimation(Tile* selected, Tile* other, std::unique_ptr<Combo> combo) {
     Core::Tweens& tweens = engine_.GetTweens();
     const Core::Vector3 selectedPosition = selected->GetNode().Position();
     const Core::Vector3 otherPosition = other->GetNode().Position();
     selected->GetNode().sortingOrder = 1;
     currentlySwapping = true;
     tweens.Move(selected->GetNode(), otherPosition, SWAP_TIME, Core::Easing::Linear,
-                [this, selected, combo] {
+                [this, selected, combo = std::move(combo)] {
                     currentlySwapping = false;
                     selected->GetNode().sortingOrder = 0;
                     if (combo) {
@@ -177,19 +193,7 @@ void GameBoard::PerformNormalMove(int idxSelectedTile, int idxOtherTile,
     ExchangeCells(idxSelectedTile, idxOtherTile);
     swapDirection = sameColumn ? SwapDirection::Vertical : SwapDirection::Horizontal;
 
-    lastSelectedTile = selectedTile;
-    lastSelectedTileX = selectedTile->x;
-    lastSelectedTileY = selectedTile->y;
-    if (const Candy* candy = AsCandy(selectedTile)) {
-        lastSelectedCandyColor = candy->color;
-    }
-    lastOtherSelectedTile = other;
-    lastOtherSelectedTileX = other->x;
-    lastOtherSelectedTileY = other->y;
-    if (const Candy* candy = AsCandy(other)) {
-        lastOtherSelectedCandyColor = candy->color;
-    }
-
+    RecordSwappedPieces(selectedTile, other);
     selectedTile = nullptr;
     DetectPossibleSwaps(possibleSwaps);
     PerformMove();
@@ -201,9 +205,11 @@ void GameBoard::PerformComboMove(int idxSelectedTile, int idxOtherTile,
         return;
     }
     // The combination is chosen on arrival, from the pieces as they were before the swap; two
-    // pieces that set none off make no combination move.
-    Combo* combo = comboDetector.GetCombo(tiles[static_cast<std::size_t>(idxOtherTile)],
-                                          tiles[static_cast<std::size_t>(idxSelectedTile)]);
+    // pieces that set none off make no combination move. The swap's end owns it until it has
+    // resolved.
+    std::unique_ptr<Combo> combo =
+        comboDetector.GetCombo(tiles[static_cast<std::size_t>(idxOtherTile)],
+                               tiles[static_cast<std::size_t>(idxSelectedTile)]);
     if (!combo) {
         engine_.GetLog().Warning("PerformComboMove refused: cells " +
                                  std::to_string(idxSelectedTile) + " and " +
@@ -213,7 +219,7 @@ void GameBoard::PerformComboMove(int idxSelectedTile, int idxOtherTile,
     lastActionPlayer = sender;
     selectedTile = tiles[static_cast<std::size_t>(idxSelectedTile)];
     Tile* other = tiles[static_cast<std::size_t>(idxOtherTile)];
-    StartSwapAnimation(selectedTile, other, combo);
+    StartSwapAnimation(selectedTile, other, std::move(combo));
     ExchangeCells(idxSelectedTile, idxOtherTile);
 
     lastSelectedTile = selectedTile;

@@ -104,27 +104,94 @@ void GameBoard::OnRoomMessage(std::string_view name,
         }
         return;
     }
-    for (const BoardMove move : {BoardMove::PerformNormalMove, BoardMove::PerformComboMove}) {
-        if (name != BoardMoveName(move)) {
-            continue;
-        }
-        if (!IsFromOwner(name, sender)) {
-            return;
-        }
-        const auto* selected = ArgumentAt<std::int32_t>(arguments, 0);
-        const auto* other = ArgumentAt<std::int32_t>(arguments, 1);
-        if (arguments.size() != 2 || !selected || !other) {
-            refuse("the arguments are not two cells");
-            return;
-        }
-        if (move == BoardMove::PerformNormalMove) {
-            PerformNormalMove(*selected, *other, sender);
-        } else {
-            PerformComboMove(*selected, *other, sender);
-        }
+    std::optional<BoardAction> action = ReadBoardAction(name, arguments, sender);
+    if (!action) {
         return;
     }
-    refuse("the board has no such message");
+    // The sender acted on its copy at rest; this copy may still be settling from the last
+    // action, which on the sender ended before it acted. The action waits for this copy to come
+    // to rest too, so that both copies take it in the same state.
+    if (pendingActions_.empty() && IsAtRest()) {
+        Execute(*action);
+        return;
+    }
+    pendingActions_.push_back(std::move(*action));
+    if (!pendingActionsSequence_.IsRunning()) {
+        pendingActionsSequence_ = sequences_.Start(RunPendingActions());
+    }
+}
+
+std::optional<GameBoard::BoardAction>
+GameBoard::ReadBoardAction(std::string_view name, std::span<const Platform::RoomArgument> arguments,
+                           const Platform::RoomPlayer& sender) const {
+    auto refuse = [&](std::string_view why) {
+        engine_.GetLog().Warning(std::string(name) + " refused: " + std::string(why));
+        return std::nullopt;
+    };
+    static constexpr std::pair<std::string_view, BoardAction::Kind> ACTIONS[] = {
+        {BoardMoveName(BoardMove::PerformNormalMove), BoardAction::Kind::NormalMove},
+        {BoardMoveName(BoardMove::PerformComboMove), BoardAction::Kind::ComboMove},
+        {"PerformBoosterMove", BoardAction::Kind::Booster},
+        {"PerformSwitchBoosterMove", BoardAction::Kind::Switch},
+        {"OnOpponentAcornThief", BoardAction::Kind::Thief},
+    };
+    const auto* known = std::find_if(std::begin(ACTIONS), std::end(ACTIONS),
+                                     [&](const auto& entry) { return entry.first == name; });
+    if (known == std::end(ACTIONS)) {
+        return refuse("the board has no such message");
+    }
+    // Ownership is judged on arrival: the room delivers a hand-over in order after the actions
+    // sent before it, however long an action then waits for the board.
+    if (!IsFromOwner(name, sender)) {
+        return std::nullopt;
+    }
+    BoardAction action{known->second, 0, 0, sender};
+    if (action.kind == BoardAction::Kind::Thief) {
+        if (!arguments.empty()) {
+            return refuse("the theft carries no arguments");
+        }
+        return action;
+    }
+    const auto* first = ArgumentAt<std::int32_t>(arguments, 0);
+    const auto* second = ArgumentAt<std::int32_t>(arguments, 1);
+    if (arguments.size() != 2 || !first || !second) {
+        return refuse("the arguments are not two numbers");
+    }
+    action.first = *first;
+    action.second = *second;
+    return action;
+}
+
+void GameBoard::Execute(const BoardAction& action) {
+    switch (action.kind) {
+    case BoardAction::Kind::NormalMove:
+        PerformNormalMove(action.first, action.second, action.sender);
+        break;
+    case BoardAction::Kind::ComboMove:
+        PerformComboMove(action.first, action.second, action.sender);
+        break;
+    case BoardAction::Kind::Booster:
+        PerformBoosterMove(action.first, action.second, action.sender);
+        break;
+    case BoardAction::Kind::Switch:
+        PerformSwitchBoosterMove(action.first, action.second, action.sender);
+        break;
+    case BoardAction::Kind::Thief:
+        OnOpponentAcornThief(action.sender);
+        break;
+    }
+}
+
+Core::Sequence GameBoard::RunPendingActions() {
+    const ResolvingScope resolving(*this);
+    while (!pendingActions_.empty()) {
+        while (!IsAtRest()) {
+            co_await Core::NextFrame();
+        }
+        const BoardAction action = std::move(pendingActions_.front());
+        pendingActions_.pop_front();
+        Execute(action);
+    }
 }
 
 void GameBoard::SendBoardMove(BoardMove move, int idxSelectedTile, int idxOtherTile) {

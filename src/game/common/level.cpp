@@ -1,5 +1,6 @@
 #include "game/common/level.h"
 
+#include "core/enum_traits.h"
 #include "game/common/string_serializer_utils.h"
 
 #include <cstdint>
@@ -31,6 +32,20 @@ void Level::Validate(Core::ResourceProblems& problems) const {
             problems.Add("goals[" + std::to_string(index) + "].amount",
                          "must be from 0 to " + std::to_string(MAX_COLLECTABLES_DUE) + ", found " +
                              std::to_string(collect->amount));
+        }
+        // A reward is one of the boosters won in a level: the set-up empties the player's stock
+        // of it, which for a booster from the shop would throw away what the player bought. A
+        // reward for nothing would pay out at every explosion.
+        const auto* reward = dynamic_cast<const CollectableRewardGoal*>(goals[index].get());
+        if (reward && static_cast<int>(reward->boosterReward) <= 3) {
+            problems.Add("goals[" + std::to_string(index) + "].boosterReward",
+                         "must be a booster won in a level (ColorBombTemporary, MagicWand, "
+                         "AcornThief or LollipopTemporary), found " +
+                             std::string(Core::EnumName(reward->boosterReward)));
+        }
+        if (reward && reward->amount < 1) {
+            problems.Add("goals[" + std::to_string(index) + "].amount",
+                         "must be at least 1, found " + std::to_string(reward->amount));
         }
     }
 }

@@ -1,5 +1,6 @@
 // The pop-ups a level scene opens, registered in one call: the goals, win and lose pop-ups, the
-// out-of-moves offer, the pause and exit pop-ups, the bonus notice and the dropped-opponent wait.
+// out-of-moves offer, the pause and exit pop-ups, the bonus notice, the dropped-opponent wait, the
+// booster shop and progress pop-ups, and the notice of a board being regenerated.
 #pragma once
 
 namespace Tessel::Core {

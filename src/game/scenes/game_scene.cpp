@@ -15,6 +15,8 @@
 #include "game/common/puzzle_match_manager.h"
 #include "game/common/stored_keys.h"
 #include "game/popups/level_goals_popup.h"
+#include "game/popups/regen_level_popup.h"
+#include "game/ui/booster_bar.h"
 #include "game/ui/compliment_text.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/girl.h"
@@ -60,9 +62,13 @@ GameScene& GameScene::Build(Core::Node& sceneRoot, const GameServices& services)
     canvasObject.AddComponent<Core::Canvas>();
     scene.canvas = &canvasObject;
     scene.gameUi = &UI::GameUi::Build(canvasObject, services.sprites);
+    scene.boosterBar = &UI::BoosterBar::Build(canvasObject, services.sprites, scene);
     Core::AnimatedButton& pause = Core::PopupLayout::Button(
         canvasObject, "PauseButton", {440.0f, 880.0f}, {120.0f, 120.0f}, "II");
     pause.onClick.AddListener([&scene] { scene.OnPauseButtonPressed(); });
+    // Over the bar and the pause button, which it keeps from being pressed in booster mode; the
+    // pop-ups open over it.
+    scene.BuildBoosterOverlay(canvasObject);
 
     scene.boardCenter = &sceneRoot.CreateChild("BoardCenter");
     // The board the room layer makes goes here, ahead of the pools, so that it is destroyed
@@ -85,6 +91,8 @@ void GameScene::Register(const GameServices& services) {
 
 GameScene::~GameScene() {
     services_.room.RemoveCallbackTarget(*this);
+    // The overlay's fades call back into the scene.
+    services_.engine.GetTweens().Kill(this);
 }
 
 void GameScene::Awake() {
@@ -226,13 +234,22 @@ void GameScene::FrameStep() {
         services_.room.LeaveRoom(true);
         return;
     }
-    if (!HasOpenPopup()) {
+    if (HasOpenPopup()) {
+        return;
+    }
+    if (boosterMode && currentBoosterButton) {
+        if (currentBoosterButton->GetBoosterType() == BoosterType::Switch) {
+            gameBoard->HandleSwitchBoosterInput(*currentBoosterButton);
+        } else {
+            gameBoard->HandleBoosterInput(*currentBoosterButton);
+        }
+    } else {
         gameBoard->HandleInput();
     }
 }
 
 void GameScene::OpenRegenLevelPopup() {
-    OpenPopup<Core::Popup>("Popups/RegenLevelPopup");
+    OpenPopup<Popups::RegenLevelPopup>(Core::PopupPath<Popups::RegenLevelPopup>());
 }
 
 void GameScene::OpenSpecialCandiesAwardPopup() {

@@ -2,25 +2,30 @@
 // room layer for the board, wires the board to the display and the pools, shows the goals and
 // starts play, routes the touches to the board every frame, and carries out the end of the level
 // on this client (progress, stars and best score, the bonus, the end pop-ups, leaving the room).
-// It waits for a dropped opponent and owns the pause button and the compliments.
+// It waits for a dropped opponent and owns the pause button, the booster bar with its booster
+// mode and the compliments.
 #pragma once
 
 #include "core/base_scene.h"
 #include "core/event.h"
 #include "core/sequence.h"
+#include "core/tween.h"
 #include "game/common/game_board.h"
 #include "game/common/game_board_links.h"
 #include "game/common/game_services.h"
 #include "game/common/level.h"
 #include "game/popups/game_scene_controls.h"
+#include "game/ui/booster_bar_scene.h"
 #include "platform/room_layer.h"
 
 #include <optional>
 #include <string>
 
 namespace Tessel::Core {
+class Image;
 class Node;
-}
+class Text;
+} // namespace Tessel::Core
 
 namespace Tessel::Game::UI {
 class GameUi;
@@ -35,6 +40,7 @@ namespace Tessel::Game::Scenes {
 class GameScene : public Core::BaseScene,
                   public Common::GameBoardScene,
                   public Popups::GameSceneControls,
+                  public UI::BoosterBarScene,
                   public Platform::RoomCallbacks {
 public:
     static constexpr std::string_view SCENE_NAME = "GameScene";
@@ -43,12 +49,15 @@ public:
     // Event codes of the end of the level, raised by the master to every player.
     static constexpr std::uint8_t EndGameVictory = 1;
     static constexpr std::uint8_t EndGameLoss = 2;
+    static constexpr double BOOSTER_OVERLAY_FADE_IN_TIME = 0.4;  // seconds
+    static constexpr double BOOSTER_OVERLAY_FADE_OUT_TIME = 0.2; // seconds
 
     explicit GameScene(const Common::GameServices& services);
     ~GameScene() override;
 
-    // Builds the scene's objects under its root: the controller, the canvas with the display and
-    // the pause button, the board's centre and the pools.
+    // Builds the scene's objects under its root: the controller, the canvas with the display, the
+    // booster bar, the pause button and the booster mode's overlay, the board's centre and the
+    // pools.
     static GameScene& Build(Core::Node& sceneRoot, const Common::GameServices& services);
     // Registers the scene under SCENE_NAME with the scene manager.
     static void Register(const Common::GameServices& services);
@@ -59,7 +68,7 @@ public:
     Common::Level level;
     Common::FxPool* fxPool = nullptr;
     Common::TilePool* tilePool = nullptr;
-    Common::GameBoardBoosterBar* boosterBar = nullptr; // none until the scene has one
+    Common::GameBoardBoosterBar* boosterBar = nullptr; // none on a scene built without one
     Core::Node* boardCenter = nullptr;
     bool gameStarted = false;
     bool gameFinished = false;
@@ -67,6 +76,14 @@ public:
     int disconnectedTimeLeft = 0; // seconds
     Core::SequenceHandle disconnectedCountdownSequence;
     bool vibrationsEnabled = false;
+    bool boosterMode = false; // a booster is selected and the next touch applies it
+    // The selected booster's button: one of the bar's, or a tool's own.
+    Common::GameBoardBoosterButton* currentBoosterButton = nullptr;
+    Core::TweenHandle ingameBoosterBgTweenId; // the overlay's running fade-in, to cancel it
+    // The darkening overlay of booster mode and the booster's prompt on it, each with a fade
+    // group (UI::FadeGroup) on its node.
+    Core::Image* ingameBoosterPanel = nullptr;
+    Core::Text* ingameBoosterText = nullptr;
     // Handed to the board: what the master hands out instead of its own choice (a tool's level
     // and seed).
     const Common::LevelPreset* levelPreset = nullptr; // outlives the scene
@@ -86,6 +103,21 @@ public:
     void OpenRegenLevelPopup() override;
     void OpenSpecialCandiesAwardPopup() override;
     void OpenWinPopup() override;
+    void DisableBoosterMode() override;
+    // Also the booster bar's.
+    void OpenProgressBoosterPopup(Common::GameBoardBoosterButton& button) override;
+
+    // Booster mode, entered by the booster bar's buttons or by a tool with a button of its own;
+    // the button must stay alive while booster mode lasts. Out of turn the progress pop-up opens
+    // instead.
+    void EnableBoosterMode(Common::GameBoardBoosterButton& button) override;
+    void FadeInInGameBoosterOverlay();
+    void FadeOutInGameBoosterOverlay();
+
+    // The booster bar's other requests.
+    void OpenBuyBoostersPopup(Common::GameBoardBoosterButton& button) override;
+    void ConsumeAcornThief(Common::GameBoardBoosterButton& button) override;
+    bool CurrentlyAwarding() const override;
 
     // Play control, also for the pop-ups.
     void StartGame() override;
@@ -126,6 +158,12 @@ private:
     // Leaves the room, staying in it as an inactive player; a single-player room is kept, so
     // that the level can be replayed.
     void LeaveRoomAfterTheEnd();
+
+    // The overlay of booster mode under `canvasObject`, hidden and letting touches through.
+    void BuildBoosterOverlay(Core::Node& canvasObject);
+    // Sets the alpha of the overlay's two fade groups.
+    void SetBoosterOverlayAlpha(float alpha);
+    void SetBoosterOverlayBlocksTouches(bool block);
 
     bool victoryRaised_ = false;        // the victory of this attempt went out already
     Core::Node* boardParent_ = nullptr; // where the board is made

@@ -1,6 +1,7 @@
 #include "game/ui/game_ui.h"
 
 #include "core/canvas.h"
+#include "core/engine.h"
 #include "core/graphic.h"
 #include "core/popup_layout.h"
 #include "core/rect_transform.h"
@@ -300,6 +301,25 @@ float GameUi::GetOccupiedHeight() const {
     const float bottom =
         bottomBarBoundsSprite ? Core::CurrentRect(bottomBarBoundsSprite->GetNode()).height : 0.0f;
     return (top + bottom) * CanvasScale(gameUICanvas);
+}
+
+Core::Vector3 GameUi::WorldCentreOf(const Core::Node* group) const {
+    if (!group) {
+        return {};
+    }
+    const Core::Rect rect = Core::CurrentRect(*group);
+    const float scale = CanvasScale(gameUICanvas);
+    const Core::Vector3 screenPoint{(rect.x + rect.width * 0.5f) * scale,
+                                    (rect.y + rect.height * 0.5f) * scale, 0.0f};
+    return GetNode().GetEngine().ScreenToWorld(screenPoint);
+}
+
+Core::Vector3 GameUi::GetGoalGroupPosition() const {
+    return WorldCentreOf(goalGroup);
+}
+
+Core::Vector3 GameUi::GetOpponentGoalGroupPosition() const {
+    return WorldCentreOf(opponentGoalGroup);
 }
 
 } // namespace Tessel::Game::UI

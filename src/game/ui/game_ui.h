@@ -74,6 +74,12 @@ public:
     void UpdateGoals(const Common::GameState& state) override;
     void UpdateOpponentGoals(const Common::GameState& state) override;
     float GetOccupiedHeight() const override;
+    Core::Vector3 GetGoalGroupPosition() const override;
+    Core::Vector3 GetOpponentGoalGroupPosition() const override;
+
+private:
+    // The world point under the centre of an element of the canvas.
+    Core::Vector3 WorldCentreOf(const Core::Node* group) const;
 };
 
 } // namespace Tessel::Game::UI

@@ -27,7 +27,7 @@ std::unique_ptr<Goal> Score(int score) {
 
 std::unique_ptr<Goal> Reward(int amount) {
     auto goal = std::make_unique<CollectableRewardGoal>();
-    goal->boosterReward = BoosterType::Bomb;
+    goal->boosterReward = BoosterType::MagicWand;
     goal->candyType = CandyColor::Red;
     goal->amount = amount;
     return goal;
@@ -63,7 +63,7 @@ TEST_F(GameBoardGoalsTest, AReachedRewardGoalPaysOneBoosterPerUpdate) {
     board.UpdateGoals();
     EXPECT_EQ(board.LocalGameState.candiesUsed[CandyColor::Red], 20) << "5 left of 10";
     EXPECT_EQ(rig.IncreasedBoosters(),
-              (std::vector<BoosterType>{BoosterType::Bomb, BoosterType::Bomb}));
+              (std::vector<BoosterType>{BoosterType::MagicWand, BoosterType::MagicWand}));
     EXPECT_EQ(Sounds("ReachedGoal"), 2);
 }
 

@@ -210,6 +210,7 @@ TEST_F(GameBoardSetupTest, CollectablesOnTheBoardAreNoLongerDueFromRefills) {
     level.goals.push_back(std::move(goal));
     auto reward = std::make_unique<CollectableRewardGoal>();
     reward->boosterReward = BoosterType::LollipopTemporary;
+    reward->amount = 10;
     level.goals.push_back(std::move(reward));
     GameBoard& board = SetUp(level);
     EXPECT_EQ(board.eligibleCollectables,

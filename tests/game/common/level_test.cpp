@@ -135,13 +135,13 @@ TEST(Level, ReadsEnumerationNumbersAsTheMembersTheyAreValuesOf) {
         R"({"width":1,"height":1,"tiles":[{"$type":"Tessel.Game.Common.SpecialCandyTile",)"
         R"("type":"YellowCandyVerticalStriped","elementType":"Syrup2"}],"limitType":"Time",)"
         R"("goals":[{"$type":"Tessel.Game.Common.CollectableRewardGoal","boosterReward":)"
-        R"("LollipopTemporary","candyType":"Purple"}],"availableColors":["Yellow","Orange"],)"
+        R"("LollipopTemporary","candyType":"Purple","amount":4}],"availableColors":["Yellow","Orange"],)"
         R"("awardedSpecialCandyType":"Wrapped","availableBoosters":{"MagicWand":true}})");
     const Level byNumber = ReadLevel(
         R"({"width":1,"height":1,"tiles":[{"$type":"Tessel.Game.Common.SpecialCandyTile",)"
         R"("type":11,"elementType":4}],"limitType":1,)"
         R"("goals":[{"$type":"Tessel.Game.Common.CollectableRewardGoal","boosterReward":7,)"
-        R"("candyType":3}],"availableColors":[5,2],)"
+        R"("candyType":3,"amount":4}],"availableColors":[5,2],)"
         R"("awardedSpecialCandyType":1,"availableBoosters":[{"Key":5,"Value":true}]})");
 
     EXPECT_TRUE(byName == byNumber);
@@ -317,6 +317,17 @@ INSTANTIATE_TEST_SUITE_P(
             .problem = "Levels/7: goals[0].amount: must be from 0 to 1000, found 2147483647",
             .goals = R"({"$type":"Tessel.Game.Common.CollectCollectableGoal",)"
                      R"("collectableType":"Cherry","amount":2147483647})"},
+        LevelProblem{
+            .name = "RewardFromTheShop",
+            .problem =
+                "Levels/7: goals[0].boosterReward: must be a booster won in a level "
+                "(ColorBombTemporary, MagicWand, AcornThief or LollipopTemporary), found Bomb",
+            .goals = R"({"$type":"Tessel.Game.Common.CollectableRewardGoal",)"
+                     R"("boosterReward":"Bomb","candyType":"Red","amount":5})"},
+        LevelProblem{.name = "RewardForNothing",
+                     .problem = "Levels/7: goals[0].amount: must be at least 1, found 0",
+                     .goals = R"({"$type":"Tessel.Game.Common.CollectableRewardGoal",)"
+                              R"("boosterReward":"MagicWand","candyType":"Red","amount":0})"},
         LevelProblem{.name = "EmptyColors",
                      .problem = "Levels/7: availableColors: empty: every random candy and every "
                                 "refill draws from it",

@@ -1,0 +1,116 @@
+#include "core/graphic.h"
+#include "game/common/boosters_system.h"
+#include "game/common/game_state.h"
+#include "game/common/goal.h"
+#include "game/common/level.h"
+#include "game/ui/booster_bar_rig.h"
+#include "game/ui/booster_icons.h"
+#include "game/ui/buy_booster_button.h"
+#include "game/ui/goal_ui_element.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace Tessel::Game::UI {
+namespace {
+
+using Common::BoosterType;
+using Common::CandyColor;
+
+GoalUiElement& GoalOf(const BuyBoosterButton& button) {
+    return *button.goalElement->GetComponent<GoalUiElement>();
+}
+
+class BoosterBarTest : public ::testing::Test {
+protected:
+    Testing::BoosterBarRig rig;
+};
+
+TEST_F(BoosterBarTest, ShowsTheFirstAllowedKindsInTypeOrderAsFarAsTheButtonsGo) {
+    ASSERT_EQ(rig.bar.buttons.size(), 4u);
+    Common::Level level;
+    // Listed out of order, one of them switched off: six allowed kinds for four buttons.
+    for (BoosterType type :
+         {BoosterType::LollipopTemporary, BoosterType::MagicWand, BoosterType::Switch,
+          BoosterType::Lollipop, BoosterType::AcornThief, BoosterType::ColorBombTemporary}) {
+        level.availableBoosters[type] = true;
+    }
+    level.availableBoosters[BoosterType::Bomb] = false;
+    rig.Inventory().IncreaseBoosters(BoosterType::Switch, 2);
+
+    rig.bar.SetData(level);
+
+    const std::vector<BoosterType> shown{BoosterType::Lollipop, BoosterType::Switch,
+                                         BoosterType::ColorBombTemporary, BoosterType::MagicWand};
+    const std::vector<std::string_view> icons{BoosterIcons::LOLLIPOP, BoosterIcons::SWITCH,
+                                              BoosterIcons::COLOR_BOMB, BoosterIcons::MAGIC_WAND};
+    for (std::size_t j = 0; j < shown.size(); ++j) {
+        SCOPED_TRACE(j);
+        const BuyBoosterButton& button = *rig.bar.buttons[j];
+        EXPECT_TRUE(button.GetNode().IsActiveSelf());
+        EXPECT_EQ(button.GetBoosterType(), shown[j]);
+        EXPECT_EQ(button.boosterImage->GetSprite().name, icons[j]);
+        EXPECT_FALSE(rig.bar.lockedBoosters[j]->IsActiveSelf());
+    }
+    EXPECT_EQ(rig.bar.buttons[1]->amountText->GetText(), "2");
+    EXPECT_TRUE(rig.bar.buttons[0]->moreGroup->IsActiveSelf());
+}
+
+TEST_F(BoosterBarTest, HidesTheButtonsALevelDoesNotUseAndKeepsTheirLocks) {
+    Common::Level first;
+    first.availableBoosters = {{BoosterType::Lollipop, true}, {BoosterType::Bomb, true}};
+    rig.bar.SetData(first);
+    Common::Level second;
+    second.availableBoosters = {{BoosterType::ColorBomb, true}};
+    rig.bar.SetData(second);
+
+    EXPECT_EQ(rig.bar.buttons[0]->GetBoosterType(), BoosterType::ColorBomb);
+    EXPECT_TRUE(rig.bar.buttons[0]->GetNode().IsActiveSelf());
+    for (std::size_t j = 1; j < rig.bar.buttons.size(); ++j) {
+        EXPECT_FALSE(rig.bar.buttons[j]->GetNode().IsActiveSelf()) << j;
+    }
+    EXPECT_TRUE(rig.bar.lockedBoosters[3]->IsActiveSelf());
+}
+
+TEST_F(BoosterBarTest, TheRewardBoostersShowTheGoalThatWinsThemAndItsProgress) {
+    Common::Level level;
+    level.availableBoosters = {{BoosterType::Bomb, true}, {BoosterType::MagicWand, true}};
+    level.goals.push_back(Testing::RewardGoal(BoosterType::AcornThief, CandyColor::Red, 4));
+    level.goals.push_back(Testing::RewardGoal(BoosterType::MagicWand, CandyColor::Green, 10));
+    level.goals.push_back(Testing::RewardGoal(BoosterType::Bomb, CandyColor::Blue, 3));
+    rig.bar.SetData(level);
+
+    const BuyBoosterButton& bomb = *rig.bar.buttons[0];
+    const BuyBoosterButton& wand = *rig.bar.buttons[1];
+    EXPECT_FALSE(bomb.goalElement->IsActiveSelf());
+    EXPECT_EQ(GoalOf(bomb).currentGoal, nullptr);
+    ASSERT_TRUE(wand.goalElement->IsActiveSelf());
+    EXPECT_EQ(GoalOf(wand).currentGoal, level.goals[1].get());
+    EXPECT_EQ(GoalOf(wand).amountText->GetText(), "10");
+
+    Common::GameState state;
+    state.AddCandy(CandyColor::Green, 4);
+    state.AddCandy(CandyColor::Blue, 3);
+    rig.bar.UpdateBoosterGoals(state);
+    EXPECT_EQ(GoalOf(wand).amountText->GetText(), "6");
+    EXPECT_EQ(GoalOf(bomb).currentAmount, 0);
+}
+
+TEST_F(BoosterBarTest, AButtonStartsWithItsGoalShownOnlyForTheBoostersALevelHandsOut) {
+    BoosterBar& unstarted =
+        BoosterBar::Build(*rig.popupRig.scene->canvas, rig.popupRig.sprites, rig.scene);
+    const std::vector<BoosterType> types{BoosterType::Lollipop, BoosterType::ColorBomb,
+                                         BoosterType::ColorBombTemporary, BoosterType::AcornThief};
+    for (std::size_t j = 0; j < types.size(); ++j) {
+        unstarted.buttons[j]->boosterType = types[j];
+    }
+    Core::StartBehaviours(unstarted.GetNode());
+    const std::vector<bool> shown{false, false, true, true};
+    for (std::size_t j = 0; j < types.size(); ++j) {
+        EXPECT_EQ(unstarted.buttons[j]->goalElement->IsActiveSelf(), shown[j]) << j;
+    }
+}
+
+} // namespace
+} // namespace Tessel::Game::UI
