@@ -1,5 +1,6 @@
 #include "core/number_text.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 namespace Tessel::Core {
@@ -14,6 +15,21 @@ std::string TwoDigits(int value) {
 
 std::string MinutesAndSeconds(int seconds) {
     return TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60);
+}
+
+std::string GroupedNumber(int value) {
+    const std::string digits = std::to_string(value);
+    const std::size_t firstDigit = value < 0 ? 1u : 0u;
+    std::string grouped;
+    grouped.reserve(digits.size() + digits.size() / 3);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const std::size_t digitsLeft = digits.size() - i;
+        if (i > firstDigit && digitsLeft % 3 == 0) {
+            grouped.push_back(',');
+        }
+        grouped.push_back(digits[i]);
+    }
+    return grouped;
 }
 
 } // namespace Tessel::Core

@@ -1,5 +1,6 @@
-// Numbers as the game's texts show them: at least two digits ("07"), and a span of seconds as
-// its minutes and seconds components ("01:30"), whole hours left out.
+// Numbers as the game's texts show them: at least two digits ("07"), a span of seconds as its
+// minutes and seconds components ("01:30"), whole hours left out, and balances with their
+// thousands grouped ("1,250").
 #pragma once
 
 #include <string>
@@ -10,5 +11,7 @@ namespace Tessel::Core {
 std::string TwoDigits(int value);
 // "mm:ss" of the minutes and seconds components of `seconds`: 90 shows "01:30", 3725 "02:05".
 std::string MinutesAndSeconds(int seconds);
+// The decimal number with a "," between each group of three digits and no fraction.
+std::string GroupedNumber(int value);
 
 } // namespace Tessel::Core

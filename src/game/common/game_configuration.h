@@ -112,6 +112,12 @@ struct GameConfiguration {
         {DailyBonusType::Coins3, 40},  {DailyBonusType::Coins4, 50},  {DailyBonusType::Coins5, 100},
         {DailyBonusType::Coins6, 300}, {DailyBonusType::Coins6, 500},
     };
+    // Where the rate-us offer sends a player's feedback by mail.
+    std::string supportEmailAddress = "support@tessel.example";
+    // What the settings' about notice says.
+    std::string aboutText = "Tessel, a match-3 puzzle game.";
+    // The game's identifier with the rewarded-video service.
+    std::string rewardedVideoGameId = "tessel-local";
 
     template <class V>
     void Describe(V& v) {
@@ -135,6 +141,9 @@ struct GameConfiguration {
         v.Field("spinWheelCost", spinWheelCost);
         v.Field("spinWheelCostIncrement", spinWheelCostIncrement);
         v.Field("spinWheelItems", spinWheelItems);
+        v.Field("supportEmailAddress", supportEmailAddress);
+        v.Field("aboutText", aboutText);
+        v.Field("rewardedVideoGameId", rewardedVideoGameId);
     }
 
     // The points for destroying a piece: the score of its kind (special candy, blocker,

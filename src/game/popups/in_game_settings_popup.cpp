@@ -10,54 +10,22 @@
 #include "core/sprite_swapper.h"
 #include "game/common/game_services.h"
 #include "game/common/stored_keys.h"
-#include "game/popups/level_popup_layout.h"
+#include "game/ui/switch_button.h"
 #include "platform/key_value_store.h"
 
 #include <string>
 
 namespace Tessel::Game::Popups {
-namespace {
-
-// The on/off icon on one of the button's children.
-Core::SpriteSwapper* IconOf(const Core::AnimatedButton* button) {
-    if (!button) {
-        return nullptr;
-    }
-    for (const auto& child : button->GetNode().Children()) {
-        if (auto* icon = child->GetComponent<Core::SpriteSwapper>()) {
-            return icon;
-        }
-    }
-    return nullptr;
-}
-
-Core::AnimatedButton& SwitchButton(Core::Node& parent, std::string name, Core::Vector2 centre,
-                                   std::string_view onSprite, std::string_view offSprite) {
-    constexpr Core::Vector2 SIZE{220.0f, 220.0f};
-    Core::AnimatedButton& button =
-        Core::PopupLayout::Button(parent, std::move(name), centre, SIZE, "");
-    Core::Image& image = LevelPopupLayout::Picture(button.GetNode(), "Icon", {}, SIZE, onSprite);
-    Core::SpriteSwapper& icon = image.GetNode().AddComponent<Core::SpriteSwapper>();
-    icon.image = &image;
-    icon.enabledSprite = image.GetSprite();
-    icon.disabledSprite = {std::string(offSprite), image.GetSprite().width,
-                           image.GetSprite().height};
-    button.onClick.AddListener([&icon] { icon.SwapSprite(); });
-    return button;
-}
-
-} // namespace
-
 void InGameSettingsPopup::Start() {
     Popup::Start();
     UpdateButtons();
 }
 
 void InGameSettingsPopup::UpdateButtons() {
-    if (Core::SpriteSwapper* icon = IconOf(soundButton)) {
+    if (Core::SpriteSwapper* icon = UI::SwitchIconOf(soundButton)) {
         icon->SetEnabled(services_.store.GetInt(Common::StoredKeys::SOUND_ENABLED) == 1);
     }
-    if (Core::SpriteSwapper* icon = IconOf(musicButton)) {
+    if (Core::SpriteSwapper* icon = UI::SwitchIconOf(musicButton)) {
         icon->SetEnabled(services_.store.GetInt(Common::StoredKeys::MUSIC_ENABLED) == 1);
     }
 }
@@ -103,10 +71,10 @@ std::unique_ptr<Core::Node> InGameSettingsPopup::Build(Core::Engine& engine,
         .SetText("Paused");
 
     popup.soundButton =
-        &SwitchButton(*root, "SoundButton", {-160.0f, 80.0f}, "UI/SoundOn", "UI/SoundOff");
+        &UI::SwitchButton(*root, "SoundButton", {-160.0f, 80.0f}, "UI/SoundOn", "UI/SoundOff");
     popup.soundButton->onClick.AddListener([&popup] { popup.OnSoundButtonPressed(); });
     popup.musicButton =
-        &SwitchButton(*root, "MusicButton", {160.0f, 80.0f}, "UI/MusicOn", "UI/MusicOff");
+        &UI::SwitchButton(*root, "MusicButton", {160.0f, 80.0f}, "UI/MusicOn", "UI/MusicOff");
     popup.musicButton->onClick.AddListener([&popup] { popup.OnMusicButtonPressed(); });
 
     Core::PopupLayout::Button(*root, "ExitButton", {0.0f, -250.0f}, {400.0f, 140.0f}, "Exit")

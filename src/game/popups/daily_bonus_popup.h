@@ -1,0 +1,48 @@
+// The daily bonus: the seven days of the cycle, those reached so far highlighted, and a button
+// that collects today's prize.
+#pragma once
+
+#include "core/popup.h"
+#include "game/common/enums.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Tessel::Core {
+class Engine;
+class Node;
+class PopupRegistry;
+} // namespace Tessel::Core
+
+namespace Tessel::Game::UI {
+class DailyBonusWidget;
+}
+
+namespace Tessel::Game::Popups {
+
+class DailyBonusPopup final : public Core::Popup {
+public:
+    static constexpr std::string_view CLASS_NAME = "DailyBonusPopup";
+    static constexpr int DAYS = 7;
+
+    std::vector<UI::DailyBonusWidget*> items; // one per day of the cycle, in day order
+    Common::DailyBonusType currentType = Common::DailyBonusType::Coins1;
+    int currentAmount = 0;
+
+    // Shows every day's configured prize, days 0 to `day` highlighted, and makes day `day`'s
+    // prize today's. A day beyond the configured days leaves nothing to collect.
+    void SetInfo(int day);
+    // Grants today's prize and closes; once only.
+    void OnButtonPressed();
+
+    // A plain layout: a centred box with a title, the seven days in two rows and a collect
+    // button.
+    static std::unique_ptr<Core::Node> Build(Core::Engine& engine);
+    static void Register(Core::PopupRegistry& registry);
+
+private:
+    bool hasPrize_ = false; // SetInfo found a configured prize for the day
+};
+
+} // namespace Tessel::Game::Popups

@@ -1,0 +1,24 @@
+// The pop-ups of the screens around the levels, registered in one call: the alert, the daily
+// bonus, the start pop-up of a level, the rate-us offer, the settings, the coin and lives shops
+// and the spin wheel with its prize.
+#pragma once
+
+namespace Tessel::Core {
+class PopupRegistry;
+}
+
+namespace Tessel::Game::Common {
+struct GameServices;
+}
+
+namespace Tessel::Game::UI {
+struct ShopServices;
+}
+
+namespace Tessel::Game::Popups {
+
+// Registers each with its plain layout; the services must outlive the registry's use.
+void RegisterMetaPopups(Core::PopupRegistry& registry, const Common::GameServices& services,
+                        const UI::ShopServices& shop);
+
+} // namespace Tessel::Game::Popups

@@ -1,0 +1,180 @@
+#include "game/popups/spin_wheel_popup.h"
+
+#include "core/animated_button.h"
+#include "core/base_scene.h"
+#include "core/engine.h"
+#include "core/graphic.h"
+#include "core/popup_layout.h"
+#include "core/popup_registry.h"
+#include "game/common/game_services.h"
+#include "game/common/prize_grant.h"
+#include "game/common/puzzle_match_manager.h"
+#include "game/popups/calendar_day.h"
+#include "game/popups/coin_shop_detour.h"
+#include "game/popups/level_popup_layout.h"
+#include "game/popups/spin_wheel_prize_popup.h"
+#include "game/ui/spin_wheel_widget.h"
+#include "platform/key_value_store.h"
+
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <random>
+#include <string>
+
+namespace Tessel::Game::Popups {
+
+void SpinWheelPopup::SetInfo(const std::vector<Common::SpinWheelItem>& wheelItems, int cost) {
+    spinWheelItems = wheelItems;
+    for (std::size_t i = 0; i < items.size() && i < spinWheelItems.size(); ++i) {
+        if (items[i]) {
+            items[i]->SetInfo(spinWheelItems[i].type, spinWheelItems[i].amount);
+        }
+    }
+    if (costText) {
+        costText->SetText(std::to_string(cost));
+    }
+}
+
+void SpinWheelPopup::Start() {
+    Popup::Start();
+    const std::optional<std::chrono::microseconds> sinceLastSpin =
+        services_.store.HasKey(dateLastSpinKey)
+            ? TimeSinceDay(services_.store.GetString(dateLastSpinKey),
+                           services_.device.GetLocalNow())
+            : std::nullopt;
+    if (sinceLastSpin && *sinceLastSpin < std::chrono::hours{24}) {
+        SetSpinCost();
+    } else {
+        SetFreeSpin();
+    }
+}
+
+void SpinWheelPopup::SetFreeSpin() {
+    isFreeSpin = true;
+    if (coinImage) {
+        coinImage->GetNode().SetActive(false);
+    }
+    if (costText) {
+        costText->GetNode().SetActive(false);
+    }
+    services_.store.SetInt(numSpinsKey, 0);
+}
+
+void SpinWheelPopup::SetSpinCost() {
+    const Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
+    if (!manager) {
+        return;
+    }
+    const Common::GameConfiguration& config = manager->gameConfig;
+    spinCost = config.spinWheelCost +
+               config.spinWheelCostIncrement * (services_.store.GetInt(numSpinsKey) - 1);
+    if (costText) {
+        costText->SetText(std::to_string(spinCost));
+    }
+}
+
+void SpinWheelPopup::OnSpinButtonPressed() {
+    Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
+    if (isSpinning || IsClosing() || !manager) {
+        return;
+    }
+    if (!isFreeSpin) {
+        if (services_.store.GetInt(Common::StoredKeys::NUM_COINS) < spinCost) {
+            Core::BaseScene* scene = parentScene;
+            Close();
+            if (scene) {
+                scene->OpenPopup<Core::Popup>(BUY_COINS_POPUP);
+            }
+            return;
+        }
+        manager->coinsSystem.SpendCoins(spinCost);
+    }
+    isSpinning = true;
+    std::uniform_int_distribution<int> segments(0, SEGMENTS - 1);
+    selectedItem = segments(services_.engine.PlatformRandom());
+    services_.store.SetInt(numSpinsKey, services_.store.GetInt(numSpinsKey) + 1);
+    services_.store.SetString(dateLastSpinKey, MidnightText(services_.device.GetLocalNow()));
+    const std::string_view trigger = SEGMENT_TRIGGERS[static_cast<std::size_t>(selectedItem)];
+    if (wheel) {
+        wheel->Spin(trigger);
+    } else {
+        OnSpinWheelAnimationFinished();
+    }
+}
+
+void SpinWheelPopup::OnCloseButtonPressed() {
+    // A spin under way ends with its prize; it is not left halfway.
+    if (!isSpinning) {
+        Close();
+    }
+}
+
+const Common::SpinWheelItem* SpinWheelPopup::WonItem() const {
+    const auto index = static_cast<std::size_t>(selectedItem);
+    return index < spinWheelItems.size() ? &spinWheelItems[index] : nullptr;
+}
+
+void SpinWheelPopup::OnSpinWheelAnimationFinished() {
+    Core::BaseScene* scene = parentScene;
+    const Common::SpinWheelItem* won = WonItem();
+    const Common::SpinWheelItem prize = won ? *won : Common::SpinWheelItem{};
+    Close();
+    AwardPrize();
+    if (scene && won) {
+        scene->OpenPopup<SpinWheelPrizePopup>(
+            SPIN_WHEEL_PRIZE_POPUP, [&prize](SpinWheelPrizePopup& popup) { popup.SetInfo(prize); });
+    }
+}
+
+void SpinWheelPopup::AwardPrize() {
+    Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
+    if (const Common::SpinWheelItem* won = WonItem(); won && manager) {
+        Common::GrantPrize(*manager, won->type, won->amount);
+    }
+}
+
+std::unique_ptr<Core::Node> SpinWheelPopup::Build(Core::Engine& engine,
+                                                  const Common::GameServices& services) {
+    static constexpr std::array<const char*, SEGMENTS> SEGMENT_NAMES{
+        "BlueDarkItem", "GreenItem", "YellowItem", "OrangeItem",
+        "PinkItem",     "RedItem",   "PurpleItem", "BlueLightItem"};
+    std::unique_ptr<Core::Node> root =
+        Core::PopupLayout::Box(engine, "SpinWheelPopup", {1000.0f, 1400.0f});
+    SpinWheelPopup& popup = root->AddComponent<SpinWheelPopup>(services);
+    Core::PopupLayout::Label(*root, "Title", {0.0f, 600.0f}, {900.0f, 120.0f}, 72.0f)
+        .SetText("Spin the wheel");
+
+    Core::Node& wheelObject =
+        Core::PopupLayout::Element(*root, "Wheel", {0.0f, 130.0f}, {760.0f, 760.0f});
+    wheelObject.AddComponent<Core::Image>().SetSprite({"UI/SpinWheel", 7.6f, 7.6f});
+    popup.wheelAnimator = &wheelObject.AddComponent<Core::Animator>();
+    popup.wheel = &wheelObject.AddComponent<UI::SpinWheel>();
+    popup.wheel->popup = &popup;
+    popup.wheel->wheelAnimator = popup.wheelAnimator;
+    // The segments clockwise from the top, a quarter of the wheel's width from its centre.
+    for (std::size_t i = 0; i < popup.items.size(); ++i) {
+        const double angle = static_cast<double>(i) * 2.0 * std::numbers::pi / SEGMENTS;
+        const Core::Vector2 centre{static_cast<float>(260.0 * std::sin(angle)),
+                                   static_cast<float>(260.0 * std::cos(angle))};
+        popup.items[i] = &UI::SpinWheelWidget::Build(wheelObject, SEGMENT_NAMES[i], centre);
+    }
+
+    Core::AnimatedButton& spin =
+        Core::PopupLayout::Button(*root, "SpinButton", {0.0f, -420.0f}, {460.0f, 160.0f}, "Spin");
+    spin.onClick.AddListener([&popup] { popup.OnSpinButtonPressed(); });
+    popup.coinImage = &LevelPopupLayout::Picture(*root, "Coin", {-70.0f, -560.0f}, {80.0f, 80.0f},
+                                                 LevelPopupLayout::COIN_SPRITE);
+    popup.costText =
+        &Core::PopupLayout::Label(*root, "CostText", {60.0f, -560.0f}, {200.0f, 90.0f}, 56.0f);
+    Core::PopupLayout::Button(*root, "CloseButton", {430.0f, 630.0f}, {110.0f, 110.0f}, "X")
+        .onClick.AddListener([&popup] { popup.OnCloseButtonPressed(); });
+    return root;
+}
+
+void SpinWheelPopup::Register(Core::PopupRegistry& registry, const Common::GameServices& services) {
+    registry.Register<SpinWheelPopup>(
+        [&services](Core::Engine& engine) { return Build(engine, services); });
+}
+
+} // namespace Tessel::Game::Popups

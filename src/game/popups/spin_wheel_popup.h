@@ -1,0 +1,88 @@
+// The spin wheel: eight prizes on a wheel, the first spin of each calendar day free and every
+// further one that day dearer than the one before. The wheel draws a segment, spins to it, and
+// the pop-up closes, hands out the prize and shows it.
+#pragma once
+
+#include "core/node.h"
+#include "core/popup.h"
+#include "game/common/game_configuration.h"
+#include "game/common/stored_keys.h"
+#include "game/ui/spin_wheel.h"
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Tessel::Core {
+class Animator;
+class Engine;
+class Image;
+class PopupRegistry;
+class Text;
+} // namespace Tessel::Core
+
+namespace Tessel::Game::Common {
+struct GameServices;
+}
+
+namespace Tessel::Game::UI {
+class SpinWheelWidget;
+}
+
+namespace Tessel::Game::Popups {
+
+class SpinWheelPopup final : public Core::Popup, public UI::SpinWheelOwner {
+public:
+    static constexpr std::string_view CLASS_NAME = "SpinWheelPopup";
+    static constexpr std::string_view SPIN_WHEEL_PRIZE_POPUP = "Popups/SpinWheelPrizePopup";
+    static constexpr int SEGMENTS = 8;
+    // The animation trigger of each segment, in wheel order.
+    static constexpr std::array<std::string_view, SEGMENTS> SEGMENT_TRIGGERS{
+        "BlueDark", "Green", "Yellow", "Orange", "Pink", "Red", "Purple", "BlueLight"};
+    static constexpr std::string_view dateLastSpinKey = Common::StoredKeys::DATE_LAST_SPIN;
+    static constexpr std::string_view numSpinsKey = Common::StoredKeys::NUM_SPINS;
+
+    // The services outlive the pop-up.
+    explicit SpinWheelPopup(const Common::GameServices& services) : services_(services) {}
+
+    Core::Animator* wheelAnimator = nullptr;
+    Core::Image* coinImage = nullptr;
+    Core::Text* costText = nullptr;
+    // blueDarkItem, greenItem, yellowItem, orangeItem, pinkItem, redItem, purpleItem and
+    // blueLightItem, in wheel order.
+    std::array<UI::SpinWheelWidget*, SEGMENTS> items{};
+    UI::SpinWheel* wheel = nullptr;
+    std::vector<Common::SpinWheelItem> spinWheelItems; // the prize of each segment
+    bool isSpinning = false;
+    int selectedItem = 0; // 0 to 7
+    bool isFreeSpin = false;
+    int spinCost = 0; // coins
+
+    // Shows each segment's prize and the price.
+    void SetInfo(const std::vector<Common::SpinWheelItem>& wheelItems, int cost);
+    // Tells onOpen; a spin made today already makes the next one paid, otherwise it is free.
+    void Start() override;
+    void SetFreeSpin();
+    void SetSpinCost();
+    // Ignored while spinning. A paid spin the balance does not cover closes the wheel for the coin
+    // shop; otherwise the coins are taken, a segment is drawn and the wheel spins to it.
+    void OnSpinButtonPressed();
+    void OnCloseButtonPressed();
+    // Closes, hands out the drawn prize and shows it.
+    void OnSpinWheelAnimationFinished() override;
+    void AwardPrize();
+
+    // A plain layout: a centred box with the wheel and its eight segments, the price with its
+    // coin, a spin button and a close button.
+    static std::unique_ptr<Core::Node> Build(Core::Engine& engine,
+                                             const Common::GameServices& services);
+    static void Register(Core::PopupRegistry& registry, const Common::GameServices& services);
+
+private:
+    const Common::SpinWheelItem* WonItem() const;
+
+    const Common::GameServices& services_;
+};
+
+} // namespace Tessel::Game::Popups

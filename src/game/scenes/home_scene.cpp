@@ -1,0 +1,149 @@
+#include "game/scenes/home_scene.h"
+
+#include "core/animated_button.h"
+#include "core/canvas.h"
+#include "core/graphic.h"
+#include "core/popup_layout.h"
+#include "core/popup_registry.h"
+#include "core/scene_manager.h"
+#include "core/scene_transition.h"
+#include "core/sound_manager.h"
+#include "core/sprite_swapper.h"
+#include "game/popups/calendar_day.h"
+#include "game/popups/daily_bonus_popup.h"
+#include "game/popups/level_map_transition.h"
+#include "game/ui/buy_coins_bar.h"
+#include "game/ui/buy_lives_bar.h"
+#include "game/ui/switch_button.h"
+#include "platform/device.h"
+#include "platform/key_value_store.h"
+
+#include <chrono>
+#include <string>
+
+namespace Tessel::Game::Scenes {
+
+using namespace Common;
+
+HomeScene::HomeScene(const GameServices& services)
+    : BaseScene(services.popups), services_(services) {}
+
+HomeScene::~HomeScene() {
+    services_.room.RemoveCallbackTarget(*this);
+}
+
+HomeScene& HomeScene::Build(Core::Node& sceneRoot, const GameServices& services) {
+    HomeScene& scene =
+        sceneRoot.CreateChild(std::string(SCENE_NAME)).AddComponent<HomeScene>(services);
+    Core::Node& canvasObject = sceneRoot.CreateChild("Canvas");
+    canvasObject.AddComponent<Core::Canvas>();
+    scene.canvas = &canvasObject;
+
+    Core::PopupLayout::Label(canvasObject, "Title", {0.0f, 600.0f}, {900.0f, 200.0f}, 120.0f)
+        .SetText("Tessel");
+    Core::AnimatedButton& play = Core::PopupLayout::Button(
+        canvasObject, "PlayButton", {0.0f, 100.0f}, {520.0f, 180.0f}, "Play");
+    Core::SceneTransition& toMap = Popups::AddLevelMapTransition(play.GetNode(), services);
+    play.onClick.AddListener([&toMap] { toMap.PerformTransition(); });
+
+    Core::AnimatedButton& duel = Core::PopupLayout::Button(
+        canvasObject, "DuelButton", {0.0f, -150.0f}, {520.0f, 180.0f}, "Duel");
+    Core::SceneTransition& toLobby =
+        duel.GetNode().AddComponent<Core::SceneTransition>(services.scenes);
+    toLobby.scene = std::string(MULTIPLAYER_SCENE);
+    duel.onClick.AddListener([&toLobby] { toLobby.PerformTransition(); });
+
+    Core::PopupLayout::Button(canvasObject, "SettingsButton", {400.0f, 820.0f}, {140.0f, 140.0f},
+                              "...")
+        .onClick.AddListener([&scene] { scene.OnSettingsButtonPressed(); });
+    scene.soundButton = &UI::SwitchButton(canvasObject, "SoundButton", {-160.0f, -560.0f},
+                                          "UI/SoundOn", "UI/SoundOff");
+    scene.soundButton->onClick.AddListener([&scene] { scene.OnSoundButtonPressed(); });
+    scene.musicButton = &UI::SwitchButton(canvasObject, "MusicButton", {160.0f, -560.0f},
+                                          "UI/MusicOn", "UI/MusicOff");
+    scene.musicButton->onClick.AddListener([&scene] { scene.OnMusicButtonPressed(); });
+    UI::BuyLivesBar::Build(canvasObject, services, scene, {-300.0f, 860.0f});
+    UI::BuyCoinsBar::Build(canvasObject, services, scene, {120.0f, 860.0f});
+    return scene;
+}
+
+void HomeScene::Register(const GameServices& services) {
+    services.scenes.RegisterScene(std::string(SCENE_NAME),
+                                  [&services](Core::Node& root) { Build(root, services); });
+}
+
+void HomeScene::Awake() {
+    services_.room.AddCallbackTarget(*this);
+}
+
+void HomeScene::Start() {
+    if (services_.room.IsConnected()) {
+        services_.room.Disconnect();
+    } else {
+        services_.room.SetOfflineMode(true);
+    }
+    UpdateButtons();
+    CheckDailyBonus();
+}
+
+void HomeScene::OnDisconnected(Platform::DisconnectCause) {
+    services_.room.SetOfflineMode(true);
+}
+
+void HomeScene::UpdateButtons() {
+    if (Core::SpriteSwapper* icon = UI::SwitchIconOf(soundButton)) {
+        icon->SetEnabled(services_.store.GetInt(StoredKeys::SOUND_ENABLED) == 1);
+    }
+    if (Core::SpriteSwapper* icon = UI::SwitchIconOf(musicButton)) {
+        icon->SetEnabled(services_.store.GetInt(StoredKeys::MUSIC_ENABLED) == 1);
+    }
+}
+
+void HomeScene::CheckDailyBonus() {
+    StartSequence(DailyBonusCheck());
+}
+
+Core::Sequence HomeScene::DailyBonusCheck() {
+    co_await Core::Wait(DAILY_BONUS_DELAY);
+    if (services_.store.HasKey(dateLastPlayedKey)) {
+        const std::optional<std::chrono::microseconds> sinceLastAward = Popups::TimeSinceDay(
+            services_.store.GetString(dateLastPlayedKey), services_.device.GetLocalNow());
+        if (sinceLastAward && *sinceLastAward < std::chrono::hours{24}) {
+            co_return;
+        }
+        // A broken streak, or a day that cannot be read, starts the cycle again.
+        if (!sinceLastAward || *sinceLastAward >= std::chrono::hours{48}) {
+            services_.store.DeleteKey(dateLastPlayedKey);
+            services_.store.DeleteKey(dailyBonusDayKey);
+        }
+    }
+    AwardDailyBonus();
+}
+
+void HomeScene::AwardDailyBonus() {
+    services_.store.SetString(dateLastPlayedKey,
+                              Popups::MidnightText(services_.device.GetLocalNow()));
+    const int day = services_.store.GetInt(dailyBonusDayKey);
+    OpenPopup<Popups::DailyBonusPopup>(
+        Core::PopupPath<Popups::DailyBonusPopup>(),
+        [day](Popups::DailyBonusPopup& popup) { popup.SetInfo(day); });
+    services_.store.SetInt(dailyBonusDayKey, (day + 1) % Popups::DailyBonusPopup::DAYS);
+}
+
+void HomeScene::OnSettingsButtonPressed() {
+    OpenPopup<Core::Popup>(Core::PopupPath<Popups::SettingsPopup>());
+}
+
+void HomeScene::OnSoundButtonPressed() {
+    if (Core::SoundManager::instance) {
+        Core::SoundManager::instance->ToggleSound();
+    }
+}
+
+void HomeScene::OnMusicButtonPressed() {
+    if (Core::SoundManager::instance) {
+        Core::SoundManager::instance->ToggleMusic();
+    }
+}
+
+} // namespace Tessel::Game::Scenes

@@ -1,0 +1,281 @@
+#include "game/scenes/level_scene.h"
+
+#include "core/animated_button.h"
+#include "core/canvas.h"
+#include "core/engine.h"
+#include "core/graphic.h"
+#include "core/popup_layout.h"
+#include "core/popup_registry.h"
+#include "core/scene_manager.h"
+#include "core/scene_transition.h"
+#include "core/scroll_rect.h"
+#include "core/tween.h"
+#include "game/common/puzzle_match_manager.h"
+#include "game/common/stored_keys.h"
+#include "game/popups/rate_us_popup.h"
+#include "game/popups/spin_wheel_popup.h"
+#include "game/ui/buy_coins_bar.h"
+#include "game/ui/buy_lives_bar.h"
+#include "game/ui/level_avatar.h"
+#include "game/ui/level_button.h"
+#include "game/ui/rewarded_ad_button.h"
+#include "game/ui/secret_level.h"
+#include "game/ui/shop_services.h"
+#include "platform/key_value_store.h"
+
+#include <string>
+
+namespace Tessel::Game::Scenes {
+
+using namespace Common;
+
+namespace {
+
+// The map, in canvas units: the first level near the bottom of the content, one level every
+// LEVEL_SPACING above it in a winding path, and room above the last one for it to scroll to the
+// middle of the screen.
+constexpr float LEVEL_SPACING = 250.0f;
+constexpr float FIRST_LEVEL_HEIGHT = 300.0f; // above the content's bottom edge
+constexpr float TOP_MARGIN = Core::Canvas::REFERENCE_HEIGHT / 2.0f;
+constexpr float CONTENT_HEIGHT =
+    FIRST_LEVEL_HEIGHT + LEVEL_SPACING * (UI::MAP_LEVEL_COUNT - 1) + TOP_MARGIN;
+constexpr float PATH_SWING = 260.0f; // sideways reach of the path
+// The hidden shortcut: a decoration beside the first levels.
+constexpr int SECRET_LEVEL = 8;
+constexpr int SECRET_CLICKS_REQUIRED = 5;
+
+// Where level `numLevel`'s button stands, from the content's centre.
+Core::Vector2 LevelButtonCentre(int numLevel) {
+    constexpr float path[] = {0.0f, 0.7f, 1.0f, 0.7f, 0.0f, -0.7f, -1.0f, -0.7f};
+    const float x = path[(numLevel - 1) % 8] * PATH_SWING;
+    const float y = -CONTENT_HEIGHT / 2.0f + FIRST_LEVEL_HEIGHT +
+                    LEVEL_SPACING * static_cast<float>(numLevel - 1);
+    return {x, y};
+}
+
+Core::RectTransform& LayoutOf(const Core::Node& node) {
+    return *node.GetComponent<Core::RectTransform>();
+}
+
+} // namespace
+
+LevelScene::LevelScene(const GameServices& services)
+    : BaseScene(services.popups), services_(services) {}
+
+LevelScene::~LevelScene() {
+    services_.engine.GetTweens().Kill(this);
+    services_.room.RemoveCallbackTarget(*this);
+}
+
+LevelScene& LevelScene::Build(Core::Node& sceneRoot, const GameServices& services,
+                              const UI::ShopServices* shop) {
+    LevelScene& scene =
+        sceneRoot.CreateChild(std::string(SCENE_NAME)).AddComponent<LevelScene>(services);
+    Core::Node& canvasObject = sceneRoot.CreateChild("Canvas");
+    canvasObject.AddComponent<Core::Canvas>();
+    scene.canvas = &canvasObject;
+
+    Core::Node& area = canvasObject.CreateChild("ScrollRect");
+    area.AddComponent<Core::RectTransform>().Stretch();
+    area.isMask = true;
+    scene.scrollRect = &area.AddComponent<Core::ScrollRect>();
+    Core::Node& content = Core::PopupLayout::Element(
+        area, "ScrollView", {0.0f, (CONTENT_HEIGHT - Core::Canvas::REFERENCE_HEIGHT) / 2.0f},
+        {Core::Canvas::REFERENCE_WIDTH, CONTENT_HEIGHT});
+    content.AddComponent<Core::Image>().SetSprite(
+        {"UI/LevelMap", Core::Canvas::REFERENCE_WIDTH / 100.0f, CONTENT_HEIGHT / 100.0f});
+    scene.scrollRect->content = &content;
+    scene.scrollView = &content;
+
+    Core::AnimatedButton& decoration = Core::PopupLayout::Button(
+        content, "SecretDecoration", LevelButtonCentre(2) + Core::Vector2{-330.0f, 0.0f},
+        {160.0f, 160.0f}, "");
+    UI::SecretLevel& secret = decoration.GetNode().AddComponent<UI::SecretLevel>();
+    secret.scene = &scene;
+    secret.numLevel = SECRET_LEVEL;
+    secret.numberOfClicksRequired = SECRET_CLICKS_REQUIRED;
+    decoration.onClick.AddListener([&secret] { secret.OnSecretLevelPressed(); });
+    scene.secretLevel = &secret;
+
+    for (int level = 1; level <= UI::MAP_LEVEL_COUNT; ++level) {
+        scene.levelButtons.push_back(
+            &UI::LevelButton::Build(content, services, level, LevelButtonCentre(level)));
+    }
+    Core::Node& avatarTemplate =
+        content.AddChild(UI::LevelAvatar::BuildTemplate(services.engine, services.store));
+    avatarTemplate.SetActive(false);
+    scene.avatarTemplate = &avatarTemplate;
+
+    Core::AnimatedButton& back = Core::PopupLayout::Button(
+        canvasObject, "BackButton", {-420.0f, 860.0f}, {140.0f, 140.0f}, "<");
+    Core::SceneTransition& home =
+        back.GetNode().AddComponent<Core::SceneTransition>(services.scenes);
+    home.scene = std::string(HOME_SCENE_NAME);
+    back.onClick.AddListener([&home] { home.PerformTransition(); });
+
+    UI::BuyLivesBar::Build(canvasObject, services, scene, {-150.0f, 860.0f});
+    UI::BuyCoinsBar::Build(canvasObject, services, scene, {300.0f, 860.0f});
+    Core::PopupLayout::Button(canvasObject, "SpinWheelButton", {420.0f, -820.0f}, {160.0f, 160.0f},
+                              "Spin")
+        .onClick.AddListener([&scene] { scene.OnSpinWheelButtonPressed(); });
+    if (shop) {
+        Core::Node& rewarded = UI::RewardedAdButton::Build(canvasObject, services,
+                                                           shop->rewardedVideo, {-420.0f, -820.0f})
+                                   .GetNode();
+        rewarded.SetActive(false);
+        scene.rewardedAdButton = &rewarded;
+    }
+    return scene;
+}
+
+void LevelScene::Register(const GameServices& services, const UI::ShopServices* shop) {
+    services.scenes.RegisterScene(std::string(SCENE_NAME), [&services, shop](Core::Node& root) {
+        Build(root, services, shop);
+    });
+}
+
+void LevelScene::OnSpinWheelButtonPressed() {
+    const PuzzleMatchManager* manager = PuzzleMatchManager::instance;
+    if (!manager) {
+        return;
+    }
+    const GameConfiguration& config = manager->gameConfig;
+    OpenPopup<Popups::SpinWheelPopup>(
+        Core::PopupPath<Popups::SpinWheelPopup>(), [&config](Popups::SpinWheelPopup& popup) {
+            popup.SetInfo(config.spinWheelItems, config.spinWheelCost);
+        });
+}
+
+void LevelScene::Awake() {
+    services_.room.AddCallbackTarget(*this);
+}
+
+void LevelScene::EnableOfflineModeAndCreateARoom(Platform::RoomLayer& room) {
+    room.SetOfflineMode(true);
+    // The room of the level played last is kept for its replay; the next level gets its own.
+    if (room.InRoom()) {
+        room.LeaveRoom(false);
+    }
+    room.CreateRoom(OFFLINE_ROOM_NAME, {});
+}
+
+void LevelScene::OnDisconnected(Platform::DisconnectCause) {
+    if (awaitingDisconnect_) {
+        awaitingDisconnect_ = false;
+        EnableOfflineModeAndCreateARoom(services_.room);
+    }
+}
+
+void LevelScene::Start() {
+    if (services_.room.IsConnected() && !services_.room.IsOfflineMode()) {
+        awaitingDisconnect_ = true;
+        services_.room.Disconnect();
+    } else {
+        EnableOfflineModeAndCreateARoom(services_.room);
+    }
+
+    const int rateUsLevel = services_.store.GetInt(StoredKeys::NEXT_LEVEL_RATE_US);
+    const bool ratedUs = services_.store.GetInt(StoredKeys::RATED_US) == 1;
+    if (scrollRect) {
+        scrollRect->vertical = false;
+    }
+    if (rewardedAdButton) {
+        rewardedAdButton->SetActive(true);
+    }
+    if (avatarTemplate && scrollView) {
+        std::unique_ptr<Core::Node> made = avatarTemplate->Clone();
+        made->SetActive(true);
+        Core::Node& avatarObject = scrollView->AddChild(std::move(made));
+        Core::AwakeBehaviours(avatarObject);
+        Core::StartBehaviours(avatarObject);
+        avatar = avatarObject.GetComponent<UI::LevelAvatar>();
+    }
+    const int current = UI::CurrentLevel(services_.store);
+    if (!ratedUs && current > rateUsLevel) {
+        StartSequence(OpenRateUsPopupAsync());
+    }
+    PlaceAvatar();
+}
+
+UI::LevelButton* LevelScene::FindLevelButton(int numLevel) const {
+    for (UI::LevelButton* button : levelButtons) {
+        if (button->numLevel == numLevel) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+void LevelScene::ScrollTo(const UI::LevelButton& button) {
+    if (!scrollView) {
+        return;
+    }
+    // Both in the scroll area's space: the content stands at its offset, the button at the
+    // content's position plus its own.
+    Core::RectTransform& content = LayoutOf(*scrollView);
+    const float contentY = content.anchoredPosition.y;
+    const float buttonY = contentY + LayoutOf(button.GetNode()).anchoredPosition.y;
+    if (contentY - buttonY < content.anchoredPosition.y) {
+        content.anchoredPosition.y = contentY - buttonY;
+        Core::Relayout(*scrollView);
+    }
+}
+
+void LevelScene::PlaceAvatar() {
+    UI::LevelButton* current = FindLevelButton(UI::CurrentLevel(services_.store));
+    if (!current && !levelButtons.empty()) {
+        current = levelButtons.back();
+    }
+    if (!current) {
+        return;
+    }
+    ScrollTo(*current);
+    const Core::Vector2 target = LayoutOf(current->GetNode()).anchoredPosition + AVATAR_OFFSET;
+    const PuzzleMatchManager* manager = PuzzleMatchManager::instance;
+    UI::LevelButton* won = manager && manager->unlockedNextLevel
+                               ? FindLevelButton(manager->lastSelectedLevel)
+                               : nullptr;
+    if (won) {
+        SetAvatarPosition(LayoutOf(won->GetNode()).anchoredPosition + AVATAR_OFFSET);
+        StartSequence(WalkAvatar(target));
+        return;
+    }
+    SetAvatarPosition(target);
+    FinishAvatarWalk();
+}
+
+Core::Sequence LevelScene::WalkAvatar(Core::Vector2 to) {
+    co_await Core::Wait(AVATAR_WALK_DELAY);
+    if (!avatar) {
+        FinishAvatarWalk();
+        co_return;
+    }
+    walkFrom_ = LayoutOf(avatar->GetNode()).anchoredPosition;
+    walkTo_ = to;
+    services_.engine.GetTweens().Value(
+        0.0f, 1.0f, AVATAR_WALK_TIME,
+        [this](float progress) { SetAvatarPosition(walkFrom_ + (walkTo_ - walkFrom_) * progress); },
+        Core::Easing::Linear, [this] { FinishAvatarWalk(); }, this);
+}
+
+void LevelScene::FinishAvatarWalk() {
+    if (avatar) {
+        avatar->StartFloatingAnimation();
+    }
+    if (scrollRect) {
+        scrollRect->vertical = true;
+    }
+}
+
+void LevelScene::SetAvatarPosition(Core::Vector2 position) {
+    if (avatar) {
+        LayoutOf(avatar->GetNode()).anchoredPosition = position;
+    }
+}
+
+Core::Sequence LevelScene::OpenRateUsPopupAsync() {
+    co_await Core::Wait(RATE_US_DELAY);
+    OpenPopup<Popups::RateUsPopup>(Core::PopupPath<Popups::RateUsPopup>());
+}
+
+} // namespace Tessel::Game::Scenes

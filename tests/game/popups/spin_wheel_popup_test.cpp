@@ -1,0 +1,133 @@
+#include "core/graphic.h"
+#include "core/node.h"
+#include "game/common/stored_keys.h"
+#include "game/popups/buy_coins_popup.h"
+#include "game/popups/spin_wheel_popup.h"
+#include "game/popups/spin_wheel_prize_popup.h"
+#include "game/scenes/level_scene.h"
+#include "game/scenes/meta_scene_rig.h"
+#include "game/ui/spin_wheel_widget.h"
+
+#include <gtest/gtest.h>
+
+namespace Tessel::Game::Popups {
+namespace {
+
+using namespace std::chrono;
+using Common::DailyBonusType;
+using Common::StoredKeys::DATE_LAST_SPIN;
+using Common::StoredKeys::NUM_COINS;
+using Common::StoredKeys::NUM_SPINS;
+
+class SpinWheelPopupTest : public ::testing::Test {
+protected:
+    SpinWheelPopupTest() {
+        Common::GameConfiguration& config = rig.manager->gameConfig;
+        config.spinWheelCost = 50;
+        config.spinWheelCostIncrement = 25;
+        // Every segment a coin prize of its own amount, so the prize tells the segment.
+        config.spinWheelItems.clear();
+        for (int i = 0; i < SpinWheelPopup::SEGMENTS; ++i) {
+            config.spinWheelItems.push_back({DailyBonusType::Coins1, 1000 * (i + 1)});
+        }
+        rig.SetDate(year{2024} / March / 15);
+        rig.Load(Scenes::LevelScene::SCENE_NAME);
+    }
+    // Opens the wheel as the map's button does.
+    SpinWheelPopup* Open() {
+        dynamic_cast<Scenes::LevelScene&>(*rig.Scene()).OnSpinWheelButtonPressed();
+        return rig.Top<SpinWheelPopup>();
+    }
+    // Spins once and lets the wheel come to rest; returns the coins the prize was worth.
+    int SpinToTheEnd(SpinWheelPopup& popup) {
+        popup.OnSpinButtonPressed();
+        const int prize = 1000 * (popup.selectedItem + 1);
+        rig.Advance(popup.wheel->spinTime);
+        return prize;
+    }
+    static bool PriceShown(const SpinWheelPopup& popup) {
+        return popup.costText->GetNode().IsActiveSelf() &&
+               popup.coinImage->GetNode().IsActiveSelf();
+    }
+
+    Testing::MetaSceneRig rig;
+};
+
+TEST_F(SpinWheelPopupTest, TheSegmentsShowTheConfiguredPrizes) {
+    SpinWheelPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->items[0]->amountText->GetText(), "1000");
+    EXPECT_EQ(popup->items[7]->amountText->GetText(), "8000");
+}
+
+TEST_F(SpinWheelPopupTest, SpinPricesOverOneDay) {
+    rig.store.SetInt(NUM_COINS, 1000);
+    struct Spin {
+        bool free;
+        int price;
+    };
+    int coins = 1000;
+    for (const Spin& expected :
+         {Spin{true, 0}, Spin{false, 50}, Spin{false, 75}, Spin{false, 100}}) {
+        SpinWheelPopup* popup = Open();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->isFreeSpin, expected.free);
+        EXPECT_EQ(PriceShown(*popup), !expected.free);
+        if (!expected.free) {
+            EXPECT_EQ(popup->spinCost, expected.price);
+            EXPECT_EQ(popup->costText->GetText(), std::to_string(expected.price));
+        }
+        coins += SpinToTheEnd(*popup) - expected.price;
+        EXPECT_EQ(rig.store.GetInt(NUM_COINS), coins);
+        rig.Scene()->CloseCurrentPopup(); // the prize
+    }
+    EXPECT_EQ(rig.store.GetInt(NUM_SPINS), 4);
+    EXPECT_EQ(rig.store.GetString(DATE_LAST_SPIN), "03/15/2024 00:00:00");
+
+    // The next calendar day the first spin is free again.
+    rig.SetDate(year{2024} / March / 16, 0);
+    SpinWheelPopup* nextDay = Open();
+    EXPECT_TRUE(nextDay->isFreeSpin);
+    EXPECT_EQ(rig.store.GetInt(NUM_SPINS), 0);
+}
+
+TEST_F(SpinWheelPopupTest, ThePrizeIsGrantedAndShownWhenTheWheelStops) {
+    rig.engine.PlatformRandom().seed(7);
+    rig.store.SetInt(NUM_COINS, 0);
+    SpinWheelPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    popup->OnSpinButtonPressed();
+    const int segment = popup->selectedItem;
+    EXPECT_EQ(popup->wheelAnimator->LastTrigger(),
+              SpinWheelPopup::SEGMENT_TRIGGERS[static_cast<std::size_t>(segment)]);
+    // Pressing again while it turns changes nothing.
+    popup->OnSpinButtonPressed();
+    EXPECT_EQ(rig.store.GetInt(NUM_SPINS), 1);
+
+    rig.Advance(popup->wheel->spinTime - 0.01);
+    EXPECT_EQ(rig.store.GetInt(NUM_COINS), 0);
+    rig.Advance(0.01);
+    EXPECT_EQ(rig.store.GetInt(NUM_COINS), 1000 * (segment + 1));
+    auto* prize = rig.Top<SpinWheelPrizePopup>();
+    ASSERT_NE(prize, nullptr);
+    EXPECT_EQ(prize->text->GetText(), std::to_string(1000 * (segment + 1)));
+    EXPECT_EQ(rig.Scene()->currentPopups.size(), 1u);
+}
+
+TEST_F(SpinWheelPopupTest, APaidSpinWithTooFewCoinsGoesToTheCoinShopWithoutComingBack) {
+    rig.store.SetString(DATE_LAST_SPIN, "03/15/2024 00:00:00");
+    rig.store.SetInt(NUM_SPINS, 1);
+    rig.store.SetInt(NUM_COINS, 49);
+    SpinWheelPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    popup->OnSpinButtonPressed();
+    EXPECT_EQ(rig.store.GetInt(NUM_COINS), 49);
+    EXPECT_EQ(rig.store.GetInt(NUM_SPINS), 1);
+    auto* coinShop = rig.Top<BuyCoinsPopup>();
+    ASSERT_NE(coinShop, nullptr);
+    coinShop->OnCloseButtonPressed();
+    EXPECT_FALSE(rig.Scene()->HasOpenPopup());
+}
+
+} // namespace
+} // namespace Tessel::Game::Popups

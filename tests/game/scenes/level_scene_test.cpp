@@ -1,0 +1,263 @@
+#include "core/alert_popup.h"
+#include "core/graphic.h"
+#include "core/rect_transform.h"
+#include "core/scroll_rect.h"
+#include "game/common/stored_keys.h"
+#include "game/popups/buy_lives_popup.h"
+#include "game/popups/rate_us_popup.h"
+#include "game/popups/start_game_popup.h"
+#include "game/scenes/game_scene.h"
+#include "game/scenes/level_scene.h"
+#include "game/scenes/meta_scene_rig.h"
+#include "game/ui/level_avatar.h"
+#include "game/ui/level_button.h"
+#include "game/ui/secret_level.h"
+
+#include <gtest/gtest.h>
+
+namespace Tessel::Game::Scenes {
+namespace {
+
+using namespace Common;
+
+Core::Vector2 PlaceOf(const Core::Node& node) {
+    return node.GetComponent<Core::RectTransform>()->anchoredPosition;
+}
+
+class LevelSceneTest : public ::testing::Test {
+protected:
+    LevelScene& LoadMap() {
+        rig.Load(LevelScene::SCENE_NAME);
+        auto* map = dynamic_cast<LevelScene*>(rig.Scene());
+        EXPECT_NE(map, nullptr);
+        return *map;
+    }
+    static UI::LevelButton& Button(const LevelScene& map, int level) {
+        return *map.FindLevelButton(level);
+    }
+    static Core::Vector2 AvatarSpotOver(const LevelScene& map, int level) {
+        return PlaceOf(Button(map, level).GetNode()) + LevelScene::AVATAR_OFFSET;
+    }
+    static bool Shown(const Core::Image* star) { return star->GetNode().IsActiveSelf(); }
+    static bool Yellow(const Core::Image* star) {
+        return star->GetSprite().name == "UI/StarEnabled";
+    }
+
+    Testing::MetaSceneRig rig;
+};
+
+TEST_F(LevelSceneTest, WithoutProgressLevelOneIsCurrentAndTheOthersLocked) {
+    LevelScene& map = LoadMap();
+    ASSERT_EQ(map.levelButtons.size(), 30u);
+    const UI::LevelButton& first = Button(map, 1);
+    EXPECT_EQ(first.buttonImage->GetSprite().name, first.currentButtonSprite.name);
+    EXPECT_TRUE(first.shineAnimation->IsActiveSelf());
+    EXPECT_FALSE(Shown(first.star1));
+    EXPECT_FALSE(first.numLevelTextPast->GetNode().IsActiveSelf());
+    EXPECT_EQ(first.numLevelTextCurrent->GetText(), "1");
+    for (int level = 2; level <= 30; ++level) {
+        const UI::LevelButton& button = Button(map, level);
+        EXPECT_TRUE(button.IsLocked()) << "level " << level;
+        EXPECT_FALSE(button.numLevelTextCurrent->GetNode().IsActiveSelf());
+        EXPECT_FALSE(Shown(button.star3));
+    }
+}
+
+TEST_F(LevelSceneTest, APlayedLevelShowsItsBestStars) {
+    rig.store.SetInt(StoredKeys::NEXT_LEVEL, 4);
+    rig.store.SetInt(StoredKeys::LevelStarsKey(1), 2);
+    rig.store.SetInt(StoredKeys::LevelStarsKey(2), 3);
+    LevelScene& map = LoadMap();
+    const UI::LevelButton& two = Button(map, 1);
+    EXPECT_EQ(two.buttonImage->GetSprite().name, two.playedButtonSprite.name);
+    EXPECT_FALSE(two.numLevelTextCurrent->GetNode().IsActiveSelf());
+    EXPECT_EQ(two.numLevelTextPast->GetText(), "1");
+    EXPECT_TRUE(Yellow(two.star1));
+    EXPECT_TRUE(Yellow(two.star2));
+    EXPECT_FALSE(Yellow(two.star3));
+    EXPECT_TRUE(Shown(two.star3));
+    EXPECT_TRUE(Yellow(Button(map, 2).star3));
+    // A played level without stars keeps its stars grey.
+    EXPECT_FALSE(Yellow(Button(map, 3).star1));
+    EXPECT_EQ(Button(map, 4).buttonImage->GetSprite().name,
+              Button(map, 4).currentButtonSprite.name);
+}
+
+TEST_F(LevelSceneTest, AfterWinningTheCurrentLevelTheAvatarWalksToTheNextOne) {
+    rig.store.SetInt(StoredKeys::NEXT_LEVEL, 3);
+    rig.manager->lastSelectedLevel = 2;
+    rig.manager->unlockedNextLevel = true;
+    LevelScene& map = LoadMap();
+    ASSERT_NE(map.avatar, nullptr);
+    EXPECT_EQ(PlaceOf(map.avatar->GetNode()), AvatarSpotOver(map, 2));
+    EXPECT_FALSE(map.scrollRect->vertical);
+
+    rig.Advance(LevelScene::AVATAR_WALK_DELAY + LevelScene::AVATAR_WALK_TIME - 0.01);
+    EXPECT_FALSE(map.avatar->floating);
+    EXPECT_FALSE(map.scrollRect->vertical);
+    rig.Advance(0.01);
+    EXPECT_EQ(PlaceOf(map.avatar->GetNode()), AvatarSpotOver(map, 3));
+    EXPECT_TRUE(map.avatar->floating);
+    EXPECT_TRUE(map.scrollRect->vertical);
+}
+
+TEST_F(LevelSceneTest, WithoutANewLevelTheAvatarStandsOverTheCurrentOneAndFloats) {
+    rig.store.SetInt(StoredKeys::NEXT_LEVEL, 3);
+    rig.manager->lastSelectedLevel = 1;
+    rig.manager->unlockedNextLevel = false;
+    LevelScene& map = LoadMap();
+    EXPECT_EQ(PlaceOf(map.avatar->GetNode()), AvatarSpotOver(map, 3));
+    EXPECT_TRUE(map.avatar->floating);
+    EXPECT_TRUE(map.scrollRect->vertical);
+    rig.Frames(3);
+    EXPECT_NE(PlaceOf(map.avatar->GetNode()).y, AvatarSpotOver(map, 3).y);
+    EXPECT_NEAR(PlaceOf(map.avatar->GetNode()).y, AvatarSpotOver(map, 3).y,
+                3 * UI::LevelAvatar::FLOAT_AMPLITUDE);
+}
+
+TEST_F(LevelSceneTest, TheAvatarIsTheOneChosen) {
+    for (const auto& [chosen, picture] : {std::pair{0, "UI/Girl"}, std::pair{1, "UI/Boy"}}) {
+        rig.store.SetInt(StoredKeys::AVATAR_SELECTED, chosen);
+        LevelScene& map = LoadMap();
+        EXPECT_EQ(map.avatar->avatarImage->GetSprite().name, picture);
+    }
+}
+
+TEST_F(LevelSceneTest, AProgressBeyondTheMapPutsTheAvatarOnTheLastLevel) {
+    rig.store.SetInt(StoredKeys::NEXT_LEVEL, 41);
+    LevelScene& map = LoadMap();
+    EXPECT_EQ(PlaceOf(map.avatar->GetNode()), AvatarSpotOver(map, 30));
+}
+
+TEST_F(LevelSceneTest, TheMapScrollsUpToBringTheCurrentLevelToItsMiddle) {
+    LevelScene& start = LoadMap();
+    const float bottom = PlaceOf(*start.scrollView).y;
+    // The first level is near the bottom: the map stays where it shows its bottom edge.
+    EXPECT_GT(-PlaceOf(Button(start, 1).GetNode()).y, bottom);
+
+    rig.store.SetInt(StoredKeys::NEXT_LEVEL, 20);
+    LevelScene& later = LoadMap();
+    EXPECT_EQ(PlaceOf(*later.scrollView).y, -PlaceOf(Button(later, 20).GetNode()).y);
+    EXPECT_LT(PlaceOf(*later.scrollView).y, bottom);
+}
+
+TEST_F(LevelSceneTest, TheMapOpensTheOfflineRoomForItsLevels) {
+    rig.room.SetOfflineMode(false);
+    LoadMap();
+    EXPECT_TRUE(rig.room.IsOfflineMode());
+    ASSERT_TRUE(rig.room.CurrentRoom().has_value());
+    EXPECT_EQ(rig.room.CurrentRoom()->name, "null");
+}
+
+TEST_F(LevelSceneTest, PressingALevelOpensItsStartPopUp) {
+    rig.WriteLevel(1);
+    LevelScene& map = LoadMap();
+    Button(map, 1).OnButtonPressed();
+    auto* start = rig.Top<Popups::StartGamePopup>();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->numLevel, 1);
+    EXPECT_EQ(start->levelText->GetText(), "Level 1");
+}
+
+TEST_F(LevelSceneTest, WithoutLivesALevelOpensTheLivesShop) {
+    rig.WriteLevel(1);
+    rig.store.SetInt(StoredKeys::NUM_LIVES, 0);
+    LevelScene& map = LoadMap();
+    Button(map, 1).OnButtonPressed();
+    EXPECT_NE(rig.Top<Popups::BuyLivesPopup>(), nullptr);
+}
+
+TEST_F(LevelSceneTest, ALevelWithoutAFileGivesAnAlert) {
+    rig.store.SetInt(StoredKeys::NEXT_LEVEL, 2);
+    LevelScene& map = LoadMap();
+    Button(map, 2).OnButtonPressed();
+    auto* alert = rig.Top<Core::AlertPopup>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->bodyText->GetText(), "This level does not exist.");
+}
+
+TEST_F(LevelSceneTest, ALockedLevelDoesNothing) {
+    rig.WriteLevel(2);
+    LevelScene& map = LoadMap();
+    Button(map, 2).OnButtonPressed();
+    EXPECT_FALSE(rig.Scene()->HasOpenPopup());
+}
+
+TEST_F(LevelSceneTest, ALevelStartedFromTheMapIsPlayedInTheOfflineRoomAndLeftBackToIt) {
+    rig.UseRealGameScene();
+    rig.CopyShippedLevel(1);
+    LevelScene& map = LoadMap();
+    Button(map, 1).OnButtonPressed();
+    auto* start = rig.Top<Popups::StartGamePopup>();
+    ASSERT_NE(start, nullptr);
+    rig.Tap(start->GetNode(), "PlayButton");
+    rig.Frames(40);
+    ASSERT_EQ(rig.scenes.CurrentSceneName(), "GameScene");
+    auto* level = dynamic_cast<GameScene*>(rig.Scene());
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(level->gameBoard, nullptr);
+    EXPECT_EQ(level->level.id, 1);
+    rig.Frames(60); // the goals are shown, then play starts
+    EXPECT_TRUE(level->gameStarted);
+
+    const int lives = rig.store.GetInt(StoredKeys::NUM_LIVES);
+    level->OnPauseButtonPressed();
+    rig.Tap(*level->canvas, "ExitButton");
+    rig.Advance(1.0);
+    rig.Tap(*level->canvas, "ExitButton");
+    rig.Frames(40);
+    EXPECT_EQ(rig.scenes.CurrentSceneName(), LevelScene::SCENE_NAME);
+    EXPECT_EQ(rig.store.GetInt(StoredKeys::NUM_LIVES), lives - 1);
+    EXPECT_EQ(rig.analytics.Events().back().type, Platform::AnalyticsEventType::LevelQuit);
+    EXPECT_EQ(rig.analytics.Events().back().name, "1");
+    // The map opened a fresh offline room for the next level.
+    ASSERT_TRUE(rig.room.CurrentRoom().has_value());
+    EXPECT_EQ(rig.room.CurrentRoom()->name, "null");
+}
+
+TEST_F(LevelSceneTest, TheRateUsOfferOpensOnceTheProgressPassesItsLevel) {
+    rig.store.SetInt(StoredKeys::NEXT_LEVEL, 11);
+    LoadMap();
+    rig.Advance(LevelScene::RATE_US_DELAY - 0.01);
+    EXPECT_EQ(rig.Top<Popups::RateUsPopup>(), nullptr);
+    rig.Advance(0.01);
+    EXPECT_NE(rig.Top<Popups::RateUsPopup>(), nullptr);
+    EXPECT_EQ(rig.store.GetInt(StoredKeys::NEXT_LEVEL_RATE_US), 26);
+}
+
+TEST(LevelSceneRateUsTest, TheOfferWaitsForItsLevelAndEndsOnceRated) {
+    struct Case {
+        int nextLevel;
+        int ratedUs;
+        bool offered;
+    };
+    for (const Case& test : {Case{10, 0, false}, Case{11, 1, false}, Case{30, 0, true}}) {
+        Testing::MetaSceneRig fresh;
+        fresh.store.SetInt(StoredKeys::NEXT_LEVEL, test.nextLevel);
+        fresh.store.SetInt(StoredKeys::RATED_US, test.ratedUs);
+        fresh.Load(LevelScene::SCENE_NAME);
+        fresh.Advance(1.0);
+        EXPECT_EQ(fresh.Top<Popups::RateUsPopup>() != nullptr, test.offered)
+            << "next level " << test.nextLevel << ", rated " << test.ratedUs;
+    }
+}
+
+TEST_F(LevelSceneTest, TheSecretLevelOpensOnThePressAfterTheRequiredOnes) {
+    rig.WriteLevel(8);
+    LevelScene& map = LoadMap();
+    ASSERT_NE(map.secretLevel, nullptr);
+    map.secretLevel->numberOfClicksRequired = 5;
+    for (int press = 1; press <= 5; ++press) {
+        map.secretLevel->OnSecretLevelPressed();
+    }
+    EXPECT_FALSE(rig.Scene()->HasOpenPopup());
+    EXPECT_EQ(rig.log.lines.back().message, "Clicking 5...");
+    map.secretLevel->OnSecretLevelPressed();
+    auto* start = rig.Top<Popups::StartGamePopup>();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->numLevel, 8);
+    EXPECT_EQ(map.secretLevel->currentClicks, 0);
+}
+
+} // namespace
+} // namespace Tessel::Game::Scenes
