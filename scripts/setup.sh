@@ -14,6 +14,8 @@ packages=(
     libboost-dev libboost-system-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl1-mesa-dri
+    fonts-dejavu-core xvfb xauth
 )
 
 missing=()

@@ -65,8 +65,6 @@ std::unique_ptr<Core::Node> ProgressBoosterPopup::Build(Core::Engine& engine,
     BuildDescription(*root, popup, services);
     popup.boosterAmountText = &Core::PopupLayout::Label(*root, "BoosterAmountText", {190.0f, 60.0f},
                                                         {160.0f, 100.0f}, 64.0f);
-    Core::PopupLayout::Label(*root, "GoalCaption", {0.0f, -200.0f}, {800.0f, 80.0f}, 44.0f)
-        .SetText("Collect to win it:");
     popup.goalGroup =
         &LevelPopupLayout::Group(*root, "GoalGroup", {0.0f, -360.0f}, {800.0f, 200.0f});
     Core::Node& entryTemplate =

@@ -93,12 +93,13 @@ void SpinWheelPopup::OnSpinButtonPressed() {
     isSpinning = true;
     std::uniform_int_distribution<int> segments(0, SEGMENTS - 1);
     selectedItem = segments(services_.engine.PlatformRandom());
-    services_.store.SetInt(numSpinsKey, services_.store.GetInt(numSpinsKey) + 1);
-    services_.store.SetString(dateLastSpinKey, MidnightText(services_.device.GetLocalNow()));
     const std::string_view trigger = SEGMENT_TRIGGERS[static_cast<std::size_t>(selectedItem)];
     if (wheel) {
         wheel->Spin(trigger);
-    } else {
+    }
+    services_.store.SetInt(numSpinsKey, services_.store.GetInt(numSpinsKey) + 1);
+    services_.store.SetString(dateLastSpinKey, MidnightText(services_.device.GetLocalNow()));
+    if (!wheel) {
         OnSpinWheelAnimationFinished();
     }
 }

@@ -189,6 +189,10 @@ void GameScene::StartGame() {
 
 void GameScene::EndGame() {
     gameFinished = true;
+    // A booster chosen but not applied is not kept for a replay or a continuation.
+    if (boosterMode) {
+        DisableBoosterMode();
+    }
     if (gameBoard) {
         gameBoard->EndGame();
     }

@@ -79,7 +79,8 @@ public:
     bool boosterMode = false; // a booster is selected and the next touch applies it
     // The selected booster's button: one of the bar's, or a tool's own.
     Common::GameBoardBoosterButton* currentBoosterButton = nullptr;
-    Core::TweenHandle ingameBoosterBgTweenId; // the overlay's running fade-in, to cancel it
+    Core::TweenHandle ingameBoosterBgTweenId;    // the overlay's running fade-in, to cancel it
+    Core::TweenHandle ingameBoosterFadeOutTween; // the overlay's running fade-out
     // The darkening overlay of booster mode and the booster's prompt on it, each with a fade
     // group (UI::FadeGroup) on its node.
     Core::Image* ingameBoosterPanel = nullptr;

@@ -66,7 +66,11 @@ void GameScene::DisableBoosterMode() {
 }
 
 void GameScene::FadeInInGameBoosterOverlay() {
-    ingameBoosterBgTweenId = services_.engine.GetTweens().Value(
+    // A fade still running from an earlier change would finish over this one.
+    Core::Tweens& tweens = services_.engine.GetTweens();
+    tweens.Kill(ingameBoosterBgTweenId);
+    tweens.Kill(ingameBoosterFadeOutTween);
+    ingameBoosterBgTweenId = tweens.Value(
         0.0f, 1.0f, BOOSTER_OVERLAY_FADE_IN_TIME,
         [this](float alpha) { SetBoosterOverlayAlpha(alpha); }, Core::Easing::Linear,
         [this] { SetBoosterOverlayBlocksTouches(true); }, this);
@@ -79,7 +83,8 @@ void GameScene::FadeOutInGameBoosterOverlay() {
     // booster message comes back, and an overlay already gone must not flash up again.
     const UI::FadeGroup* panel = FadeGroupOf(ingameBoosterPanel);
     const float from = panel ? panel->GetAlpha() : 1.0f;
-    tweens.Value(
+    tweens.Kill(ingameBoosterFadeOutTween);
+    ingameBoosterFadeOutTween = tweens.Value(
         from, 0.0f, BOOSTER_OVERLAY_FADE_OUT_TIME,
         [this](float alpha) { SetBoosterOverlayAlpha(alpha); }, Core::Easing::Linear,
         [this] { SetBoosterOverlayBlocksTouches(false); }, this);

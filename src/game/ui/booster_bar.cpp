@@ -125,6 +125,7 @@ const Core::Sprite* BoosterBar::IconOf(Common::BoosterType type) const {
 void BoosterBar::SetData(const Common::Level& level) {
     for (BuyBoosterButton* button : buttons) {
         button->GetNode().SetActive(false);
+        button->ClearGoal();
     }
     const Common::BoostersSystem* inventory =
         Common::PuzzleMatchManager::instance ? &Common::PuzzleMatchManager::instance->boostersSystem

@@ -97,11 +97,16 @@ void BuyBoosterButton::SetGoal(Common::Goal* goal) {
     }
     if (GoalUiElement* display = GoalDisplay()) {
         display->Fill(goal);
+        hasGoal_ = true;
     }
 }
 
+void BuyBoosterButton::ClearGoal() {
+    hasGoal_ = false;
+}
+
 void BuyBoosterButton::UpdateGoal(const Common::GameState& state) {
-    if (GoalUiElement* display = GoalDisplay()) {
+    if (GoalUiElement* display = GoalDisplay(); display && hasGoal_) {
         display->UpdateGoal(state);
     }
 }

@@ -64,12 +64,16 @@ public:
     // Shows the goal display with the reward goal; the goal stays the level's.
     void SetGoal(Common::Goal* goal);
     void UpdateGoal(const Common::GameState& state);
+    // Forgets the goal shown, whose level may be gone: until the next SetGoal the display is
+    // not refreshed.
+    void ClearGoal();
 
 private:
     GoalUiElement* GoalDisplay() const;
 
     Common::BoostersSystem* inventory_ = nullptr; // the one subscribed to, if any
     Common::Subscription subscription_;
+    bool hasGoal_ = false; // the goal display shows a goal of the current level
 };
 
 } // namespace Tessel::Game::UI

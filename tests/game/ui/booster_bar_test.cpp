@@ -57,6 +57,29 @@ TEST_F(BoosterBarTest, ShowsTheFirstAllowedKindsInTypeOrderAsFarAsTheButtonsGo) 
     EXPECT_TRUE(rig.bar.buttons[0]->moreGroup->IsActiveSelf());
 }
 
+TEST_F(BoosterBarTest, ANewLevelLeavesNoButtonShowingAGoalOfTheLevelBefore) {
+    Common::GameState state;
+    state.Reset();
+    {
+        auto first = std::make_unique<Common::Level>();
+        first->availableBoosters[BoosterType::MagicWand] = true;
+        auto reward = std::make_unique<Common::CollectableRewardGoal>();
+        reward->boosterReward = BoosterType::MagicWand;
+        reward->candyType = CandyColor::Red;
+        reward->amount = 10;
+        first->goals.push_back(std::move(reward));
+        rig.bar.SetData(*first);
+    }
+    // The first level and its goals are gone; the next one allows the same booster without a
+    // reward goal, so the refresh has nothing of the old level to read.
+    Common::Level second;
+    second.availableBoosters[BoosterType::MagicWand] = true;
+    rig.bar.SetData(second);
+    state.AddCandy(CandyColor::Red, 4);
+    rig.bar.UpdateBoosterGoals(state);
+    EXPECT_TRUE(rig.bar.buttons[0]->GetNode().IsActiveSelf());
+}
+
 TEST_F(BoosterBarTest, HidesTheButtonsALevelDoesNotUseAndKeepsTheirLocks) {
     Common::Level first;
     first.availableBoosters = {{BoosterType::Lollipop, true}, {BoosterType::Bomb, true}};

@@ -1,0 +1,478 @@
+#include "tessel_app.h"
+
+#include "core/resource_error.h"
+#include "core/resources.h"
+#include "desktop_client.h"
+#include "game/common/file_utils.h"
+#include "game/common/level.h"
+#include "game/common/string_serializer_utils.h"
+#include "platform/sdl/fixed_step_clock.h"
+#include "platform/sdl/look_animator.h"
+#include "platform/sdl/node_renderer.h"
+#include "platform/sdl/sdl_audio_output.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sprite_textures.h"
+#include "platform/sdl/text_textures.h"
+#include "platform/sdl/touch_feed.h"
+#include "snapshot.h"
+#include "touch_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <random>
+#include <vector>
+
+namespace Tessel::Desktop {
+
+using namespace Game::Common;
+
+namespace {
+
+// The background behind the board, a deep violet.
+constexpr SDL_Color BACKGROUND{46, 28, 72, 255};
+// Game time between the steps of a scripted drag: touch, move onto the other cell, lift.
+constexpr double DRAG_STEP_TIME = 0.05; // seconds
+
+template <class T>
+std::optional<T> WholeNumber(std::string_view word) {
+    T value{};
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The CPU time of the whole process, every thread of the renderer and the mixer included.
+double ProcessCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// One run of the client in its window.
+class DesktopRun {
+public:
+    DesktopRun(const TesselOptions& options, std::ostream& out, std::ostream& err,
+               Platform::Sdl::SdlWindow& window, DesktopClient& client,
+               std::optional<TouchScript> script)
+        : options_(options), out_(out), err_(err), window_(window), client_(client),
+          script_(std::move(script)), looks_(client.GetEngine()),
+          sprites_(window.Renderer(), options.assetsRoot / "art", client.GetEngine().GetLog()),
+          texts_(window.Renderer(), options.fontFile),
+          renderer_(window.Renderer(), sprites_, texts_, looks_), pointers_(client.Scenes()) {
+        client_.GetEngine().SetAnimationListener(&looks_);
+    }
+    ~DesktopRun() { client_.GetEngine().SetAnimationListener(nullptr); }
+
+    int Run();
+
+private:
+    void FollowScreen();
+    void RunScriptActions();
+    // The screen point at the centre of a cell, through the camera; nothing without a board.
+    std::optional<Core::Vector2> CellOnScreen(int cell) const;
+    void UpdateWorldMask();
+    void PrintBoard();
+    bool TakeScreenshot(const std::filesystem::path& file);
+    void ReportFrameTimes();
+
+    const TesselOptions& options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    Platform::Sdl::SdlWindow& window_;
+    DesktopClient& client_;
+    std::optional<TouchScript> script_;
+    Platform::Sdl::LookAnimator looks_;
+    Platform::Sdl::SpriteTextures sprites_;
+    Platform::Sdl::TextTextures texts_;
+    Platform::Sdl::NodeRenderer renderer_;
+    Core::PointerInput pointers_;
+    Platform::Sdl::TouchFeed feed_;
+    Platform::Sdl::FixedStepClock clock_;
+    // Mouse events of scripted drags still to come.
+    struct PendingTouch {
+        double time = 0.0; // seconds of game time
+        Platform::Sdl::PointerPhase phase = Platform::Sdl::PointerPhase::Move;
+        Core::Vector2 point; // window points
+    };
+    std::vector<PendingTouch> pendingTouches_;
+    std::vector<std::filesystem::path> pendingScreenshots_;
+    std::vector<double> frameTimes_; // milliseconds of CPU time
+    bool quit_ = false;
+    int failures_ = 0;
+};
+
+void DesktopRun::FollowScreen() {
+    const Platform::ScreenSize size = window_.DrawableSize();
+    Core::Engine& engine = client_.GetEngine();
+    engine.screen = {size.width, size.height};
+    client_.Device().SetScreenSize(size);
+}
+
+std::optional<Core::Vector2> DesktopRun::CellOnScreen(int cell) const {
+    const GameBoard* board = client_.Board();
+    if (!board || cell < 0 || static_cast<std::size_t>(cell) >= board->tilePositions.size()) {
+        return std::nullopt;
+    }
+    const Core::Engine& engine = client_.GetEngine();
+    const Core::Vector3 world = board->tilePositions[static_cast<std::size_t>(cell)];
+    const float pixelsPerUnit =
+        static_cast<float>(engine.screen.height) / (2.0f * engine.mainCamera.orthographicSize);
+    return Core::Vector2{(world.x - engine.mainCamera.position.x) * pixelsPerUnit +
+                             0.5f * static_cast<float>(engine.screen.width),
+                         (world.y - engine.mainCamera.position.y) * pixelsPerUnit +
+                             0.5f * static_cast<float>(engine.screen.height)};
+}
+
+void DesktopRun::RunScriptActions() {
+    using Platform::Sdl::PointerPhase;
+    const double now = client_.GetEngine().NowSeconds();
+    // Scripted touches go through the window's own queue, so they travel the mouse's whole way.
+    for (auto touch = pendingTouches_.begin(); touch != pendingTouches_.end();) {
+        if (touch->time <= now) {
+            window_.PushMouseEvent(touch->phase, touch->point);
+            touch = pendingTouches_.erase(touch);
+        } else {
+            ++touch;
+        }
+    }
+    if (!script_) {
+        return;
+    }
+    while (std::optional<ScriptAction> action = script_->NextDue(now)) {
+        switch (action->kind) {
+        case ScriptAction::Kind::Down:
+        case ScriptAction::Kind::Move:
+        case ScriptAction::Kind::Up: {
+            const PointerPhase phase = action->kind == ScriptAction::Kind::Down ? PointerPhase::Down
+                                       : action->kind == ScriptAction::Kind::Move
+                                           ? PointerPhase::Move
+                                           : PointerPhase::Up;
+            window_.PushMouseEvent(phase, {action->x, action->y});
+            break;
+        }
+        case ScriptAction::Kind::Drag: {
+            const std::optional<Core::Vector2> from = CellOnScreen(action->from);
+            const std::optional<Core::Vector2> to = CellOnScreen(action->to);
+            if (!from || !to) {
+                err_ << "tessel: drag " << action->from << " " << action->to
+                     << ": no such cells on the board\n";
+                ++failures_;
+                break;
+            }
+            window_.PushMouseEvent(PointerPhase::Down, window_.ScreenToPoint(*from));
+            pendingTouches_.push_back(
+                {action->time + DRAG_STEP_TIME, PointerPhase::Move, window_.ScreenToPoint(*to)});
+            pendingTouches_.push_back({action->time + 2.0 * DRAG_STEP_TIME, PointerPhase::Up,
+                                       window_.ScreenToPoint(*to)});
+            break;
+        }
+        case ScriptAction::Kind::Screenshot:
+            pendingScreenshots_.push_back(action->file);
+            break;
+        case ScriptAction::Kind::Board:
+            PrintBoard();
+            break;
+        case ScriptAction::Kind::Quit:
+            quit_ = true;
+            break;
+        }
+    }
+}
+
+void DesktopRun::UpdateWorldMask() {
+    const GameBoard* board = client_.Board();
+    if (!board || board->tilePositions.empty()) {
+        renderer_.SetWorldMask(std::nullopt);
+        return;
+    }
+    // Pieces entering the board show only over its cells, so a new piece appears as it drops
+    // in from above the top row.
+    float left = board->tilePositions.front().x;
+    float right = left;
+    float bottom = board->tilePositions.front().y;
+    float top = bottom;
+    for (const Core::Vector3& position : board->tilePositions) {
+        left = std::min(left, position.x);
+        right = std::max(right, position.x);
+        bottom = std::min(bottom, position.y);
+        top = std::max(top, position.y);
+    }
+    const float halfWidth = board->tileW / 2.0f;
+    const float halfHeight = board->tileH / 2.0f;
+    renderer_.SetWorldMask(Core::Rect{left - halfWidth, bottom - halfHeight,
+                                      right - left + board->tileW, top - bottom + board->tileH});
+}
+
+void DesktopRun::PrintBoard() {
+    const GameBoard* board = client_.Board();
+    if (!board) {
+        out_ << "{\"time\":" << client_.GetEngine().NowSeconds() << ",\"board\":null}\n";
+        out_.flush();
+        return;
+    }
+    Lab::SnapshotHeader header;
+    header.command = "board";
+    header.result = "ok";
+    header.cascades = board->consecutiveCascades;
+    nlohmann::ordered_json line;
+    line["time"] = client_.GetEngine().NowSeconds();
+    line["board"] = Lab::Snapshot(*board, header);
+    // Where each cell's centre is in a screenshot, in its pixels from the top-left corner.
+    nlohmann::ordered_json pixels = nlohmann::ordered_json::array();
+    for (int cell = 0; cell < static_cast<int>(board->tilePositions.size()); ++cell) {
+        const Core::Vector2 point = window_.ScreenToImage(*CellOnScreen(cell));
+        pixels.push_back({std::lround(point.x), std::lround(point.y)});
+    }
+    line["cellPixels"] = std::move(pixels);
+    line["popupOpen"] = client_.Scene() && client_.Scene()->HasOpenPopup();
+    out_ << line.dump() << "\n";
+    out_.flush();
+}
+
+bool DesktopRun::TakeScreenshot(const std::filesystem::path& file) {
+    std::string error;
+    if (!window_.SaveScreenshot(file, error)) {
+        err_ << "tessel: the screenshot cannot be saved: " << error << "\n";
+        ++failures_;
+        return false;
+    }
+    return true;
+}
+
+void DesktopRun::ReportFrameTimes() {
+    std::vector<double> sorted = frameTimes_;
+    std::sort(sorted.begin(), sorted.end());
+    const auto at = [&sorted](double fraction) {
+        const auto index = static_cast<std::size_t>(
+            std::ceil(fraction * static_cast<double>(sorted.size())) - 1.0);
+        return sorted[std::min(index, sorted.size() - 1)];
+    };
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(&window_.Renderer(), &info);
+    out_ << "frames " << sorted.size() << " (" << (info.name ? info.name : "renderer")
+         << ")  cpu per frame: median " << at(0.5) << " ms, 99th "
+         << "percentile " << at(0.99) << " ms, worst " << sorted.back() << " ms\n";
+    out_.flush();
+}
+
+int DesktopRun::Run() {
+    using Clock = std::chrono::steady_clock;
+    Core::Engine& engine = client_.GetEngine();
+    FollowScreen();
+    auto last = Clock::now();
+    bool firstFrame = true;
+    while (!quit_) {
+        const double frameStart = ProcessCpuMilliseconds();
+        const auto frameBegan = Clock::now();
+        if (window_.PumpEvents(feed_) == Platform::Sdl::WindowEvent::Closed) {
+            break;
+        }
+        FollowScreen();
+        const auto now = Clock::now();
+        clock_.AddRealTime(
+            std::chrono::duration_cast<std::chrono::microseconds>(now - last).count());
+        last = now;
+        if (firstFrame) {
+            // The scene is built before the first frame, for the screen the window has.
+            firstFrame = false;
+            RunScriptActions();
+        }
+        for (int steps = 0;
+             steps < Platform::Sdl::FixedStepClock::MAX_STEPS_PER_FRAME && clock_.NextStep() > 0;
+             ++steps) {
+            RunScriptActions();
+            feed_.BeforeStep(engine, &pointers_);
+            engine.Step(clock_.NextStep());
+            clock_.ConsumeStep();
+            if (quit_) {
+                break;
+            }
+        }
+        UpdateWorldMask();
+        SDL_Renderer& renderer = window_.Renderer();
+        SDL_SetRenderDrawColor(&renderer, BACKGROUND.r, BACKGROUND.g, BACKGROUND.b, BACKGROUND.a);
+        SDL_RenderSetClipRect(&renderer, nullptr);
+        SDL_RenderClear(&renderer);
+        renderer_.Draw(engine, client_.Scenes());
+        for (const std::filesystem::path& file : pendingScreenshots_) {
+            TakeScreenshot(file);
+        }
+        pendingScreenshots_.clear();
+        // A level's frames are measured once play has begun.
+        const Game::Scenes::GameScene* scene = client_.Scene();
+        const bool measured = options_.measureFrames > 0 && (!scene || scene->gameStarted);
+        if (measured && static_cast<int>(frameTimes_.size()) + 1 >= options_.measureFrames) {
+            quit_ = true;
+        }
+        if (quit_ && options_.screenshot) {
+            TakeScreenshot(*options_.screenshot);
+        }
+        window_.Present();
+        // The drawing is carried out when the frame is presented, so it is measured after that.
+        if (measured) {
+            frameTimes_.push_back(ProcessCpuMilliseconds() - frameStart);
+        }
+        // Without a display that waits for its refresh, the loop rests until the next frame is
+        // due rather than spinning.
+        const int framesPerSecond = std::max(client_.Device().TargetFrameRate(), 1);
+        const auto frameLength = std::chrono::microseconds(1'000'000 / framesPerSecond);
+        const auto spent = Clock::now() - frameBegan;
+        if (spent < frameLength) {
+            SDL_Delay(static_cast<Uint32>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(frameLength - spent)
+                    .count()));
+        }
+    }
+    if (!frameTimes_.empty()) {
+        ReportFrameTimes();
+    }
+    return failures_ == 0 ? 0 : 1;
+}
+
+} // namespace
+
+std::optional<std::string> ParseTesselOptions(std::span<const std::string_view> arguments,
+                                              TesselOptions& options) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        const std::string_view value = hasValue ? arguments[i + 1] : std::string_view();
+        if (argument == "--assets" || argument == "--script" || argument == "--screenshot" ||
+            argument == "--font" || argument == "--data-dir") {
+            if (!hasValue) {
+                return std::string(argument) + " needs a path";
+            }
+            const std::filesystem::path path{std::string(value)};
+            if (argument == "--assets") {
+                options.assetsRoot = path;
+            } else if (argument == "--script") {
+                options.script = path;
+            } else if (argument == "--screenshot") {
+                options.screenshot = path;
+            } else if (argument == "--data-dir") {
+                options.dataDirectory = path;
+            } else {
+                options.fontFile = path;
+            }
+        } else if (argument == "--level" && hasValue && !value.empty() &&
+                   !std::all_of(value.begin(), value.end(),
+                                [](char c) { return c >= '0' && c <= '9'; })) {
+            options.levelFile = std::filesystem::path(std::string(value));
+            options.home = false;
+        } else if (argument == "--level" || argument == "--seed" ||
+                   argument == "--measure-frames") {
+            const std::optional<int> number = hasValue ? WholeNumber<int>(value) : std::nullopt;
+            if (!number || *number < (argument == "--seed" ? 0 : 1)) {
+                return std::string(argument) + (argument == "--seed"
+                                                    ? " needs a whole number of 0 or more"
+                                                    : " needs a whole number of 1 or more");
+            }
+            if (argument == "--level") {
+                options.level = *number;
+                options.levelFile.reset();
+                options.home = false;
+            } else if (argument == "--seed") {
+                options.seed = *number;
+            } else {
+                options.measureFrames = *number;
+            }
+        } else if (argument == "--size") {
+            const std::size_t cross = value.find('x');
+            const auto width = cross == std::string_view::npos
+                                   ? std::nullopt
+                                   : WholeNumber<int>(value.substr(0, cross));
+            const auto height = cross == std::string_view::npos
+                                    ? std::nullopt
+                                    : WholeNumber<int>(value.substr(cross + 1));
+            if (!width || !height || *width < 100 || *height < 100) {
+                return "--size needs a window size of at least 100x100 points, as WIDTHxHEIGHT";
+            }
+            options.windowWidth = *width;
+            options.windowHeight = *height;
+        } else {
+            return "unexpected argument " + std::string(argument);
+        }
+        ++i;
+    }
+    return std::nullopt;
+}
+
+int RunTessel(const TesselOptions& options, std::ostream& out, std::ostream& err) {
+    std::optional<TouchScript> script;
+    if (options.script) {
+        std::ifstream file(*options.script);
+        if (!file) {
+            err << "tessel: cannot read the script " << options.script->string() << "\n";
+            return 2;
+        }
+        ParsedScript parsed = ParseTouchScript(file);
+        if (!parsed.error.empty()) {
+            err << "tessel: " << options.script->string() << ": " << parsed.error << "\n";
+            return 2;
+        }
+        script.emplace(std::move(parsed.actions));
+    }
+    Platform::Sdl::WindowOptions windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    const std::string levelName =
+        options.levelFile ? options.levelFile->string() : std::to_string(options.level);
+    windowOptions.title = options.home ? "Tessel" : "Tessel - level " + levelName;
+    std::string error;
+    // The window, the sound and then the game, so that they go in the opposite order.
+    std::unique_ptr<Platform::Sdl::SdlWindow> window =
+        Platform::Sdl::SdlWindow::Open(windowOptions, error);
+    if (!window) {
+        err << "tessel: " << error << "\n";
+        return 3;
+    }
+    Platform::Sdl::SdlAudioOutput audio;
+    std::unique_ptr<DesktopClient> client;
+    LevelPreset preset;
+    DesktopClient::PlayerData playerData = DesktopClient::OpenPlayerData(options.dataDirectory);
+    if (!playerData.warning.empty()) {
+        err << "tessel: the player's data is kept for this run only: " << playerData.warning
+            << "\n";
+    }
+    try {
+        client = std::make_unique<DesktopClient>(options.assetsRoot, audio, std::move(playerData));
+        if (!options.home) {
+            const Core::JsonSerializer& serializer = StringSerializerUtils::SharedSerializer();
+            preset.level =
+                options.levelFile
+                    ? serializer.Read<Level>(Core::ReadTextFile(*options.levelFile),
+                                             options.levelFile->string())
+                    : FileUtils::LoadJsonFile<Level>(serializer, client->GetResources(),
+                                                     "Levels/" + std::to_string(options.level));
+        }
+    } catch (const Core::ResourceError& problem) {
+        for (const std::string& line : problem.problems) {
+            err << line << "\n";
+        }
+        return 1;
+    }
+    if (!options.home) {
+        preset.seed =
+            options.seed ? *options.seed : static_cast<int>(std::random_device{}() % 2147483647u);
+        out << "tessel: level " << levelName << ", seed " << preset.seed << "\n";
+        out.flush();
+    }
+    DesktopRun run(options, out, err, *window, *client, std::move(script));
+    // The screen is known before the scene is built, so the first layout fits the window.
+    const Platform::ScreenSize size = window->DrawableSize();
+    client->GetEngine().screen = {size.width, size.height};
+    client->Device().SetScreenSize(size);
+    if (options.home) {
+        client->StartHome();
+    } else {
+        client->StartLevel(std::move(preset));
+    }
+    return run.Run();
+}
+
+} // namespace Tessel::Desktop

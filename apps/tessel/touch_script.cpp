@@ -1,0 +1,134 @@
+#include "touch_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace Tessel::Desktop {
+
+namespace {
+
+template <class T>
+std::optional<T> Number(std::string_view word) {
+    T value{};
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size()) {
+        return std::nullopt;
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) {
+            return std::nullopt;
+        }
+    }
+    return value;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+// One line's action, or why it is not one.
+std::optional<ScriptAction> ParseLine(const std::vector<std::string>& words, std::string& error) {
+    ScriptAction action;
+    const std::optional<double> time = Number<double>(words[0]);
+    if (!time || *time < 0.0) {
+        error = "a line starts with its time, seconds of 0 or more";
+        return std::nullopt;
+    }
+    action.time = *time;
+    if (words.size() < 2) {
+        error = "the time is followed by an action";
+        return std::nullopt;
+    }
+    const std::string& verb = words[1];
+    const std::size_t operands = words.size() - 2;
+    if (verb == "down" || verb == "move" || verb == "up") {
+        const auto x = operands == 2 ? Number<float>(words[2]) : std::nullopt;
+        const auto y = operands == 2 ? Number<float>(words[3]) : std::nullopt;
+        if (!x || !y) {
+            error = verb + " takes a window point: T " + verb + " X Y";
+            return std::nullopt;
+        }
+        action.kind = verb == "down"   ? ScriptAction::Kind::Down
+                      : verb == "move" ? ScriptAction::Kind::Move
+                                       : ScriptAction::Kind::Up;
+        action.x = *x;
+        action.y = *y;
+        return action;
+    }
+    if (verb == "drag") {
+        const auto from = operands == 2 ? Number<int>(words[2]) : std::nullopt;
+        const auto to = operands == 2 ? Number<int>(words[3]) : std::nullopt;
+        if (!from || !to || *from < 0 || *to < 0) {
+            error = "drag takes two cells: T drag A B";
+            return std::nullopt;
+        }
+        action.kind = ScriptAction::Kind::Drag;
+        action.from = *from;
+        action.to = *to;
+        return action;
+    }
+    if (verb == "screenshot") {
+        if (operands != 1) {
+            error = "screenshot takes a file: T screenshot FILE";
+            return std::nullopt;
+        }
+        action.kind = ScriptAction::Kind::Screenshot;
+        action.file = words[2];
+        return action;
+    }
+    for (const auto& [word, kind] :
+         {std::pair{"board", ScriptAction::Kind::Board}, {"quit", ScriptAction::Kind::Quit}}) {
+        if (verb == word) {
+            if (operands != 0) {
+                error = verb + " takes nothing after it";
+                return std::nullopt;
+            }
+            action.kind = kind;
+            return action;
+        }
+    }
+    error = "unknown action " + verb + " (the actions are down, move, up, drag, screenshot, " +
+            "board and quit)";
+    return std::nullopt;
+}
+
+} // namespace
+
+ParsedScript ParseTouchScript(std::istream& in) {
+    ParsedScript parsed;
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        const std::vector<std::string> words = Words(line);
+        if (words.empty() || words.front().starts_with('#')) {
+            continue;
+        }
+        std::string error;
+        if (std::optional<ScriptAction> action = ParseLine(words, error)) {
+            parsed.actions.push_back(std::move(*action));
+        } else {
+            parsed.actions.clear();
+            parsed.error = "line " + std::to_string(number) + ": " + error;
+            return parsed;
+        }
+    }
+    std::stable_sort(parsed.actions.begin(), parsed.actions.end(),
+                     [](const ScriptAction& a, const ScriptAction& b) { return a.time < b.time; });
+    return parsed;
+}
+
+std::optional<ScriptAction> TouchScript::NextDue(double now) {
+    if (next_ < actions_.size() && actions_[next_].time <= now) {
+        return actions_[next_++];
+    }
+    return std::nullopt;
+}
+
+} // namespace Tessel::Desktop

@@ -1,0 +1,445 @@
+#include "platform/sdl/node_renderer.h"
+
+#include "core/canvas.h"
+#include "core/engine.h"
+#include "core/graphic.h"
+#include "core/node.h"
+#include "core/rect_transform.h"
+#include "core/scene_manager.h"
+#include "platform/sdl/look_animator.h"
+#include "platform/sdl/sprite_textures.h"
+#include "platform/sdl/text_textures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Tessel::Platform::Sdl {
+
+namespace {
+
+// The picture behind every pop-up box and button, and its corner in its own pixels.
+constexpr std::string_view PANEL_SPRITE = "UI/Panel";
+constexpr int PANEL_PIXELS = 96;
+constexpr int PANEL_PICTURE_CORNER = 32;
+// Sparks of one effect's burst, and on the interface their picture, size and reach.
+constexpr int BURST_SPARKS = 8;
+constexpr std::string_view SPARK_SPRITE = "Game/GirlSparkles";
+constexpr float CANVAS_SPARK = 56.0f;        // canvas units
+constexpr float CANVAS_BURST_REACH = 160.0f; // canvas units
+
+int RoundedPixels(float value) {
+    return std::max(1, static_cast<int>(std::lround(value)));
+}
+
+std::optional<SDL_Rect> Intersect(const std::optional<SDL_Rect>& a, const SDL_Rect& b) {
+    if (!a) {
+        return b;
+    }
+    SDL_Rect both{};
+    if (!SDL_IntersectRect(&*a, &b, &both)) {
+        return SDL_Rect{0, 0, 0, 0};
+    }
+    return both;
+}
+
+bool HasParticles(const Core::Node& node) {
+    return node.GetComponent<Core::ParticleSystem>() != nullptr;
+}
+
+} // namespace
+
+NodeRenderer::NodeRenderer(SDL_Renderer& renderer, SpriteTextures& sprites, TextTextures& texts,
+                           LookAnimator& looks)
+    : renderer_(renderer), sprites_(sprites), texts_(texts), looks_(looks) {}
+
+SDL_Color NodeRenderer::ColorOf(const Core::Color& color, float opacity) {
+    auto channel = [](float value) {
+        return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
+    return {channel(color.r), channel(color.g), channel(color.b), channel(color.a * opacity)};
+}
+
+SDL_FPoint NodeRenderer::WorldToScreen(float x, float y) const {
+    return {(x - camera_.x) * pixelsPerUnit_ + 0.5f * screenWidth_,
+            0.5f * screenHeight_ - (y - camera_.y) * pixelsPerUnit_};
+}
+
+SDL_FPoint NodeRenderer::CanvasToScreen(float x, float y, float scale) const {
+    return {x * scale, screenHeight_ - y * scale};
+}
+
+void NodeRenderer::Draw(Core::Engine& engine, Core::SceneManager& scenes) {
+    screenWidth_ = static_cast<float>(engine.screen.width);
+    screenHeight_ = static_cast<float>(engine.screen.height);
+    const float size = std::max(engine.mainCamera.orthographicSize, 1e-3f);
+    pixelsPerUnit_ = screenHeight_ / (2.0f * size);
+    camera_ = engine.mainCamera.position;
+    worldClip_.reset();
+    if (worldMask_) {
+        const SDL_FPoint topLeft = WorldToScreen(worldMask_->x, worldMask_->y + worldMask_->height);
+        const SDL_FPoint bottomRight =
+            WorldToScreen(worldMask_->x + worldMask_->width, worldMask_->y);
+        worldClip_ = SDL_Rect{static_cast<int>(std::floor(topLeft.x)),
+                              static_cast<int>(std::floor(topLeft.y)),
+                              static_cast<int>(std::ceil(bottomRight.x - topLeft.x)),
+                              static_cast<int>(std::ceil(bottomRight.y - topLeft.y))};
+    }
+
+    world_.clear();
+    canvases_.clear();
+    sequence_ = 0;
+    looks_.BeginFrame();
+    for (Core::Node* root : {scenes.CurrentSceneRoot(), &scenes.PersistentRoot()}) {
+        if (root) {
+            VisitWorld(*root, WorldContext{});
+        }
+    }
+    looks_.EndFrame();
+
+    std::stable_sort(world_.begin(), world_.end(),
+                     [](const Item& a, const Item& b) { return a.order < b.order; });
+    for (const Item& item : world_) {
+        DrawItem(item);
+    }
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const CanvasBatch& a, const CanvasBatch& b) {
+                         const bool aOverlay =
+                             a.canvas->renderMode == Core::CanvasRenderMode::ScreenSpaceOverlay;
+                         const bool bOverlay =
+                             b.canvas->renderMode == Core::CanvasRenderMode::ScreenSpaceOverlay;
+                         if (aOverlay != bOverlay) {
+                             return bOverlay;
+                         }
+                         if (a.canvas->sortingOrder != b.canvas->sortingOrder) {
+                             return a.canvas->sortingOrder < b.canvas->sortingOrder;
+                         }
+                         return a.sequence < b.sequence;
+                     });
+    for (const CanvasBatch& batch : canvases_) {
+        for (const Item& item : batch.items) {
+            DrawItem(item);
+        }
+    }
+    SDL_RenderSetClipRect(&renderer_, nullptr);
+    texts_.EndFrame();
+}
+
+std::optional<Look> NodeRenderer::Enter(Core::Node& node) {
+    if (!node.IsActiveSelf()) {
+        return std::nullopt;
+    }
+    if (auto* canvas = node.GetComponent<Core::Canvas>()) {
+        StartCanvas(node, *canvas);
+        return std::nullopt;
+    }
+    looks_.MarkShown(node);
+    return looks_.LookOf(node);
+}
+
+void NodeRenderer::VisitWorld(Core::Node& node, const WorldContext& parent) {
+    const std::optional<Look> entered = Enter(node);
+    if (!entered) {
+        return;
+    }
+    const Look& look = *entered;
+    WorldContext context;
+    context.transform =
+        parent.transform * Affine::Translation(node.localPosition.x, node.localPosition.y) *
+        Affine::ScaleRotate(node.localScale.x * look.scaleX, node.localScale.y * look.scaleY,
+                            node.localRotation + look.rotation);
+    context.opacity = parent.opacity * look.opacity;
+    if (!node.sprite.name.empty()) {
+        if (HasParticles(node)) {
+            if (const double age = looks_.BurstAge(node); age >= 0.0) {
+                AddBurst(node, context.transform, context.opacity, age);
+            }
+        } else {
+            AddWorldSprite(node, context.transform, context.opacity);
+        }
+    }
+    for (const auto& child : node.Children()) {
+        VisitWorld(*child, context);
+    }
+}
+
+std::optional<NodeRenderer::Placed> NodeRenderer::Place(const Core::Node& node,
+                                                        const Affine& transform) {
+    Placed placed;
+    placed.width = node.sprite.width * pixelsPerUnit_;
+    placed.height = node.sprite.height * pixelsPerUnit_;
+    placed.texture =
+        sprites_.Get(node.sprite.name, RoundedPixels(placed.width), RoundedPixels(placed.height));
+    if (!placed.texture) {
+        return std::nullopt;
+    }
+    float x = 0.0f;
+    float y = 0.0f;
+    transform.Map(0.0f, 0.0f, x, y);
+    placed.centre = WorldToScreen(x, y);
+    return placed;
+}
+
+void NodeRenderer::AddWorldSprite(const Core::Node& node, const Affine& transform, float opacity) {
+    const std::optional<Placed> placed = Place(node, transform);
+    if (!placed) {
+        return;
+    }
+    const SDL_FPoint centre = placed->centre;
+    const float width = placed->width * transform.ScaleX();
+    const float height = placed->height * transform.ScaleY();
+    Item item;
+    item.texture = placed->texture;
+    item.destination = {centre.x - width / 2.0f, centre.y - height / 2.0f, width, height};
+    item.angle = -transform.Rotation();
+    item.color = ColorOf(node.color, opacity);
+    if (node.maskInteraction == Core::MaskInteraction::VisibleInside) {
+        item.clip = worldClip_;
+    }
+    item.order = node.sortingOrder;
+    item.sequence = sequence_++;
+    world_.push_back(item);
+}
+
+void NodeRenderer::AddBurst(const Core::Node& node, const Affine& transform, float opacity,
+                            double age) {
+    // The effect's picture swells and fades where it started, and small copies fly outwards.
+    const auto t = static_cast<float>(age / LookAnimator::BURST_TIME);
+    const std::optional<Placed> placed = Place(node, transform);
+    if (!placed) {
+        return;
+    }
+    SDL_Texture* texture = placed->texture;
+    const SDL_FPoint centre = placed->centre;
+    const float baseWidth = placed->width;
+    const float baseHeight = placed->height;
+    const float scale = transform.ScaleX();
+    auto add = [&](float cx, float cy, float size, float fade, float angle) {
+        Item item;
+        item.texture = texture;
+        item.destination = {cx - size / 2.0f, cy - size / 2.0f, size,
+                            size * baseHeight / std::max(baseWidth, 1.0f)};
+        item.angle = angle;
+        item.color = ColorOf(node.color, opacity * fade);
+        item.order = node.sortingOrder;
+        item.sequence = sequence_++;
+        world_.push_back(item);
+    };
+    add(centre.x, centre.y, baseWidth * scale * (0.8f + 0.6f * t), 1.0f - t, 0.0f);
+    const float reach = baseWidth * scale * (0.3f + 0.9f * t);
+    for (int spark = 0; spark < BURST_SPARKS; ++spark) {
+        const float direction = 2.0f * std::numbers::pi_v<float> * static_cast<float>(spark) /
+                                static_cast<float>(BURST_SPARKS);
+        add(centre.x + reach * std::cos(direction), centre.y + reach * std::sin(direction),
+            baseWidth * scale * 0.25f * (1.0f - 0.5f * t), 1.0f - t, 360.0f * t);
+    }
+}
+
+void NodeRenderer::StartCanvas(Core::Node& node, Core::Canvas& canvas) {
+    canvas.UpdateLayout();
+    CanvasBatch batch;
+    batch.canvas = &canvas;
+    batch.sequence = sequence_++;
+    canvases_.push_back(std::move(batch));
+    CanvasContext context;
+    context.scale = canvas.ScaleFactor();
+    context.batch = canvases_.size() - 1;
+    // The canvas's own node is laid out over the whole canvas and holds no transform of its own.
+    looks_.MarkShown(node);
+    if (node.GetComponent<Core::Graphic>()) {
+        AddCanvasGraphic(node, context);
+    }
+    for (const auto& child : node.Children()) {
+        VisitCanvas(*child, context);
+    }
+}
+
+void NodeRenderer::VisitCanvas(Core::Node& node, const CanvasContext& parent) {
+    const std::optional<Look> entered = Enter(node);
+    if (!entered) {
+        return;
+    }
+    const Look& look = *entered;
+    CanvasContext context = parent;
+    // The element turns and scales about its pivot.
+    const Core::Rect& rect = node.rect;
+    Core::Vector2 pivot{0.5f, 0.5f};
+    if (const auto* layout = node.GetComponent<Core::RectTransform>()) {
+        pivot = layout->pivot;
+    }
+    const float px = rect.x + pivot.x * rect.width;
+    const float py = rect.y + pivot.y * rect.height;
+    context.transform =
+        parent.transform * Affine::Translation(px, py) *
+        Affine::ScaleRotate(node.localScale.x * look.scaleX, node.localScale.y * look.scaleY,
+                            node.localRotation + look.rotation) *
+        Affine::Translation(-px, -py);
+    context.opacity = parent.opacity * look.opacity;
+    if (node.GetComponent<Core::Graphic>()) {
+        AddCanvasGraphic(node, context);
+    }
+    if (node.GetComponent<Core::ParticleSystem>()) {
+        if (const double age = looks_.BurstAge(node); age >= 0.0) {
+            AddCanvasBurst(node, context, age);
+        }
+    }
+    if (node.isMask) {
+        float x0 = 0.0f;
+        float y0 = 0.0f;
+        float x1 = 0.0f;
+        float y1 = 0.0f;
+        context.transform.Map(rect.x, rect.y, x0, y0);
+        context.transform.Map(rect.x + rect.width, rect.y + rect.height, x1, y1);
+        const SDL_FPoint a = CanvasToScreen(std::min(x0, x1), std::max(y0, y1), context.scale);
+        const SDL_FPoint b = CanvasToScreen(std::max(x0, x1), std::min(y0, y1), context.scale);
+        context.clip = Intersect(context.clip, SDL_Rect{static_cast<int>(std::floor(a.x)),
+                                                        static_cast<int>(std::floor(a.y)),
+                                                        static_cast<int>(std::ceil(b.x - a.x)),
+                                                        static_cast<int>(std::ceil(b.y - a.y))});
+    }
+    for (const auto& child : node.Children()) {
+        VisitCanvas(*child, context);
+    }
+}
+
+void NodeRenderer::AddCanvasBurst(const Core::Node& node, const CanvasContext& context,
+                                  double age) {
+    // Sparkles fly out from the element's centre and fade, tinted with its colour.
+    const auto t = static_cast<float>(age / LookAnimator::BURST_TIME);
+    const float size = CANVAS_SPARK * context.scale * (1.0f - 0.4f * t);
+    SDL_Texture* texture = sprites_.Get(SPARK_SPRITE, RoundedPixels(CANVAS_SPARK * context.scale),
+                                        RoundedPixels(CANVAS_SPARK * context.scale));
+    if (!texture) {
+        return;
+    }
+    const Core::Rect& rect = node.rect;
+    float cx = 0.0f;
+    float cy = 0.0f;
+    context.transform.Map(rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f, cx, cy);
+    const SDL_FPoint centre = CanvasToScreen(cx, cy, context.scale);
+    const float reach = CANVAS_BURST_REACH * context.scale * (0.25f + 0.75f * t);
+    for (int spark = 0; spark < BURST_SPARKS; ++spark) {
+        const float direction = 2.0f * std::numbers::pi_v<float> * static_cast<float>(spark) /
+                                static_cast<float>(BURST_SPARKS);
+        Item item;
+        item.texture = texture;
+        item.destination = {centre.x + reach * std::cos(direction) - size / 2.0f,
+                            centre.y + reach * std::sin(direction) - size / 2.0f, size, size};
+        item.angle = 180.0 * static_cast<double>(t);
+        item.color = ColorOf(node.color, context.opacity * (1.0f - t));
+        item.clip = context.clip;
+        item.sequence = sequence_++;
+        canvases_[context.batch].items.push_back(item);
+    }
+}
+
+void NodeRenderer::AddCanvasGraphic(const Core::Node& node, const CanvasContext& context) {
+    const Core::Rect& rect = node.rect;
+    float cx = 0.0f;
+    float cy = 0.0f;
+    context.transform.Map(rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f, cx, cy);
+    const SDL_FPoint centre = CanvasToScreen(cx, cy, context.scale);
+    const float scaleX = context.transform.ScaleX();
+    const float scaleY = context.transform.ScaleY();
+    const float baseWidth = rect.width * context.scale;
+    const float baseHeight = rect.height * context.scale;
+    const float width = baseWidth * scaleX;
+    const float height = baseHeight * scaleY;
+    Item item;
+    item.destination = {centre.x - width / 2.0f, centre.y - height / 2.0f, width, height};
+    item.angle = -context.transform.Rotation();
+    item.color = ColorOf(node.color, context.opacity);
+    item.clip = context.clip;
+    item.sequence = sequence_++;
+    if (item.color.a == 0 || width <= 0.0f || height <= 0.0f) {
+        return;
+    }
+    if (const auto* text = node.GetComponent<Core::Text>()) {
+        std::string shown;
+        if (text->obscured) {
+            for (std::size_t i = 0; i < node.text.size(); ++i) {
+                // One dot for each character, continuation bytes of UTF-8 not counted.
+                if ((static_cast<unsigned char>(node.text[i]) & 0xC0) != 0x80) {
+                    shown += "\xE2\x80\xA2";
+                }
+            }
+        }
+        const std::string& drawn = text->obscured ? shown : node.text;
+        const TextAlign align = text->alignment == Core::TextAlignment::Left    ? TextAlign::Left
+                                : text->alignment == Core::TextAlignment::Right ? TextAlign::Right
+                                                                                : TextAlign::Center;
+        const TextTexture rendered =
+            texts_.Get(drawn, RoundedPixels(text->fontSize * context.scale * scaleY),
+                       RoundedPixels(width), align);
+        if (!rendered.texture) {
+            return;
+        }
+        const auto textWidth = static_cast<float>(rendered.width);
+        const auto textHeight = static_cast<float>(rendered.height);
+        float left = centre.x - textWidth / 2.0f;
+        if (align == TextAlign::Left) {
+            left = centre.x - width / 2.0f;
+        } else if (align == TextAlign::Right) {
+            left = centre.x + width / 2.0f - textWidth;
+        }
+        item.kind = ItemKind::Text;
+        item.texture = rendered.texture;
+        item.destination = {left, centre.y - textHeight / 2.0f, textWidth, textHeight};
+        canvases_[context.batch].items.push_back(item);
+        return;
+    }
+    if (node.sprite.name.empty()) {
+        // A box or a button gets the rounded panel; any other plain image is a rectangle.
+        if (node.GetComponent<Core::Animator>() && sprites_.Has(PANEL_SPRITE)) {
+            item.kind = ItemKind::NineSlice;
+            item.texture = sprites_.Get(PANEL_SPRITE, PANEL_PIXELS, PANEL_PIXELS);
+            item.corner =
+                std::min({PANEL_CORNER * context.scale * scaleX, width / 2.0f, height / 2.0f});
+        } else {
+            item.texture = sprites_.White();
+        }
+    } else {
+        item.texture =
+            sprites_.Get(node.sprite.name, RoundedPixels(baseWidth), RoundedPixels(baseHeight));
+    }
+    if (item.texture) {
+        canvases_[context.batch].items.push_back(item);
+    }
+}
+
+void NodeRenderer::DrawItem(const Item& item) {
+    if (item.clip) {
+        if (item.clip->w <= 0 || item.clip->h <= 0) {
+            return;
+        }
+        SDL_RenderSetClipRect(&renderer_, &*item.clip);
+    } else {
+        SDL_RenderSetClipRect(&renderer_, nullptr);
+    }
+    SDL_SetTextureColorMod(item.texture, item.color.r, item.color.g, item.color.b);
+    SDL_SetTextureAlphaMod(item.texture, item.color.a);
+    if (item.kind != ItemKind::NineSlice) {
+        SDL_RenderCopyExF(&renderer_, item.texture, nullptr, &item.destination, item.angle, nullptr,
+                          SDL_FLIP_NONE);
+        return;
+    }
+    // Corners keep their size, edges stretch along one axis and the middle along both.
+    const SDL_FRect& d = item.destination;
+    const float k = item.corner;
+    const float xs[4] = {d.x, d.x + k, d.x + d.w - k, d.x + d.w};
+    const float ys[4] = {d.y, d.y + k, d.y + d.h - k, d.y + d.h};
+    const int sx[4] = {0, PANEL_PICTURE_CORNER, PANEL_PIXELS - PANEL_PICTURE_CORNER, PANEL_PIXELS};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const SDL_Rect source{sx[column], sx[row], sx[column + 1] - sx[column],
+                                  sx[row + 1] - sx[row]};
+            const SDL_FRect target{xs[column], ys[row], xs[column + 1] - xs[column],
+                                   ys[row + 1] - ys[row]};
+            if (target.w > 0.0f && target.h > 0.0f) {
+                SDL_RenderCopyF(&renderer_, item.texture, &source, &target);
+            }
+        }
+    }
+}
+
+} // namespace Tessel::Platform::Sdl

@@ -1,0 +1,117 @@
+// Draws the node tree of the current scene and of the persistent objects: sprites of the world
+// through the engine's orthographic camera, ordered by sorting order and then by their place in
+// the tree, and every canvas in screen space scaled from its reference resolution, world first,
+// then canvases drawn with the scene, then overlays. Pictures and texts take their node's colour
+// and opacity, scale and rotation, plus the look that presentation animates.
+#pragma once
+
+#include "core/geometry.h"
+#include "platform/sdl/affine.h"
+#include "platform/sdl/look_animator.h"
+
+#include <SDL.h>
+#include <optional>
+#include <vector>
+
+namespace Tessel::Core {
+class Canvas;
+class Engine;
+class Node;
+class SceneManager;
+} // namespace Tessel::Core
+
+namespace Tessel::Platform::Sdl {
+
+class SpriteTextures;
+class TextTextures;
+
+class NodeRenderer {
+public:
+    // Pixels of a pop-up's or button's rounded corner at the reference resolution.
+    static constexpr float PANEL_CORNER = 28.0f; // canvas units
+
+    NodeRenderer(SDL_Renderer& renderer, SpriteTextures& sprites, TextTextures& texts,
+                 LookAnimator& looks);
+
+    // Where the pieces that are drawn only inside a mask may show, in world units; without it
+    // they show everywhere.
+    void SetWorldMask(std::optional<Core::Rect> mask) { worldMask_ = mask; }
+    // Lays the canvases out and draws everything active, over the colour already cleared.
+    void Draw(Core::Engine& engine, Core::SceneManager& scenes);
+
+private:
+    enum class ItemKind {
+        Picture,   // a texture stretched over the item's rectangle
+        NineSlice, // the panel picture with corners kept, stretched over the rectangle
+        Text,      // a rendered text at its own size
+    };
+    struct Item {
+        ItemKind kind = ItemKind::Picture;
+        SDL_Texture* texture = nullptr;
+        SDL_FRect destination{}; // screen pixels, top-left origin
+        double angle = 0.0;      // degrees clockwise, about the rectangle's centre
+        SDL_Color color{255, 255, 255, 255};
+        std::optional<SDL_Rect> clip;
+        float corner = 0.0f; // nine-slice corner, screen pixels
+        int order = 0;       // sorting order of a world item
+        int sequence = 0;    // place in the tree
+    };
+    struct CanvasBatch {
+        const Core::Canvas* canvas = nullptr;
+        int sequence = 0;
+        std::vector<Item> items;
+    };
+    struct WorldContext {
+        Affine transform;
+        float opacity = 1.0f;
+    };
+    struct CanvasContext {
+        Affine transform; // canvas units to canvas units
+        float opacity = 1.0f;
+        float scale = 1.0f; // screen pixels per canvas unit
+        std::optional<SDL_Rect> clip;
+        std::size_t batch = 0; // index in canvases_
+    };
+
+    // A world sprite's texture at its size at unit scale, and where its centre shows.
+    struct Placed {
+        SDL_Texture* texture = nullptr;
+        SDL_FPoint centre{}; // screen pixels, top-left origin
+        float width = 0.0f;  // screen pixels at unit scale
+        float height = 0.0f; // screen pixels at unit scale
+    };
+
+    std::optional<Placed> Place(const Core::Node& node, const Affine& transform);
+    // The look of a node to draw in the tree being visited; nothing for an inactive node, or
+    // for a canvas, which starts a batch of its own instead.
+    std::optional<Look> Enter(Core::Node& node);
+    void VisitWorld(Core::Node& node, const WorldContext& parent);
+    void VisitCanvas(Core::Node& node, const CanvasContext& parent);
+    void StartCanvas(Core::Node& node, Core::Canvas& canvas);
+    void AddWorldSprite(const Core::Node& node, const Affine& transform, float opacity);
+    void AddBurst(const Core::Node& node, const Affine& transform, float opacity, double age);
+    void AddCanvasGraphic(const Core::Node& node, const CanvasContext& context);
+    void AddCanvasBurst(const Core::Node& node, const CanvasContext& context, double age);
+    void DrawItem(const Item& item);
+    // A canvas point in screen pixels from the top-left corner.
+    SDL_FPoint CanvasToScreen(float x, float y, float scale) const;
+    SDL_FPoint WorldToScreen(float x, float y) const;
+    static SDL_Color ColorOf(const Core::Color& color, float opacity);
+
+    SDL_Renderer& renderer_;
+    SpriteTextures& sprites_;
+    TextTextures& texts_;
+    LookAnimator& looks_;
+    std::optional<Core::Rect> worldMask_;
+    std::optional<SDL_Rect> worldClip_;
+    // Camera and screen of the frame being drawn.
+    float screenWidth_ = 0.0f;
+    float screenHeight_ = 0.0f;
+    float pixelsPerUnit_ = 1.0f;
+    Core::Vector3 camera_;
+    int sequence_ = 0;
+    std::vector<Item> world_;
+    std::vector<CanvasBatch> canvases_;
+};
+
+} // namespace Tessel::Platform::Sdl

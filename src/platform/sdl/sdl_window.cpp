@@ -1,0 +1,213 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <cmath>
+#include <cstdlib>
+
+namespace Tessel::Platform::Sdl {
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Touches come as finger events only; mouse events made from them would double each touch.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Without a display server SDL may still start on a driver that shows nothing to anyone
+    // (a console's framebuffer, an offscreen surface); unless one is asked for by name, a
+    // window needs a display to appear on.
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if ((!display || !*display) && (!wayland || !*wayland) && (!driver || !*driver)) {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (TTF_Init() != 0) {
+        error = std::string("the font library cannot start: ") + TTF_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> window(new SdlWindow());
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    window->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width, options.height, flags);
+    if (!window->window_) {
+        error = std::string("no window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window->window_, 180, 320);
+    window->renderer_ = SDL_CreateRenderer(window->window_, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!window->renderer_) {
+        window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!window->renderer_) {
+        error = std::string("no renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(window->renderer_, SDL_BLENDMODE_BLEND);
+    return window;
+}
+
+SdlWindow::~SdlWindow() {
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    TTF_Quit();
+    SDL_Quit();
+}
+
+ScreenSize SdlWindow::DrawableSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return {width, height};
+}
+
+Core::Vector2 SdlWindow::PointToScreen(float x, float y) const {
+    int windowWidth = 1;
+    int windowHeight = 1;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const ScreenSize drawable = DrawableSize();
+    const float scaleX = static_cast<float>(drawable.width) / static_cast<float>(windowWidth);
+    const float scaleY = static_cast<float>(drawable.height) / static_cast<float>(windowHeight);
+    return {x * scaleX, static_cast<float>(drawable.height) - y * scaleY};
+}
+
+Core::Vector2 SdlWindow::ScreenToPoint(Core::Vector2 screen) const {
+    int windowWidth = 1;
+    int windowHeight = 1;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const ScreenSize drawable = DrawableSize();
+    const float scaleX = static_cast<float>(windowWidth) / static_cast<float>(drawable.width);
+    const float scaleY = static_cast<float>(windowHeight) / static_cast<float>(drawable.height);
+    return {screen.x * scaleX, (static_cast<float>(drawable.height) - screen.y) * scaleY};
+}
+
+void SdlWindow::PushMouseEvent(PointerPhase phase, Core::Vector2 point) {
+    SDL_Event event{};
+    const auto x = static_cast<Sint32>(std::lround(point.x));
+    const auto y = static_cast<Sint32>(std::lround(point.y));
+    const Uint32 windowId = SDL_GetWindowID(window_);
+    if (phase == PointerPhase::Move) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = windowId;
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = x;
+        event.motion.y = y;
+    } else {
+        event.type = phase == PointerPhase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = windowId;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = phase == PointerPhase::Down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    SDL_PushEvent(&event);
+}
+
+Core::Vector2 SdlWindow::ScreenToImage(Core::Vector2 screen) const {
+    return {screen.x, static_cast<float>(DrawableSize().height) - screen.y};
+}
+
+namespace {
+
+Core::PointerButton ButtonOf(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_RIGHT:
+        return Core::PointerButton::Secondary;
+    case SDL_BUTTON_MIDDLE:
+        return Core::PointerButton::Middle;
+    default:
+        return Core::PointerButton::Primary;
+    }
+}
+
+} // namespace
+
+WindowEvent SdlWindow::PumpEvents(TouchFeed& feed) {
+    WindowEvent result = WindowEvent::None;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            result = WindowEvent::Closed;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID) {
+                feed.Push(
+                    {event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                     ButtonOf(event.button.button),
+                     PointToScreen(static_cast<float>(event.button.x),
+                                   static_cast<float>(event.button.y))});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                feed.Push({PointerPhase::Move, Core::PointerButton::Primary,
+                           PointToScreen(static_cast<float>(event.motion.x),
+                                         static_cast<float>(event.motion.y))});
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // One finger plays: the first one down, until it lifts.
+            if (event.type == SDL_FINGERDOWN && !fingerDown_) {
+                fingerDown_ = true;
+                finger_ = event.tfinger.fingerId;
+            } else if (!fingerDown_ || event.tfinger.fingerId != finger_) {
+                break;
+            }
+            const ScreenSize drawable = DrawableSize();
+            const Core::Vector2 position{event.tfinger.x * static_cast<float>(drawable.width),
+                                         (1.0f - event.tfinger.y) *
+                                             static_cast<float>(drawable.height)};
+            PointerPhase phase = PointerPhase::Move;
+            if (event.type == SDL_FINGERDOWN) {
+                phase = PointerPhase::Down;
+            } else if (event.type == SDL_FINGERUP) {
+                phase = PointerPhase::Up;
+                fingerDown_ = false;
+            }
+            feed.Push({phase, Core::PointerButton::Primary, position});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return result;
+}
+
+bool SdlWindow::SaveScreenshot(const std::filesystem::path& file, std::string& error) const {
+    const ScreenSize size = DrawableSize();
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    bool saved = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                      surface->pitch) == 0;
+    if (saved) {
+        saved = IMG_SavePNG(surface, file.string().c_str()) == 0;
+    }
+    if (!saved) {
+        error = file.string() + ": " + SDL_GetError();
+    }
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+} // namespace Tessel::Platform::Sdl

@@ -1,0 +1,65 @@
+// The game's window: SDL and its image and font libraries started for the life of the window,
+// a resizable, high-DPI aware window with an accelerated renderer where one exists, the
+// window's events turned into pointer samples in screen pixels, and screenshots of the frame
+// just drawn.
+#pragma once
+
+#include "core/rect_transform.h"
+#include "platform/device.h"
+#include "platform/sdl/touch_feed.h"
+
+#include <SDL.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Tessel::Platform::Sdl {
+
+struct WindowOptions {
+    std::string title = "Tessel";
+    int width = 450;  // window points, a phone's portrait proportions
+    int height = 800; // window points
+};
+
+enum class WindowEvent {
+    None,   // nothing but pointer samples
+    Closed, // the player closed the window
+};
+
+class SdlWindow {
+public:
+    // Nothing when SDL cannot open a window (no display); `error` says why.
+    static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, std::string& error);
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+    ~SdlWindow();
+
+    SDL_Renderer& Renderer() const { return *renderer_; }
+    // The size drawing covers, in pixels; larger than the window's points on a high-DPI screen.
+    ScreenSize DrawableSize() const;
+    // A window point, as the mouse reports it, in screen pixels from the bottom-left corner.
+    Core::Vector2 PointToScreen(float x, float y) const;
+    // The window point that shows a screen pixel from the bottom-left corner.
+    Core::Vector2 ScreenToPoint(Core::Vector2 screen) const;
+    // A screen pixel from the bottom-left corner as a point of the screenshot, from its top-left.
+    Core::Vector2 ScreenToImage(Core::Vector2 screen) const;
+
+    // Puts a left-button event at a window point on the window's queue, as the mouse would.
+    void PushMouseEvent(PointerPhase phase, Core::Vector2 point);
+    // Reads every pending event, queueing mouse and finger samples on `feed`.
+    WindowEvent PumpEvents(TouchFeed& feed);
+    // Saves what has been drawn and not yet presented as a PNG file; false with `error` set
+    // when it cannot.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
+    void Present() { SDL_RenderPresent(renderer_); }
+
+private:
+    SdlWindow() = default;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_FingerID finger_ = 0; // the finger that drives the touch
+    bool fingerDown_ = false;
+};
+
+} // namespace Tessel::Platform::Sdl

@@ -1,0 +1,81 @@
+#include "platform/sdl/sprite_textures.h"
+
+#include "core/log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+
+namespace Tessel::Platform::Sdl {
+
+namespace {
+
+// Largest side a picture is rasterised at; larger requests are stretched from this.
+constexpr int MAX_RASTER_SIDE = 2048; // pixels
+
+} // namespace
+
+SpriteTextures::SpriteTextures(SDL_Renderer& renderer, std::filesystem::path artRoot,
+                               Core::Log& log)
+    : renderer_(renderer), artRoot_(std::move(artRoot)), log_(log) {
+    white_ =
+        SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white_) {
+        const Uint32 pixel = 0xFFFFFFFFu;
+        SDL_UpdateTexture(white_, nullptr, &pixel, 4);
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    }
+}
+
+SpriteTextures::~SpriteTextures() {
+    for (auto& [key, texture] : textures_) {
+        if (texture) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+    if (white_) {
+        SDL_DestroyTexture(white_);
+    }
+}
+
+std::filesystem::path SpriteTextures::FileOf(std::string_view name) const {
+    return artRoot_ / (std::string(name) + ".svg");
+}
+
+bool SpriteTextures::Has(std::string_view name) const {
+    std::error_code error;
+    return std::filesystem::is_regular_file(FileOf(name), error);
+}
+
+SDL_Texture* SpriteTextures::Get(std::string_view name, int width, int height) {
+    if (name.empty() || missing_.contains(name)) {
+        return nullptr;
+    }
+    width = std::clamp(width, 1, MAX_RASTER_SIDE);
+    height = std::clamp(height, 1, MAX_RASTER_SIDE);
+    std::string key(name);
+    key += '@' + std::to_string(width) + 'x' + std::to_string(height);
+    if (const auto found = textures_.find(key); found != textures_.end()) {
+        return found->second;
+    }
+    const std::string path = FileOf(name).string();
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_Surface* surface = file ? IMG_LoadSizedSVG_RW(file, width, height) : nullptr;
+    if (file) {
+        SDL_RWclose(file);
+    }
+    if (!surface) {
+        log_.Error("no picture for the sprite \"" + std::string(name) + "\": " + IMG_GetError());
+        missing_.emplace(name);
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(&renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    textures_.emplace(std::move(key), texture);
+    return texture;
+}
+
+} // namespace Tessel::Platform::Sdl

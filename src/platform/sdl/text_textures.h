@@ -1,0 +1,56 @@
+// Texts as textures, rendered white with the game's font so that drawing tints them; each text is
+// rendered once for each size and wrap width, and dropped after some frames unused.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace Tessel::Platform::Sdl {
+
+enum class TextAlign {
+    Left,   // lines start at the left edge
+    Center, // lines are centred
+    Right,  // lines end at the right edge
+};
+
+struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;  // pixels
+    int height = 0; // pixels
+};
+
+class TextTextures {
+public:
+    TextTextures(SDL_Renderer& renderer, std::filesystem::path fontFile);
+    TextTextures(const TextTextures&) = delete;
+    TextTextures& operator=(const TextTextures&) = delete;
+    ~TextTextures();
+
+    // The text at `pixelSize`, broken into lines no wider than `wrapWidth` pixels; an empty
+    // texture for an empty text or when the font cannot be read.
+    TextTexture Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align);
+    // Ends a frame: texts not drawn for a while are released.
+    void EndFrame();
+
+private:
+    struct Entry {
+        TextTexture rendered;
+        long long lastUsed = 0; // frame
+    };
+    TTF_Font* FontOfSize(int pixelSize);
+
+    SDL_Renderer& renderer_;
+    std::filesystem::path fontFile_;
+    bool fontReadable_ = true;
+    std::map<int, TTF_Font*> fonts_; // by pixel size
+    std::map<std::string, Entry, std::less<>> entries_;
+    long long frame_ = 0;
+};
+
+} // namespace Tessel::Platform::Sdl

@@ -1,0 +1,297 @@
+// Plays the desktop client in a virtual display as a person would: touches by script, then the
+// screenshots are read by their pixels and the board is compared with the lab's replay.
+#include "lab.h"
+#include "support/temporary_directory.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace Tessel::Desktop {
+namespace {
+
+// A move of level 1 with seed 7 that makes a row of three pears at the top.
+constexpr int SEED = 7;
+constexpr int MOVE_FROM = 11;
+constexpr int MOVE_TO = 2;
+
+struct ClientRun {
+    int exitCode = -1;
+    std::vector<nlohmann::json> boards; // every "board" line, in order
+    std::string err;
+};
+
+std::optional<std::filesystem::path> FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+// The client's arguments that start level 1 with the test's seed.
+std::string LevelArguments() {
+    return "--level 1 --seed " + std::to_string(SEED);
+}
+
+// Runs the client under a virtual display of its own with the script, keeping the player's
+// data in the folder.
+ClientRun RunClient(const Testing::TemporaryDirectory& folder, const std::string& script,
+                    const std::string& arguments = LevelArguments()) {
+    const std::filesystem::path scriptFile = folder / "script.txt";
+    std::ofstream(scriptFile) << script;
+    const std::filesystem::path errFile = folder / "err.txt";
+    // Under the sanitizers the client runs without the leak check: the system libraries under
+    // SDL keep memory until exit, some of it from libraries that are unloaded before the check,
+    // whose allocations cannot be told from the client's own. The client's parts are checked
+    // for leaks in the test binary itself.
+    const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+                                "xvfb-run -a -s '-screen 0 1024x900x24' '" +
+                                std::string(TESSEL_EXECUTABLE) + "' " + arguments +
+                                " --data-dir '" + (folder / "data").string() + "' --script '" +
+                                scriptFile.string() + "' 2>'" + errFile.string() + "'";
+    ClientRun run;
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out) {
+        return run;
+    }
+    std::string line;
+    std::array<char, 4096> buffer{};
+    std::string all;
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), out)) {
+        all += buffer.data();
+    }
+    const int status = ::pclose(out);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream lines(all);
+    while (std::getline(lines, line)) {
+        if (line.starts_with("{")) {
+            run.boards.push_back(nlohmann::json::parse(line));
+        }
+    }
+    std::ifstream errIn(errFile);
+    run.err.assign(std::istreambuf_iterator<char>(errIn), {});
+    return run;
+}
+
+// The board after the move, as the lab's replay resolves it on the same seed.
+nlohmann::json ReplayedBoard() {
+    std::istringstream in("swap " + std::to_string(MOVE_FROM) + " " + std::to_string(MOVE_TO) +
+                          "\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    const Lab::LabEnvironment environment{TESSEL_TEST_ASSETS_DIR, false, false};
+    const std::string seed = std::to_string(SEED);
+    const std::vector<std::string_view> arguments{"replay", "1",        "--seed",
+                                                  seed,     "--format", "json"};
+    EXPECT_EQ(Lab::RunLab(arguments, environment, in, out, err), 0) << err.str();
+    std::string last;
+    std::stringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty()) {
+            last = line;
+        }
+    }
+    return nlohmann::json::parse(last);
+}
+
+class Picture {
+public:
+    explicit Picture(const std::filesystem::path& file) : surface_(IMG_Load(file.c_str())) {
+        if (surface_) {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(surface_);
+            surface_ = converted;
+        }
+    }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    ~Picture() {
+        if (surface_) {
+            SDL_FreeSurface(surface_);
+        }
+    }
+    bool IsLoaded() const { return surface_ != nullptr; }
+    int Width() const { return surface_->w; }
+    int Height() const { return surface_->h; }
+    // The mean colour of the 5 x 5 pixels around a point, as red, green, blue from 0 to 1.
+    std::array<double, 3> ColorAt(int x, int y) const {
+        std::array<double, 3> sum{};
+        int count = 0;
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int px = std::clamp(x + dx, 0, surface_->w - 1);
+                const int py = std::clamp(y + dy, 0, surface_->h - 1);
+                const auto* pixel =
+                    static_cast<const Uint8*>(surface_->pixels) + py * surface_->pitch + px * 4;
+                for (int channel = 0; channel < 3; ++channel) {
+                    sum[static_cast<std::size_t>(channel)] += pixel[channel] / 255.0;
+                }
+                ++count;
+            }
+        }
+        for (double& channel : sum) {
+            channel /= count;
+        }
+        return sum;
+    }
+
+private:
+    SDL_Surface* surface_;
+};
+
+double Hue(const std::array<double, 3>& rgb) {
+    const double high = std::max({rgb[0], rgb[1], rgb[2]});
+    const double low = std::min({rgb[0], rgb[1], rgb[2]});
+    const double range = high - low;
+    if (range <= 0.0) {
+        return 0.0;
+    }
+    double hue = 0.0;
+    if (high == rgb[0]) {
+        hue = std::fmod((rgb[1] - rgb[2]) / range + 6.0, 6.0);
+    } else if (high == rgb[1]) {
+        hue = (rgb[2] - rgb[0]) / range + 2.0;
+    } else {
+        hue = (rgb[0] - rgb[1]) / range + 4.0;
+    }
+    return hue * 60.0;
+}
+
+double Brightness(const std::array<double, 3>& rgb) {
+    return (rgb[0] + rgb[1] + rgb[2]) / 3.0;
+}
+
+// The plain fruit whose hue is nearest the colour: the art gives each fruit its own hue.
+std::string NearestFruit(const std::array<double, 3>& rgb) {
+    static const std::map<std::string, double> hues{{"R", 2.0},  {"O", 32.0},  {"Y", 53.0},
+                                                    {"G", 90.0}, {"B", 208.0}, {"P", 290.0}};
+    const double hue = Hue(rgb);
+    std::string nearest;
+    double best = 1e9;
+    for (const auto& [code, reference] : hues) {
+        const double distance =
+            std::min(std::abs(hue - reference), 360.0 - std::abs(hue - reference));
+        if (distance < best) {
+            best = distance;
+            nearest = code;
+        }
+    }
+    return nearest;
+}
+
+bool IsPlainFruit(const std::string& code) {
+    return code.size() == 1 && std::string("BGOPRY").find(code) != std::string::npos;
+}
+
+class TesselWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(TESSEL_EXECUTABLE)) {
+            GTEST_SKIP() << "the desktop client was not built (" << TESSEL_EXECUTABLE << ")";
+        }
+        if (!FindProgram("xvfb-run") || !FindProgram("Xvfb")) {
+            GTEST_SKIP() << "no virtual display: xvfb-run and Xvfb are missing; scripts/setup.sh "
+                            "installs them";
+        }
+    }
+};
+
+TEST_F(TesselWindowTest, WithoutALevelTheGameOpensAtTheHomeScreenAndKeepsThePlayersData) {
+    const Testing::TemporaryDirectory folder;
+    std::ostringstream script;
+    script << "1.0 screenshot " << (folder / "home.png").string() << "\n"
+           << "1.1 quit\n";
+    const ClientRun run = RunClient(folder, script.str(), "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // A first start shows the day's bonus over the home screen: its white panel fills the
+    // middle of the screen, left of the second row of days.
+    const Picture home(folder / "home.png");
+    ASSERT_TRUE(home.IsLoaded()) << IMG_GetError();
+    const int middleY = home.Height() / 2;
+    for (int x = home.Width() * 5 / 100; x <= home.Width() * 15 / 100; x += 4) {
+        EXPECT_GT(Brightness(home.ColorAt(x, middleY)), 0.9) << "x " << x;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "player.db"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "analytics.jsonl"));
+}
+
+TEST_F(TesselWindowTest, AMoveDraggedWithTheMouseResolvesAsTheReplayAndShowsItsFruit) {
+    const Testing::TemporaryDirectory folder;
+    std::ostringstream script;
+    script << "0.5 screenshot " << (folder / "goals.png").string() << "\n"
+           << "0.5 board\n"
+           << "3 drag " << MOVE_FROM << " " << MOVE_TO << "\n"
+           << "5.5 board\n"
+           << "5.5 screenshot " << (folder / "played.png").string() << "\n"
+           << "5.6 quit\n";
+    const ClientRun run = RunClient(folder, script.str());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.boards.size(), 2u) << run.err;
+    const nlohmann::json& atStart = run.boards[0];
+    const nlohmann::json& played = run.boards[1];
+
+    // The goals are shown at first, over a darkened board.
+    EXPECT_TRUE(atStart["popupOpen"].get<bool>());
+    EXPECT_FALSE(played["popupOpen"].get<bool>());
+    const nlohmann::json replayed = ReplayedBoard();
+    ASSERT_EQ(replayed["result"], "move");
+    EXPECT_NE(played["board"]["cells"], atStart["board"]["cells"]);
+    EXPECT_EQ(played["board"]["cells"], replayed["cells"]);
+    EXPECT_EQ(played["board"]["score"], replayed["score"]);
+    EXPECT_EQ(played["board"]["limit"], replayed["limit"]);
+    EXPECT_EQ(played["board"]["tally"], replayed["tally"]);
+
+    const Picture goals(folder / "goals.png");
+    const Picture after(folder / "played.png");
+    ASSERT_TRUE(goals.IsLoaded() && after.IsLoaded()) << IMG_GetError();
+
+    // Every plain fruit shows in its own colour at the centre of its cell.
+    const nlohmann::json& cells = played["board"]["cells"];
+    const nlohmann::json& pixels = played["cellPixels"];
+    int checked = 0;
+    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+        const std::string code = cells[cell].get<std::string>();
+        if (!IsPlainFruit(code)) {
+            continue;
+        }
+        const int x = pixels[cell][0].get<int>();
+        const int y = pixels[cell][1].get<int>();
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < after.Width() && y < after.Height()) << cell;
+        EXPECT_EQ(NearestFruit(after.ColorAt(x, y)), code) << "cell " << cell;
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+
+    // The goals pop-up's white box covers the middle of the screen, and the board around it
+    // is darkened by the panel.
+    const int middleY = goals.Height() / 2;
+    for (int x = goals.Width() * 12 / 100; x <= goals.Width() * 20 / 100; x += 4) {
+        EXPECT_GT(Brightness(goals.ColorAt(x, middleY)), 0.9) << "x " << x;
+    }
+    const int corner = 1; // a cell of the top row above the pop-up
+    const int cornerX = atStart["cellPixels"][corner][0].get<int>();
+    const int cornerY = atStart["cellPixels"][corner][1].get<int>();
+    EXPECT_LT(Brightness(goals.ColorAt(cornerX, cornerY)),
+              0.5 * Brightness(after.ColorAt(cornerX, cornerY)));
+}
+
+} // namespace
+} // namespace Tessel::Desktop

@@ -1,0 +1,74 @@
+#include "touch_script.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace Tessel::Desktop {
+namespace {
+
+ParsedScript Parse(const std::string& text) {
+    std::istringstream in(text);
+    return ParseTouchScript(in);
+}
+
+TEST(TouchScriptTest, ReadsEveryActionAndOrdersThemByTimeKeepingTheFileOrderOfTies) {
+    const ParsedScript parsed = Parse("# a move, then a picture\n"
+                                      "\n"
+                                      "2.5 screenshot after.png\n"
+                                      "1 drag 11 2\n"
+                                      "2.5 board\n"
+                                      "0.25 down 10 20.5\n"
+                                      "0.3 move 12 20\n"
+                                      "0.4 up 12 20\n"
+                                      "3 quit\n");
+    ASSERT_EQ(parsed.error, "");
+    using Kind = ScriptAction::Kind;
+    const std::vector<Kind> kinds{Kind::Down,       Kind::Move,  Kind::Up,  Kind::Drag,
+                                  Kind::Screenshot, Kind::Board, Kind::Quit};
+    ASSERT_EQ(parsed.actions.size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_EQ(parsed.actions[i].kind, kinds[i]) << i;
+    }
+    EXPECT_EQ(parsed.actions[0].time, 0.25);
+    EXPECT_EQ(parsed.actions[0].y, 20.5f);
+    EXPECT_EQ(parsed.actions[3].from, 11);
+    EXPECT_EQ(parsed.actions[3].to, 2);
+    EXPECT_EQ(parsed.actions[4].file, "after.png");
+}
+
+TEST(TouchScriptTest, AMalformedLineIsNamedByItsNumberAndNothingRuns) {
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"1 board\nsoon board\n", "line 2: a line starts with its time, seconds of 0 or more"},
+        {"-1 board\n", "line 1: a line starts with its time, seconds of 0 or more"},
+        {"1\n", "line 1: the time is followed by an action"},
+        {"1 down 10\n", "line 1: down takes a window point: T down X Y"},
+        {"1 drag 3 -4\n", "line 1: drag takes two cells: T drag A B"},
+        {"1 screenshot\n", "line 1: screenshot takes a file: T screenshot FILE"},
+        {"1 quit now\n", "line 1: quit takes nothing after it"},
+        {"1 jump\n", "line 1: unknown action jump (the actions are down, move, up, drag, "
+                     "screenshot, board and quit)"},
+    };
+    for (const auto& [text, error] : cases) {
+        const ParsedScript parsed = Parse(text);
+        EXPECT_EQ(parsed.error, error) << text;
+        EXPECT_TRUE(parsed.actions.empty()) << text;
+    }
+}
+
+TEST(TouchScriptTest, HandsOutEachActionOnceWhenItsTimeHasCome) {
+    TouchScript script(Parse("1 board\n1 quit\n2 board\n").actions);
+    EXPECT_FALSE(script.NextDue(0.5));
+    ASSERT_TRUE(script.NextDue(1.0));
+    ASSERT_TRUE(script.NextDue(1.0));
+    EXPECT_FALSE(script.NextDue(1.9));
+    EXPECT_FALSE(script.IsFinished());
+    EXPECT_TRUE(script.NextDue(5.0));
+    EXPECT_TRUE(script.IsFinished());
+    EXPECT_FALSE(script.NextDue(9.0));
+}
+
+} // namespace
+} // namespace Tessel::Desktop
