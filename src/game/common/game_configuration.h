@@ -114,6 +114,9 @@ struct GameConfiguration {
     };
     // Where the rate-us offer sends a player's feedback by mail.
     std::string supportEmailAddress = "support@tessel.example";
+    // The game's identifier in the application store, for the rate-us offer's store page; the
+    // device's own identifier when empty.
+    std::string applicationIdentifier;
     // What the settings' about notice says.
     std::string aboutText = "Tessel, a match-3 puzzle game.";
     // The game's identifier with the rewarded-video service.
@@ -142,6 +145,7 @@ struct GameConfiguration {
         v.Field("spinWheelCostIncrement", spinWheelCostIncrement);
         v.Field("spinWheelItems", spinWheelItems);
         v.Field("supportEmailAddress", supportEmailAddress);
+        v.Field("applicationIdentifier", applicationIdentifier);
         v.Field("aboutText", aboutText);
         v.Field("rewardedVideoGameId", rewardedVideoGameId);
     }

@@ -44,7 +44,11 @@ std::string RateUsPopup::FeedbackMailLink() const {
 }
 
 std::string RateUsPopup::StorePageLink() const {
-    return "market://details?id=" + services_.device.GetApplicationIdentifier();
+    const Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
+    const std::string configured =
+        manager ? manager->gameConfig.applicationIdentifier : std::string();
+    return "market://details?id=" +
+           (configured.empty() ? services_.device.GetApplicationIdentifier() : configured);
 }
 
 void RateUsPopup::RateUsButtonPressed() {

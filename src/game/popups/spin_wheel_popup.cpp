@@ -79,6 +79,13 @@ void SpinWheelPopup::OnSpinButtonPressed() {
     if (isSpinning || IsClosing() || !manager) {
         return;
     }
+    // A wheel with a segment and no prize behind it would take the coins and give nothing.
+    if (spinWheelItems.size() < static_cast<std::size_t>(SEGMENTS)) {
+        services_.engine.GetLog().Error("the spin wheel needs " + std::to_string(SEGMENTS) +
+                                        " prizes, the configuration gives " +
+                                        std::to_string(spinWheelItems.size()));
+        return;
+    }
     if (!isFreeSpin) {
         if (services_.store.GetInt(Common::StoredKeys::NUM_COINS) < spinCost) {
             Core::BaseScene* scene = parentScene;

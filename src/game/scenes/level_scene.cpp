@@ -90,6 +90,8 @@ LevelScene& LevelScene::Build(Core::Node& sceneRoot, const GameServices& service
     Core::AnimatedButton& decoration = Core::PopupLayout::Button(
         content, "SecretDecoration", LevelButtonCentre(2) + Core::Vector2{-330.0f, 0.0f},
         {160.0f, 160.0f}, "");
+    // The way in is a secret: the decoration takes touches but shows nothing of its own.
+    decoration.GetNode().color.a = 0.0f;
     UI::SecretLevel& secret = decoration.GetNode().AddComponent<UI::SecretLevel>();
     secret.scene = &scene;
     secret.numLevel = SECRET_LEVEL;

@@ -49,8 +49,10 @@ BuyCoinsBar& BuyCoinsBar::Build(Core::Node& parent, const Common::GameServices& 
                                {"UI/Coin", 0.9f, 0.9f});
     bar.numCoinsText =
         &Core::PopupLayout::Label(root, "NumCoinsText", {0.0f, 0.0f}, {220.0f, 100.0f}, 52.0f);
-    Core::PopupLayout::Button(root, "BuyButton", {165.0f, 0.0f}, {90.0f, 90.0f}, "+")
-        .onClick.AddListener([&bar] { bar.OnBuyButtonPressed(); });
+    Core::AnimatedButton& button =
+        Core::PopupLayout::Button(root, "BuyButton", {165.0f, 0.0f}, {90.0f, 90.0f}, "");
+    button.GetNode().GetComponent<Core::Image>()->SetSprite({"UI/PlusButton", 0.9f, 0.9f});
+    button.onClick.AddListener([&bar] { bar.OnBuyButtonPressed(); });
     return bar;
 }
 

@@ -87,7 +87,7 @@ BuyLivesBar& BuyLivesBar::Build(Core::Node& parent, const Common::GameServices& 
     bar.timeToNextLifeText = &Core::PopupLayout::Label(root, "TimeToNextLifeText", {0.0f, 0.0f},
                                                        {220.0f, 100.0f}, 48.0f);
     Core::AnimatedButton& button =
-        Core::PopupLayout::Button(root, "BuyButton", {165.0f, 0.0f}, {90.0f, 90.0f}, "+");
+        Core::PopupLayout::Button(root, "BuyButton", {165.0f, 0.0f}, {90.0f, 90.0f}, "");
     bar.buttonImage = button.GetNode().GetComponent<Core::Image>();
     button.onClick.AddListener([&bar] { bar.OnBuyButtonPressed(); });
     return bar;

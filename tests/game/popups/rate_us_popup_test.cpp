@@ -85,6 +85,16 @@ TEST_F(RateUsPopupTest, TheMainButtonOpensTheLinkOnceDisarmsTheOfferAndCloses) {
     EXPECT_FALSE(rig.Scene()->HasOpenPopup());
 }
 
+TEST_F(RateUsPopupTest, AGoodRatingOpensTheStorePageOfTheConfiguredApplication) {
+    rig.manager->gameConfig.applicationIdentifier = "tessel.store";
+    RateUsPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    rig.Tap(popup->GetNode(), "Star4");
+    popup->RateUsButtonPressed();
+    EXPECT_EQ(rig.device.OpenedUrls(),
+              std::vector<std::string>{"market://details?id=tessel.store"});
+}
+
 TEST_F(RateUsPopupTest, LaterClosesAndKeepsTheOfferArmed) {
     RateUsPopup* popup = Open();
     ASSERT_NE(popup, nullptr);

@@ -129,5 +129,18 @@ TEST_F(SpinWheelPopupTest, APaidSpinWithTooFewCoinsGoesToTheCoinShopWithoutComin
     EXPECT_FALSE(rig.Scene()->HasOpenPopup());
 }
 
+TEST_F(SpinWheelPopupTest, AWheelShortOfPrizesTakesNoCoinsAndDoesNotSpin) {
+    rig.manager->gameConfig.spinWheelItems.resize(3);
+    rig.store.SetString(DATE_LAST_SPIN, "03/15/2024 00:00:00");
+    rig.store.SetInt(NUM_SPINS, 1);
+    rig.store.SetInt(NUM_COINS, 500);
+    SpinWheelPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    popup->OnSpinButtonPressed();
+    EXPECT_FALSE(popup->isSpinning);
+    EXPECT_EQ(rig.store.GetInt(NUM_COINS), 500);
+    EXPECT_EQ(rig.store.GetInt(NUM_SPINS), 1);
+}
+
 } // namespace
 } // namespace Tessel::Game::Popups
