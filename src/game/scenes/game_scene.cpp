@@ -74,7 +74,13 @@ GameScene& GameScene::Build(Core::Node& sceneRoot, const GameServices& services)
     // The board the room layer makes goes here, ahead of the pools, so that it is destroyed
     // before the pieces its cells point to.
     scene.boardParent_ = &sceneRoot.CreateChild("Board");
-    sceneRoot.AddChild(UI::Girl::Build(services.engine, services.sprites));
+    // The girl stands behind the board, with her sparkles, and shows where the board leaves
+    // room for her.
+    Core::Node& girl = sceneRoot.AddChild(UI::Girl::Build(services.engine, services.sprites));
+    girl.sortingOrder = GIRL_SORTING_ORDER;
+    for (const auto& child : girl.Children()) {
+        child->sortingOrder = GIRL_SORTING_ORDER + 1;
+    }
     scene.tilePool = &CreateTilePool(sceneRoot);
     scene.fxPool =
         &CreateFxPool(sceneRoot, UI::ComplimentText::Build(services.engine, services.sprites));

@@ -46,6 +46,8 @@ public:
     static constexpr std::string_view SCENE_NAME = "GameScene";
     static constexpr int DISCONNECTED_PLAYER_TTL = 30; // seconds a dropped opponent is awaited
     static constexpr double EndGamePopupDelay = 0.75;  // seconds
+    // Below the board's background cells (drawn at -2) and everything on them.
+    static constexpr int GIRL_SORTING_ORDER = -10;
     // Event codes of the end of the level, raised by the master to every player.
     static constexpr std::uint8_t EndGameVictory = 1;
     static constexpr std::uint8_t EndGameLoss = 2;
