@@ -329,6 +329,50 @@ TEST_F(DuelTest, ABoosterThatArrivesWhileTheBoardStillSettlesWaitsUntilItIsAtRes
     EXPECT_TRUE(InSyncNow());
 }
 
+TEST_F(DuelTest, TheOwnerAsksForTheReshuffleOfABoardWithoutMovesSoBothBoardsMakeIt) {
+    // Five colours in diagonals: no swap makes a line.
+    Level level = EndlessLevel();
+    level.tiles.clear();
+    const std::string colors = "RBGOP";
+    std::vector<std::string> rows;
+    for (int y = 0; y < 7; ++y) {
+        std::string row;
+        for (int x = 0; x < 7; ++x) {
+            row += std::string(x ? " " : "") + colors[static_cast<std::size_t>((x + y) % 5)];
+        }
+        rows.push_back(row);
+    }
+    Level stalemate =
+        Testing::LevelFromRows(rows, {CandyColor::Blue, CandyColor::Green, CandyColor::Orange,
+                                      CandyColor::Purple, CandyColor::Red});
+    level.tiles = std::move(stalemate.tiles);
+    Begin(std::move(level));
+    ASSERT_TRUE(A().Board()->possibleSwaps.empty());
+
+    // The owner picks a booster before its hint finds the board stuck; the other client's hint
+    // does find it, out of turn, and waits.
+    FixedBoosterButton lollipop(BoosterType::Lollipop);
+    Replayer::EnsureOwned(lollipop);
+    A().Scene()->EnableBoosterMode(lollipop);
+    // Frames, not the replay's waits, which would wait on for a move to appear.
+    auto runFor = [this](double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            session->Frame();
+        }
+    };
+    runFor(6.0);
+    EXPECT_TRUE(InSyncNow());
+    EXPECT_TRUE(B().Board()->possibleSwaps.empty());
+
+    // When the turn passes, the new owner's hint asks for the reshuffle, and both boards make it.
+    A().Scene()->DisableBoosterMode();
+    runFor(15.0);
+    ASSERT_EQ(&session->Owner(), &B());
+    runFor(6.0);
+    EXPECT_FALSE(A().Board()->possibleSwaps.empty());
+    EXPECT_TRUE(InSyncNow());
+}
+
 TEST_F(DuelTest, HundredsOfMovesWithBoostersSwitchesAndThievesKeepBothBoardsInStep) {
     Begin();
     std::mt19937 random(5);

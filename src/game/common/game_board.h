@@ -281,6 +281,8 @@ public:
     bool IsResolving() const { return resolvingSequences_ > 0; }
     // The reshuffle of a board without moves.
     Core::Sequence RegenerateLevel();
+    // The no-moves pop-up and the reshuffle, on this client.
+    void StartRegeneration();
 
     // Points to add to the acting player's tally; shows the local player's score.
     void UpdateScore(int score);
@@ -379,6 +381,7 @@ private:
             Booster,    // "PerformBoosterMove"
             Switch,     // "PerformSwitchBoosterMove"
             Thief,      // "OnOpponentAcornThief"
+            Reshuffle,  // "RegenerateLevel", the owner's board had no move
         };
         Kind kind = Kind::NormalMove;
         int first = 0;  // the first cell, or the booster type
@@ -433,6 +436,9 @@ private:
     // client reads no more moves, which the other client would refuse as not the owner's.
     bool handOverPending_ = false;
     std::deque<BoardAction> pendingActions_;
+    // This client found no move while it could not ask for the reshuffle; its hint runs again
+    // when the board changes hands.
+    bool awaitingReshuffle_ = false;
     Core::SequenceHandle pendingActionsSequence_;
     // The switch booster's button, from the drag until its switch has resolved on this client.
     GameBoardBoosterButton* switchBoosterButton_ = nullptr;

@@ -108,6 +108,23 @@ void GameBoard::HighlightRandomMatch() {
         return;
     }
 
+    // In a duel each client's hint runs on its own timer, and the owner's stops in booster
+    // mode; the reshuffle draws the new candies from the shared generator, so the owner asks
+    // every client to make it, at the same point of the game. A client that finds no move out
+    // of turn waits for the board to come to it.
+    if (!room_.IsOfflineMode()) {
+        awaitingReshuffle_ = !IsBoardMine() || !IsReadyForInput();
+        if (!awaitingReshuffle_) {
+            room_.SendRoomMessage(objectId_, "RegenerateLevel", {});
+            room_.SendOutgoingCommands();
+        }
+        return;
+    }
+    StartRegeneration();
+}
+
+void GameBoard::StartRegeneration() {
+    awaitingReshuffle_ = false;
     gameScene->OpenRegenLevelPopup();
     sequences_.Start(RegenerateLevel());
 }

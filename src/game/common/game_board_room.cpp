@@ -134,6 +134,7 @@ GameBoard::ReadBoardAction(std::string_view name, std::span<const Platform::Room
         {"PerformBoosterMove", BoardAction::Kind::Booster},
         {"PerformSwitchBoosterMove", BoardAction::Kind::Switch},
         {"OnOpponentAcornThief", BoardAction::Kind::Thief},
+        {"RegenerateLevel", BoardAction::Kind::Reshuffle},
     };
     const auto* known = std::find_if(std::begin(ACTIONS), std::end(ACTIONS),
                                      [&](const auto& entry) { return entry.first == name; });
@@ -146,9 +147,9 @@ GameBoard::ReadBoardAction(std::string_view name, std::span<const Platform::Room
         return std::nullopt;
     }
     BoardAction action{known->second, 0, 0, sender};
-    if (action.kind == BoardAction::Kind::Thief) {
+    if (action.kind == BoardAction::Kind::Thief || action.kind == BoardAction::Kind::Reshuffle) {
         if (!arguments.empty()) {
-            return refuse("the theft carries no arguments");
+            return refuse("the message carries no arguments");
         }
         return action;
     }
@@ -178,6 +179,9 @@ void GameBoard::Execute(const BoardAction& action) {
         break;
     case BoardAction::Kind::Thief:
         OnOpponentAcornThief(action.sender);
+        break;
+    case BoardAction::Kind::Reshuffle:
+        StartRegeneration();
         break;
     }
 }
@@ -225,6 +229,9 @@ void GameBoard::OnOwnerChanged(const Platform::RoomPlayer& newOwner,
     PlaySound("ChangeTurn");
     ResetTurnSequence();
     gameUi->SetTurn(SamePlayer(newOwner, room_.LocalPlayer()));
+    if (awaitingReshuffle_) {
+        StartHintSequence();
+    }
 }
 
 void GameBoard::ResetTurnSequence() {

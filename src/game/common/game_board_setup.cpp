@@ -30,6 +30,7 @@ void GameBoard::ResetLevelData() {
     // 1. Nothing of an earlier attempt runs on: its cascade, bonus, countdowns and hint stop.
     sequences_.StopAll();
     pendingActions_.clear();
+    awaitingReshuffle_ = false;
     ClearSuggestedMatch();
 
     // 2. Empty grid and element layers with room for every cell.
