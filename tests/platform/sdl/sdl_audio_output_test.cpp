@@ -20,8 +20,10 @@ TEST_F(SdlAudioOutputTest, VoicesPlayTheirClipsUntilStoppedOrClosedAndLoopsGoOn)
     const AudioOutput::Voice effect = audio.OpenVoice();
     const AudioOutput::Voice music = audio.OpenVoice();
     EXPECT_NE(effect, music);
-    audio.Play(effect, {"CandyMatch", 0.5}, false);
+    // The music first: making its sound takes a while, longer in a sanitized build than the
+    // effect lasts on the silent device, which plays in real time.
     audio.Play(music, {"Music", 120.0}, true);
+    audio.Play(effect, {"CandyMatch", 0.5}, false);
     EXPECT_EQ(Mix_Playing(-1), 2);
     audio.Stop(effect);
     EXPECT_EQ(Mix_Playing(-1), 1);
