@@ -23,6 +23,12 @@
 
 namespace Tessel::Game::Scenes {
 
+namespace {
+
+constexpr Core::Color TITLE_COLOR{1.0f, 0.86f, 0.35f, 1.0f};
+
+} // namespace
+
 using namespace Common;
 
 HomeScene::HomeScene(const GameServices& services)
@@ -39,8 +45,10 @@ HomeScene& HomeScene::Build(Core::Node& sceneRoot, const GameServices& services)
     canvasObject.AddComponent<Core::Canvas>();
     scene.canvas = &canvasObject;
 
-    Core::PopupLayout::Label(canvasObject, "Title", {0.0f, 600.0f}, {900.0f, 200.0f}, 120.0f)
-        .SetText("Tessel");
+    Core::Text& title =
+        Core::PopupLayout::Label(canvasObject, "Title", {0.0f, 600.0f}, {900.0f, 200.0f}, 120.0f);
+    title.SetText("Tessel");
+    title.SetColor(TITLE_COLOR); // light on the screen's dark background
     Core::AnimatedButton& play = Core::PopupLayout::Button(
         canvasObject, "PlayButton", {0.0f, 100.0f}, {520.0f, 180.0f}, "Play");
     Core::SceneTransition& toMap = Popups::AddLevelMapTransition(play.GetNode(), services);
