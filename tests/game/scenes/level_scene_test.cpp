@@ -92,7 +92,16 @@ TEST_F(LevelSceneTest, AfterWinningTheCurrentLevelTheAvatarWalksToTheNextOne) {
     EXPECT_EQ(PlaceOf(map.avatar->GetNode()), AvatarSpotOver(map, 2));
     EXPECT_FALSE(map.scrollRect->vertical);
 
-    rig.Advance(LevelScene::AVATAR_WALK_DELAY + LevelScene::AVATAR_WALK_TIME - 0.01);
+    // It waits over the level just won, then walks at an even pace.
+    rig.Advance(LevelScene::AVATAR_WALK_DELAY - 0.01);
+    EXPECT_EQ(PlaceOf(map.avatar->GetNode()), AvatarSpotOver(map, 2));
+    rig.Advance(0.01 + LevelScene::AVATAR_WALK_TIME / 2);
+    const Core::Vector2 from = AvatarSpotOver(map, 2);
+    const Core::Vector2 to = AvatarSpotOver(map, 3);
+    const Core::Vector2 midway = PlaceOf(map.avatar->GetNode());
+    EXPECT_NEAR(midway.x, (from.x + to.x) / 2, 1.0f);
+    EXPECT_NEAR(midway.y, (from.y + to.y) / 2, 1.0f);
+    rig.Advance(LevelScene::AVATAR_WALK_TIME / 2 - 0.01);
     EXPECT_FALSE(map.avatar->floating);
     EXPECT_FALSE(map.scrollRect->vertical);
     rig.Advance(0.01);
