@@ -47,7 +47,7 @@ void MagicWandBooster::Resolve(GameBoard& board, Tile* tile) const {
         board.ExplodeTile(board.tiles[static_cast<std::size_t>(index)], false); // empties it
         board.ReplaceCandyColored(x, y, CandyColor::Green);
     }
-    board.GetEngine().GetSoundPlayer().PlaySound("ColorBomb");
+    board.PlaySound("ColorBomb");
 }
 
 const Booster* BoosterUtils::GetBooster(BoosterType boosterType) {

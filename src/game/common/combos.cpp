@@ -17,10 +17,6 @@ namespace {
 constexpr bool COUNTED = true;      // the removal credits the acting player's tally
 constexpr bool NOT_COUNTED = false; // the removal only scores
 
-void PlaySound(GameBoard& board, std::string_view clip) {
-    board.GetEngine().GetSoundPlayer().PlaySound(clip);
-}
-
 void PlaceEffect(Core::ObjectPool& pool, Core::Vector3 position) {
     pool.GetObject().SetPosition(position);
 }
@@ -74,7 +70,7 @@ void ConvertColor(GameBoard& board, std::vector<Tile*>& tiles, CandyColor color,
         board.ExplodeTileNonRecursive(tile, NOT_COUNTED);
         made.push_back(make(index % width, index / width));
     });
-    PlaySound(board, "ColorBomb");
+    board.PlaySound("ColorBomb");
     board.inputLocked = true;
     board.Sequences().Start(board.ExplodeGeneratedTilesAsync(std::move(made)));
 }
@@ -87,7 +83,7 @@ void ColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>&, FxPool& fxPo
     const Core::Vector3 position = tileB->GetNode().Position();
     board.ExplodeTileNonRecursive(bomb, COUNTED);
     PlaceEffect(*fxPool.colorBombExplosion, position);
-    PlaySound(board, "ColorBomb");
+    board.PlaySound("ColorBomb");
 }
 
 void ColorBombWithCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool,
@@ -102,7 +98,7 @@ void ColorBombWithCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tile
         }
     });
     ChainAndRemove(board, area);
-    PlaySound(board, "ColorBomb");
+    board.PlaySound("ColorBomb");
     board.ApplyGravity();
 }
 
@@ -131,7 +127,7 @@ void TwoColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxP
             board.ExplodeTileNonRecursive(tile, COUNTED);
         }
     });
-    PlaySound(board, "ColorBomb");
+    board.PlaySound("ColorBomb");
     board.ApplyGravity();
 }
 
@@ -155,7 +151,7 @@ void TwoStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>&, FxPool
         }
     }
     ChainAndRemove(board, area);
-    PlaySound(board, "LineVerticalHorizontal");
+    board.PlaySound("LineVerticalHorizontal");
     board.ApplyGravity();
 }
 
@@ -204,7 +200,7 @@ void TwoWrappedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>&, FxPool
     }
     ChainAndRemove(board, area);
     PlaceEffect(*fxPool.wrappedCandyExplosion, centre);
-    PlaySound(board, "CandyWrap");
+    board.PlaySound("CandyWrap");
     board.ApplyGravity();
 }
 
@@ -220,7 +216,7 @@ void WrappedWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>&
         ExplodeColumn(board, fxPool, area, column);
     }
     ChainAndRemove(board, area);
-    PlaySound(board, "LineVerticalHorizontal");
+    board.PlaySound("LineVerticalHorizontal");
     board.ApplyGravity();
 }
 

@@ -308,6 +308,9 @@ public:
     void ClearSuggestedMatch();
 
     Core::Engine& GetEngine() const { return engine_; }
+    // Plays a clip through the engine's sound player, for the board and its combinations and
+    // boosters.
+    void PlaySound(std::string_view clip);
     // The board's identifier as the room's networked object.
     int ObjectId() const { return objectId_; }
     Core::SequenceOwner& Sequences() { return sequences_; }
@@ -331,12 +334,17 @@ private:
     // Fires an animation trigger on a piece that is active and can animate.
     static void FireTrigger(Tile* tile, std::string_view trigger);
     static void ReturnToPool(Tile* tile);
-    void PlaySound(std::string_view clip);
     // The refused swap's animation: there and back, then input again.
     void AnimateRefusedSwap(Tile* selected, int selectedIndex, Tile* other, int otherIndex);
+    // What resolves when a swap's animation ends.
+    enum class SwapEnd {
+        Resolve,          // the matches, or the combination given
+        OwnSwitchBooster, // the matches of this player's switch booster, which is then used up
+    };
     // Swaps the two pieces' positions; at the end the matches, or `combo`, resolve. The swap
     // keeps `combo` until then.
-    void StartSwapAnimation(Tile* selected, Tile* other, std::unique_ptr<Combo> combo);
+    void StartSwapAnimation(Tile* selected, Tile* other, std::unique_ptr<Combo> combo,
+                            SwapEnd end = SwapEnd::Resolve);
     // Exchanges two pieces in the cell list and gives them their new cells.
     void ExchangeCells(int indexA, int indexB);
     // Whether a move message names two cells of the board that hold pieces.

@@ -128,26 +128,8 @@ void GameBoard::PerformSwitchBoosterMove(int idxSelectedTile, int idxOtherTile,
     const bool mine = sender.userId == room_.LocalPlayer().userId;
     Tile* selected = tiles[static_cast<std::size_t>(idxSelectedTile)];
     Tile* other = tiles[static_cast<std::size_t>(idxOtherTile)];
-
-    Core::Tweens& tweens = engine_.GetTweens();
-    const Core::Vector3 selectedPosition = selected->GetNode().Position();
-    const Core::Vector3 otherPosition = other->GetNode().Position();
-    selected->GetNode().sortingOrder = 1;
-    currentlySwapping = true;
-    tweens.Move(selected->GetNode(), otherPosition, SWAP_TIME, Core::Easing::Linear,
-                [this, selected, mine] {
-                    currentlySwapping = false;
-                    selected->GetNode().sortingOrder = 0;
-                    if (mine) {
-                        gameScene->DisableBoosterMode();
-                    }
-                    HandleMatches(true);
-                    if (mine && switchBoosterButton_) {
-                        ConsumeBooster(*switchBoosterButton_);
-                        switchBoosterButton_ = nullptr;
-                    }
-                });
-    tweens.Move(other->GetNode(), selectedPosition, SWAP_TIME);
+    StartSwapAnimation(selected, other, nullptr,
+                       mine ? SwapEnd::OwnSwitchBooster : SwapEnd::Resolve);
 
     ExchangeCells(idxSelectedTile, idxOtherTile);
     RecordSwappedPieces(selected, other);

@@ -160,20 +160,28 @@ void GameBoard::ExchangeCells(int indexA, int indexB) {
     b->y = indexB / level.width;
 }
 
-void GameBoard::StartSwapAnimation(Tile* selected, Tile* other, std::unique_ptr<Combo> combo) {
+void GameBoard::StartSwapAnimation(Tile* selected, Tile* other, std::unique_ptr<Combo> combo,
+                                   SwapEnd end) {
     Core::Tweens& tweens = engine_.GetTweens();
     const Core::Vector3 selectedPosition = selected->GetNode().Position();
     const Core::Vector3 otherPosition = other->GetNode().Position();
     selected->GetNode().sortingOrder = 1;
     currentlySwapping = true;
     tweens.Move(selected->GetNode(), otherPosition, SWAP_TIME, Core::Easing::Linear,
-                [this, selected, combo = std::move(combo)] {
+                [this, selected, combo = std::move(combo), end] {
                     currentlySwapping = false;
                     selected->GetNode().sortingOrder = 0;
                     if (combo) {
                         combo->Resolve(*this, tiles, *fxPool, randomNumberGenerator);
-                    } else {
-                        HandleMatches(true);
+                        return;
+                    }
+                    if (end == SwapEnd::OwnSwitchBooster) {
+                        gameScene->DisableBoosterMode();
+                    }
+                    HandleMatches(true);
+                    if (end == SwapEnd::OwnSwitchBooster && switchBoosterButton_) {
+                        ConsumeBooster(*switchBoosterButton_);
+                        switchBoosterButton_ = nullptr;
                     }
                 });
     tweens.Move(other->GetNode(), selectedPosition, SWAP_TIME);
