@@ -63,8 +63,10 @@ public:
           script_(std::move(script)), looks_(client.GetEngine()),
           sprites_(window.Renderer(), options.assetsRoot / "art", client.GetEngine().GetLog()),
           texts_(window.Renderer(), options.fontFile),
-          renderer_(window.Renderer(), sprites_, texts_, looks_), pointers_(client.Scenes()) {
+          renderer_(window.Renderer(), sprites_, texts_, looks_, window.KeepsFrame()),
+          pointers_(client.Scenes()) {
         client_.GetEngine().SetAnimationListener(&looks_);
+        renderer_.SetBackground(BACKGROUND);
     }
     ~DesktopRun() { client_.GetEngine().SetAnimationListener(nullptr); }
 
@@ -102,6 +104,7 @@ private:
     std::vector<PendingTouch> pendingTouches_;
     std::vector<std::filesystem::path> pendingScreenshots_;
     std::vector<double> frameTimes_; // milliseconds of CPU time
+    double redrawnShare_ = 0.0;      // sum over the measured frames of the screen drawn again
     bool quit_ = false;
     int failures_ = 0;
 };
@@ -256,7 +259,9 @@ void DesktopRun::ReportFrameTimes() {
     SDL_GetRendererInfo(&window_.Renderer(), &info);
     out_ << "frames " << sorted.size() << " (" << (info.name ? info.name : "renderer")
          << ")  cpu per frame: median " << at(0.5) << " ms, 99th "
-         << "percentile " << at(0.99) << " ms, worst " << sorted.back() << " ms\n";
+         << "percentile " << at(0.99) << " ms, worst " << sorted.back() << " ms; "
+         << std::lround(100.0 * redrawnShare_ / static_cast<double>(sorted.size()))
+         << "% of the screen drawn again a frame on average\n";
     out_.flush();
 }
 
@@ -269,8 +274,12 @@ int DesktopRun::Run() {
     while (!quit_) {
         const double frameStart = ProcessCpuMilliseconds();
         const auto frameBegan = Clock::now();
-        if (window_.PumpEvents(feed_) == Platform::Sdl::WindowEvent::Closed) {
+        const Platform::Sdl::WindowEvent event = window_.PumpEvents(feed_);
+        if (event == Platform::Sdl::WindowEvent::Closed) {
             break;
+        }
+        if (event == Platform::Sdl::WindowEvent::Exposed) {
+            renderer_.Invalidate();
         }
         FollowScreen();
         const auto now = Clock::now();
@@ -294,10 +303,6 @@ int DesktopRun::Run() {
             }
         }
         UpdateWorldMask();
-        SDL_Renderer& renderer = window_.Renderer();
-        SDL_SetRenderDrawColor(&renderer, BACKGROUND.r, BACKGROUND.g, BACKGROUND.b, BACKGROUND.a);
-        SDL_RenderSetClipRect(&renderer, nullptr);
-        SDL_RenderClear(&renderer);
         renderer_.Draw(engine, client_.Scenes());
         for (const std::filesystem::path& file : pendingScreenshots_) {
             TakeScreenshot(file);
@@ -316,6 +321,9 @@ int DesktopRun::Run() {
         // The drawing is carried out when the frame is presented, so it is measured after that.
         if (measured) {
             frameTimes_.push_back(ProcessCpuMilliseconds() - frameStart);
+            const Platform::Sdl::FrameCompositor& compositor = renderer_.Compositor();
+            redrawnShare_ += static_cast<double>(compositor.RedrawnTiles()) /
+                             static_cast<double>(std::max(compositor.Tiles(), 1));
         }
         // Without a display that waits for its refresh, the loop rests until the next frame is
         // due rather than spinning.

@@ -18,10 +18,9 @@ namespace Tessel::Platform::Sdl {
 
 namespace {
 
-// The picture behind every pop-up box and button, and its corner in its own pixels.
+// The picture behind every pop-up box and button.
 constexpr std::string_view PANEL_SPRITE = "UI/Panel";
-constexpr int PANEL_PIXELS = 96;
-constexpr int PANEL_PICTURE_CORNER = 32;
+constexpr int PANEL_PIXELS = FrameCompositor::PANEL_PIXELS;
 // Sparks of one effect's burst, and on the interface their picture, size and reach.
 constexpr int BURST_SPARKS = 8;
 constexpr std::string_view SPARK_SPRITE = "Game/GirlSparkles";
@@ -30,6 +29,13 @@ constexpr float CANVAS_BURST_REACH = 160.0f; // canvas units
 
 int RoundedPixels(float value) {
     return std::max(1, static_cast<int>(std::lround(value)));
+}
+
+// What a sprite rasterised at a size looks like, for telling frames apart.
+std::uint64_t SpriteContent(std::string_view name, int width, int height) {
+    return ContentKey(name, ContentKey(static_cast<std::uint64_t>(width) << 32 |
+                                           static_cast<std::uint64_t>(height),
+                                       0));
 }
 
 std::optional<SDL_Rect> Intersect(const std::optional<SDL_Rect>& a, const SDL_Rect& b) {
@@ -50,8 +56,9 @@ bool HasParticles(const Core::Node& node) {
 } // namespace
 
 NodeRenderer::NodeRenderer(SDL_Renderer& renderer, SpriteTextures& sprites, TextTextures& texts,
-                           LookAnimator& looks)
-    : renderer_(renderer), sprites_(sprites), texts_(texts), looks_(looks) {}
+                           LookAnimator& looks, bool keepsFrame)
+    : renderer_(renderer), sprites_(sprites), texts_(texts), looks_(looks),
+      compositor_(renderer, keepsFrame) {}
 
 SDL_Color NodeRenderer::ColorOf(const Core::Color& color, float opacity) {
     auto channel = [](float value) {
@@ -99,9 +106,7 @@ void NodeRenderer::Draw(Core::Engine& engine, Core::SceneManager& scenes) {
 
     std::stable_sort(world_.begin(), world_.end(),
                      [](const Item& a, const Item& b) { return a.order < b.order; });
-    for (const Item& item : world_) {
-        DrawItem(item);
-    }
+    frame_.assign(world_.begin(), world_.end());
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const CanvasBatch& a, const CanvasBatch& b) {
                          const bool aOverlay =
@@ -117,11 +122,12 @@ void NodeRenderer::Draw(Core::Engine& engine, Core::SceneManager& scenes) {
                          return a.sequence < b.sequence;
                      });
     for (const CanvasBatch& batch : canvases_) {
-        for (const Item& item : batch.items) {
-            DrawItem(item);
-        }
+        frame_.insert(frame_.end(), batch.items.begin(), batch.items.end());
     }
-    SDL_RenderSetClipRect(&renderer_, nullptr);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(&renderer_, &width, &height);
+    compositor_.Compose(frame_, width, height);
     texts_.EndFrame();
 }
 
@@ -168,8 +174,10 @@ std::optional<NodeRenderer::Placed> NodeRenderer::Place(const Core::Node& node,
     Placed placed;
     placed.width = node.sprite.width * pixelsPerUnit_;
     placed.height = node.sprite.height * pixelsPerUnit_;
-    placed.texture =
-        sprites_.Get(node.sprite.name, RoundedPixels(placed.width), RoundedPixels(placed.height));
+    const int width = RoundedPixels(placed.width);
+    const int height = RoundedPixels(placed.height);
+    placed.texture = sprites_.Get(node.sprite.name, width, height);
+    placed.content = SpriteContent(node.sprite.name, width, height);
     if (!placed.texture) {
         return std::nullopt;
     }
@@ -190,6 +198,7 @@ void NodeRenderer::AddWorldSprite(const Core::Node& node, const Affine& transfor
     const float height = placed->height * transform.ScaleY();
     Item item;
     item.texture = placed->texture;
+    item.content = placed->content;
     item.destination = {centre.x - width / 2.0f, centre.y - height / 2.0f, width, height};
     item.angle = -transform.Rotation();
     item.color = ColorOf(node.color, opacity);
@@ -217,6 +226,7 @@ void NodeRenderer::AddBurst(const Core::Node& node, const Affine& transform, flo
     auto add = [&](float cx, float cy, float size, float fade, float angle) {
         Item item;
         item.texture = texture;
+        item.content = placed->content;
         item.destination = {cx - size / 2.0f, cy - size / 2.0f, size,
                             size * baseHeight / std::max(baseWidth, 1.0f)};
         item.angle = angle;
@@ -307,8 +317,8 @@ void NodeRenderer::AddCanvasBurst(const Core::Node& node, const CanvasContext& c
     // Sparkles fly out from the element's centre and fade, tinted with its colour.
     const auto t = static_cast<float>(age / LookAnimator::BURST_TIME);
     const float size = CANVAS_SPARK * context.scale * (1.0f - 0.4f * t);
-    SDL_Texture* texture = sprites_.Get(SPARK_SPRITE, RoundedPixels(CANVAS_SPARK * context.scale),
-                                        RoundedPixels(CANVAS_SPARK * context.scale));
+    const int pixels = RoundedPixels(CANVAS_SPARK * context.scale);
+    SDL_Texture* texture = sprites_.Get(SPARK_SPRITE, pixels, pixels);
     if (!texture) {
         return;
     }
@@ -323,6 +333,7 @@ void NodeRenderer::AddCanvasBurst(const Core::Node& node, const CanvasContext& c
                                 static_cast<float>(BURST_SPARKS);
         Item item;
         item.texture = texture;
+        item.content = SpriteContent(SPARK_SPRITE, pixels, pixels);
         item.destination = {centre.x + reach * std::cos(direction) - size / 2.0f,
                             centre.y + reach * std::sin(direction) - size / 2.0f, size, size};
         item.angle = 180.0 * static_cast<double>(t);
@@ -368,9 +379,9 @@ void NodeRenderer::AddCanvasGraphic(const Core::Node& node, const CanvasContext&
         const TextAlign align = text->alignment == Core::TextAlignment::Left    ? TextAlign::Left
                                 : text->alignment == Core::TextAlignment::Right ? TextAlign::Right
                                                                                 : TextAlign::Center;
-        const TextTexture rendered =
-            texts_.Get(drawn, RoundedPixels(text->fontSize * context.scale * scaleY),
-                       RoundedPixels(width), align);
+        const int pixelSize = RoundedPixels(text->fontSize * context.scale * scaleY);
+        const int wrapWidth = RoundedPixels(width);
+        const TextTexture rendered = texts_.Get(drawn, pixelSize, wrapWidth, align);
         if (!rendered.texture) {
             return;
         }
@@ -382,8 +393,12 @@ void NodeRenderer::AddCanvasGraphic(const Core::Node& node, const CanvasContext&
         } else if (align == TextAlign::Right) {
             left = centre.x + width / 2.0f - textWidth;
         }
-        item.kind = ItemKind::Text;
+        item.kind = DrawKind::Text;
         item.texture = rendered.texture;
+        item.content = ContentKey(drawn, ContentKey(static_cast<std::uint64_t>(pixelSize) << 40 |
+                                                        static_cast<std::uint64_t>(wrapWidth) << 8 |
+                                                        static_cast<std::uint64_t>(align),
+                                                    1));
         item.destination = {left, centre.y - textHeight / 2.0f, textWidth, textHeight};
         canvases_[context.batch].items.push_back(item);
         return;
@@ -391,54 +406,23 @@ void NodeRenderer::AddCanvasGraphic(const Core::Node& node, const CanvasContext&
     if (node.sprite.name.empty()) {
         // A box or a button gets the rounded panel; any other plain image is a rectangle.
         if (node.GetComponent<Core::Animator>() && sprites_.Has(PANEL_SPRITE)) {
-            item.kind = ItemKind::NineSlice;
+            item.kind = DrawKind::NineSlice;
             item.texture = sprites_.Get(PANEL_SPRITE, PANEL_PIXELS, PANEL_PIXELS);
+            item.content = SpriteContent(PANEL_SPRITE, PANEL_PIXELS, PANEL_PIXELS);
             item.corner =
                 std::min({PANEL_CORNER * context.scale * scaleX, width / 2.0f, height / 2.0f});
         } else {
+            item.kind = DrawKind::Fill;
             item.texture = sprites_.White();
         }
     } else {
-        item.texture =
-            sprites_.Get(node.sprite.name, RoundedPixels(baseWidth), RoundedPixels(baseHeight));
+        const int pictureWidth = RoundedPixels(baseWidth);
+        const int pictureHeight = RoundedPixels(baseHeight);
+        item.texture = sprites_.Get(node.sprite.name, pictureWidth, pictureHeight);
+        item.content = SpriteContent(node.sprite.name, pictureWidth, pictureHeight);
     }
-    if (item.texture) {
+    if (item.texture || item.kind == DrawKind::Fill) {
         canvases_[context.batch].items.push_back(item);
-    }
-}
-
-void NodeRenderer::DrawItem(const Item& item) {
-    if (item.clip) {
-        if (item.clip->w <= 0 || item.clip->h <= 0) {
-            return;
-        }
-        SDL_RenderSetClipRect(&renderer_, &*item.clip);
-    } else {
-        SDL_RenderSetClipRect(&renderer_, nullptr);
-    }
-    SDL_SetTextureColorMod(item.texture, item.color.r, item.color.g, item.color.b);
-    SDL_SetTextureAlphaMod(item.texture, item.color.a);
-    if (item.kind != ItemKind::NineSlice) {
-        SDL_RenderCopyExF(&renderer_, item.texture, nullptr, &item.destination, item.angle, nullptr,
-                          SDL_FLIP_NONE);
-        return;
-    }
-    // Corners keep their size, edges stretch along one axis and the middle along both.
-    const SDL_FRect& d = item.destination;
-    const float k = item.corner;
-    const float xs[4] = {d.x, d.x + k, d.x + d.w - k, d.x + d.w};
-    const float ys[4] = {d.y, d.y + k, d.y + d.h - k, d.y + d.h};
-    const int sx[4] = {0, PANEL_PICTURE_CORNER, PANEL_PIXELS - PANEL_PICTURE_CORNER, PANEL_PIXELS};
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            const SDL_Rect source{sx[column], sx[row], sx[column + 1] - sx[column],
-                                  sx[row + 1] - sx[row]};
-            const SDL_FRect target{xs[column], ys[row], xs[column + 1] - xs[column],
-                                   ys[row + 1] - ys[row]};
-            if (target.w > 0.0f && target.h > 0.0f) {
-                SDL_RenderCopyF(&renderer_, item.texture, &source, &target);
-            }
-        }
     }
 }
 

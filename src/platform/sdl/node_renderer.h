@@ -7,6 +7,7 @@
 
 #include "core/geometry.h"
 #include "platform/sdl/affine.h"
+#include "platform/sdl/frame_compositor.h"
 #include "platform/sdl/look_animator.h"
 
 #include <SDL.h>
@@ -30,32 +31,24 @@ public:
     // Pixels of a pop-up's or button's rounded corner at the reference resolution.
     static constexpr float PANEL_CORNER = 28.0f; // canvas units
 
+    // `keepsFrame`: whether the renderer's target still holds the last frame when the next one
+    // begins, so that only what changed needs drawing again.
     NodeRenderer(SDL_Renderer& renderer, SpriteTextures& sprites, TextTextures& texts,
-                 LookAnimator& looks);
+                 LookAnimator& looks, bool keepsFrame = false);
 
     // Where the pieces that are drawn only inside a mask may show, in world units; without it
     // they show everywhere.
     void SetWorldMask(std::optional<Core::Rect> mask) { worldMask_ = mask; }
-    // Lays the canvases out and draws everything active, over the colour already cleared.
+    // The colour behind everything.
+    void SetBackground(SDL_Color color) { compositor_.SetBackground(color); }
+    // Lays the canvases out and draws everything active over the background.
     void Draw(Core::Engine& engine, Core::SceneManager& scenes);
+    // The target lost what it showed; the next frame is drawn whole.
+    void Invalidate() { compositor_.Invalidate(); }
+    const FrameCompositor& Compositor() const { return compositor_; }
 
 private:
-    enum class ItemKind {
-        Picture,   // a texture stretched over the item's rectangle
-        NineSlice, // the panel picture with corners kept, stretched over the rectangle
-        Text,      // a rendered text at its own size
-    };
-    struct Item {
-        ItemKind kind = ItemKind::Picture;
-        SDL_Texture* texture = nullptr;
-        SDL_FRect destination{}; // screen pixels, top-left origin
-        double angle = 0.0;      // degrees clockwise, about the rectangle's centre
-        SDL_Color color{255, 255, 255, 255};
-        std::optional<SDL_Rect> clip;
-        float corner = 0.0f; // nine-slice corner, screen pixels
-        int order = 0;       // sorting order of a world item
-        int sequence = 0;    // place in the tree
-    };
+    using Item = DrawItem;
     struct CanvasBatch {
         const Core::Canvas* canvas = nullptr;
         int sequence = 0;
@@ -76,6 +69,7 @@ private:
     // A world sprite's texture at its size at unit scale, and where its centre shows.
     struct Placed {
         SDL_Texture* texture = nullptr;
+        std::uint64_t content = 0;
         SDL_FPoint centre{}; // screen pixels, top-left origin
         float width = 0.0f;  // screen pixels at unit scale
         float height = 0.0f; // screen pixels at unit scale
@@ -92,7 +86,6 @@ private:
     void AddBurst(const Core::Node& node, const Affine& transform, float opacity, double age);
     void AddCanvasGraphic(const Core::Node& node, const CanvasContext& context);
     void AddCanvasBurst(const Core::Node& node, const CanvasContext& context, double age);
-    void DrawItem(const Item& item);
     // A canvas point in screen pixels from the top-left corner.
     SDL_FPoint CanvasToScreen(float x, float y, float scale) const;
     SDL_FPoint WorldToScreen(float x, float y) const;
@@ -112,6 +105,8 @@ private:
     int sequence_ = 0;
     std::vector<Item> world_;
     std::vector<CanvasBatch> canvases_;
+    std::vector<Item> frame_; // every item of the frame, in drawing order
+    FrameCompositor compositor_;
 };
 
 } // namespace Tessel::Platform::Sdl

@@ -1,11 +1,41 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 #include <SDL_ttf.h>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace Tessel::Platform::Sdl {
+
+namespace {
+
+// Whether the renderer draws through OpenGL that runs on the processor (Mesa's llvmpipe,
+// softpipe or swrast): every frame then goes through a slow emulation of a graphics card and a
+// copy to the window, where SDL's own software renderer draws straight into the window's
+// pixels for a fraction of the time.
+bool DrawsThroughSoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
+    if (!name) {
+        return false;
+    }
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (std::strstr(name, software)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -43,7 +73,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     SDL_SetWindowMinimumSize(window->window_, 180, 320);
     window->renderer_ = SDL_CreateRenderer(window->window_, -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // A renderer named in SDL_RENDER_DRIVER is kept as it is.
+    const char* named = std::getenv("SDL_RENDER_DRIVER");
+    if (window->renderer_ && (!named || !*named) && DrawsThroughSoftwareOpenGl(window->renderer_)) {
+        SDL_DestroyRenderer(window->renderer_);
+        window->renderer_ = nullptr;
+    }
     if (!window->renderer_) {
+        // The window's pixels go to the display as they are, not through an OpenGL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!window->renderer_) {
@@ -51,6 +89,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(window->renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    window->keepsFrame_ = SDL_GetRendererInfo(window->renderer_, &info) == 0 && info.name &&
+                          std::strcmp(info.name, "software") == 0;
     return window;
 }
 
@@ -141,6 +182,14 @@ WindowEvent SdlWindow::PumpEvents(TouchFeed& feed) {
         switch (event.type) {
         case SDL_QUIT:
             result = WindowEvent::Closed;
+            break;
+        case SDL_WINDOWEVENT:
+            if (result != WindowEvent::Closed &&
+                (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 event.window.event == SDL_WINDOWEVENT_RESTORED)) {
+                result = WindowEvent::Exposed;
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

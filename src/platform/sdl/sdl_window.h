@@ -1,7 +1,7 @@
 // The game's window: SDL and its image and font libraries started for the life of the window,
-// a resizable, high-DPI aware window with an accelerated renderer where one exists, the
-// window's events turned into pointer samples in screen pixels, and screenshots of the frame
-// just drawn.
+// a resizable, high-DPI aware window with an accelerated renderer where a graphics card draws
+// (SDL's software renderer otherwise), the window's events turned into pointer samples in screen
+// pixels, and screenshots of the frame just drawn.
 #pragma once
 
 #include "core/rect_transform.h"
@@ -22,8 +22,9 @@ struct WindowOptions {
 };
 
 enum class WindowEvent {
-    None,   // nothing but pointer samples
-    Closed, // the player closed the window
+    None,    // nothing but pointer samples
+    Closed,  // the player closed the window
+    Exposed, // the window was resized or shown again: what it showed must be drawn whole
 };
 
 class SdlWindow {
@@ -35,6 +36,10 @@ public:
     ~SdlWindow();
 
     SDL_Renderer& Renderer() const { return *renderer_; }
+    // Whether what was drawn stays in the renderer's target after it is presented, so that the
+    // next frame need only draw what changed: true of the software renderer, which draws into
+    // the window's own pixels; a graphics card's back buffer is undefined after presenting.
+    bool KeepsFrame() const { return keepsFrame_; }
     // The size drawing covers, in pixels; larger than the window's points on a high-DPI screen.
     ScreenSize DrawableSize() const;
     // A window point, as the mouse reports it, in screen pixels from the bottom-left corner.
@@ -58,6 +63,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool keepsFrame_ = false;
     SDL_FingerID finger_ = 0; // the finger that drives the touch
     bool fingerDown_ = false;
 };

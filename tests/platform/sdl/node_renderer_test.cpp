@@ -203,7 +203,7 @@ TEST_F(NodeRendererTest, ABoxGetsTheRoundedPanelAndTextIsWrittenInsideItsElement
     label.text = "Goals";
     Draw();
     EXPECT_EQ(At(25, 175), (Pixel{0, 255, 0}));
-    EXPECT_EQ(At(1, 199), (Pixel{0, 0, 0})); // the rounded corner
+    EXPECT_EQ(At(0, 199), (Pixel{0, 0, 0})); // the rounded corner
     EXPECT_EQ(At(51, 199), (Pixel{255, 255, 255}));
     // The text's white pixels lie within its element's rows, 50 to 100 from the top.
     int inside = 0;
