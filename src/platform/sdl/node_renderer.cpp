@@ -223,25 +223,42 @@ void NodeRenderer::AddBurst(const Core::Node& node, const Affine& transform, flo
     const float baseWidth = placed->width;
     const float baseHeight = placed->height;
     const float scale = transform.ScaleX();
-    auto add = [&](float cx, float cy, float size, float fade, float angle) {
+    // Sparks fly without spinning: a software renderer makes a turned copy of a picture for
+    // every turned draw, and a board of bursts has hundreds of sparks.
+    auto add = [&](float cx, float cy, float size, float fade) {
         Item item;
         item.texture = texture;
         item.content = placed->content;
         item.destination = {cx - size / 2.0f, cy - size / 2.0f, size,
                             size * baseHeight / std::max(baseWidth, 1.0f)};
-        item.angle = angle;
         item.color = ColorOf(node.color, opacity * fade);
         item.order = node.sortingOrder;
         item.sequence = sequence_++;
         world_.push_back(item);
     };
-    add(centre.x, centre.y, baseWidth * scale * (0.8f + 0.6f * t), 1.0f - t, 0.0f);
+    // The picture swells in four steps, each drawn from a raster of its own size: a picture
+    // drawn at a size it was not rasterised at costs a software renderer several times more.
+    const float swell = 0.8f + 0.2f * std::min(std::floor(4.0f * t), 3.0f);
+    const int swellWidth = RoundedPixels(baseWidth * scale * swell);
+    const int swellHeight = RoundedPixels(baseHeight * scale * swell);
+    if (SDL_Texture* swollen = sprites_.Get(node.sprite.name, swellWidth, swellHeight)) {
+        Item item;
+        item.texture = swollen;
+        item.content = SpriteContent(node.sprite.name, swellWidth, swellHeight);
+        item.destination = {std::round(centre.x - static_cast<float>(swellWidth) / 2.0f),
+                            std::round(centre.y - static_cast<float>(swellHeight) / 2.0f),
+                            static_cast<float>(swellWidth), static_cast<float>(swellHeight)};
+        item.color = ColorOf(node.color, opacity * (1.0f - t));
+        item.order = node.sortingOrder;
+        item.sequence = sequence_++;
+        world_.push_back(item);
+    }
     const float reach = baseWidth * scale * (0.3f + 0.9f * t);
     for (int spark = 0; spark < BURST_SPARKS; ++spark) {
         const float direction = 2.0f * std::numbers::pi_v<float> * static_cast<float>(spark) /
                                 static_cast<float>(BURST_SPARKS);
         add(centre.x + reach * std::cos(direction), centre.y + reach * std::sin(direction),
-            baseWidth * scale * 0.25f * (1.0f - 0.5f * t), 1.0f - t, 360.0f * t);
+            baseWidth * scale * 0.25f * (1.0f - 0.5f * t), 1.0f - t);
     }
 }
 
@@ -314,7 +331,8 @@ void NodeRenderer::VisitCanvas(Core::Node& node, const CanvasContext& parent) {
 
 void NodeRenderer::AddCanvasBurst(const Core::Node& node, const CanvasContext& context,
                                   double age) {
-    // Sparkles fly out from the element's centre and fade, tinted with its colour.
+    // Sparkles fly out from the element's centre and fade, tinted with its colour; like the
+    // board's sparks, they do not spin.
     const auto t = static_cast<float>(age / LookAnimator::BURST_TIME);
     const float size = CANVAS_SPARK * context.scale * (1.0f - 0.4f * t);
     const int pixels = RoundedPixels(CANVAS_SPARK * context.scale);
@@ -336,7 +354,6 @@ void NodeRenderer::AddCanvasBurst(const Core::Node& node, const CanvasContext& c
         item.content = SpriteContent(SPARK_SPRITE, pixels, pixels);
         item.destination = {centre.x + reach * std::cos(direction) - size / 2.0f,
                             centre.y + reach * std::sin(direction) - size / 2.0f, size, size};
-        item.angle = 180.0 * static_cast<double>(t);
         item.color = ColorOf(node.color, context.opacity * (1.0f - t));
         item.clip = context.clip;
         item.sequence = sequence_++;
