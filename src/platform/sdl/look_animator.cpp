@@ -1,5 +1,8 @@
 #include "platform/sdl/look_animator.h"
 
+#include "core/popup.h"
+#include "platform/sdl/affine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -9,15 +12,25 @@ namespace Tessel::Platform::Sdl {
 
 namespace {
 
-constexpr double PRESS_TIME = 0.2;  // seconds
-constexpr double LAND_TIME = 0.25;  // seconds
-constexpr double HINT_PERIOD = 0.8; // seconds
-constexpr double POP_TIME = 0.4;    // seconds
-constexpr double CLOSE_TIME = 0.3;  // seconds
+constexpr double PRESS_TIME = 0.2;   // seconds
+constexpr double SETTLE_TIME = 0.15; // seconds
+constexpr double LAND_TIME = 0.25;   // seconds
+constexpr double HINT_PERIOD = 0.8;  // seconds
+constexpr double POP_TIME = 0.4;     // seconds
+constexpr double OPEN_TIME = 0.25;   // seconds
+constexpr double CLOSE_TIME = 0.3;   // seconds
+
+// Where a pop-up's opening starts from, and where its closing ends.
+constexpr Look SMALL_AND_CLEAR{0.7f, 0.7f, 0.0f, 0.0f};
+// How small a ghost has become when it has faded out.
+constexpr float GHOST_END_SCALE = 0.4f;
 
 std::optional<LookAnimation> AnimationOf(std::string_view trigger) {
     if (trigger == "Pressed") {
         return LookAnimation::Press;
+    }
+    if (trigger == "Unpressed" || trigger == "Reset") {
+        return LookAnimation::Settle;
     }
     if (trigger == "Falling") {
         return LookAnimation::Land;
@@ -38,12 +51,16 @@ double Duration(LookAnimation animation) {
     switch (animation) {
     case LookAnimation::Press:
         return PRESS_TIME;
+    case LookAnimation::Settle:
+        return SETTLE_TIME;
     case LookAnimation::Land:
         return LAND_TIME;
     case LookAnimation::Hint:
         return 1e9; // until reset
     case LookAnimation::Pop:
         return POP_TIME;
+    case LookAnimation::Open:
+        return OPEN_TIME;
     case LookAnimation::Close:
         return CLOSE_TIME;
     }
@@ -54,19 +71,54 @@ float Bump(double t) {
     return static_cast<float>(std::sin(std::numbers::pi * std::clamp(t, 0.0, 1.0)));
 }
 
+// Fast at first, slowing to a stop at 1.
+float EaseOut(double t) {
+    const double left = 1.0 - std::clamp(t, 0.0, 1.0);
+    return static_cast<float>(1.0 - left * left);
+}
+
+// The look `t` of the way from `a` to `b`; exactly `a` at 0 and exactly `b` at 1.
+Look Blend(const Look& a, const Look& b, float t) {
+    auto mix = [t](float x, float y) { return x * (1.0f - t) + y * t; };
+    return {mix(a.scaleX, b.scaleX), mix(a.scaleY, b.scaleY), mix(a.rotation, b.rotation),
+            mix(a.opacity, b.opacity)};
+}
+
+bool IsPlain(const Look& look) {
+    const Look plain;
+    return look.scaleX == plain.scaleX && look.scaleY == plain.scaleY &&
+           look.rotation == plain.rotation && look.opacity == plain.opacity;
+}
+
 } // namespace
 
 void LookAnimator::OnTrigger(Core::Animator& animator, std::string_view trigger) {
     const Core::Node* node = &animator.GetNode();
-    if (const std::optional<LookAnimation> animation = AnimationOf(trigger)) {
-        animations_[node] = Playing{*animation, engine_.NowSeconds()};
-    } else {
-        // "Reset", "Unpressed" and any trigger without an animation of its own bring the plain
-        // look back. "Kill" is one of them: the board takes a destroyed piece off at once and its
-        // explosion effect shows the loss, so a swelling piece would only show on the next
-        // piece taken from the pool.
-        animations_.erase(node);
+    const double now = engine_.NowSeconds();
+    const std::optional<LookAnimation> animation = AnimationOf(trigger);
+    const auto playing = animations_.find(node);
+    if (playing != animations_.end() && playing->second.animation == LookAnimation::Close &&
+        animation != LookAnimation::Close) {
+        return; // a closing pop-up shrinks away whatever else it hears
     }
+    if (!animation) {
+        // "Kill" and any trigger without an animation of its own bring the plain look back at
+        // once. A killed piece goes back to its pool straight away, so what shows it going is
+        // its ghost.
+        if (trigger == "Kill") {
+            AddGhost(*node);
+        }
+        animations_.erase(node);
+        return;
+    }
+    // A release, a reset and a closing carry on from the look of the moment, so that the
+    // change shows as one movement instead of a jump.
+    const Look from = LookOf(*node);
+    if (*animation == LookAnimation::Settle && IsPlain(from)) {
+        animations_.erase(node);
+        return;
+    }
+    animations_[node] = Playing{*animation, now, from};
 }
 
 void LookAnimator::OnParticlesStarted(Core::ParticleSystem& particles) {
@@ -78,15 +130,19 @@ Look LookAnimator::LookOf(const Core::Node& node) const {
     if (found == animations_.end()) {
         return {};
     }
-    const double age = engine_.NowSeconds() - found->second.start;
-    const double t = age / Duration(found->second.animation);
+    const Playing& playing = found->second;
+    const double age = engine_.NowSeconds() - playing.start;
+    const double t = age / Duration(playing.animation);
     Look look;
-    switch (found->second.animation) {
+    switch (playing.animation) {
     case LookAnimation::Press: {
         const float s = 1.0f - 0.12f * Bump(t);
         look.scaleX = look.scaleY = s;
         break;
     }
+    case LookAnimation::Settle:
+        look = Blend(playing.from, Look{}, EaseOut(t));
+        break;
     case LookAnimation::Land:
         look.scaleX = 1.0f + 0.1f * Bump(t);
         look.scaleY = 1.0f - 0.15f * Bump(t);
@@ -102,12 +158,12 @@ Look LookAnimator::LookOf(const Core::Node& node) const {
         look.scaleX = look.scaleY = s;
         break;
     }
-    case LookAnimation::Close: {
-        const auto shown = static_cast<float>(1.0 - std::clamp(t, 0.0, 1.0));
-        look.scaleX = look.scaleY = 0.7f + 0.3f * shown;
-        look.opacity = shown;
+    case LookAnimation::Open:
+        look = Blend(SMALL_AND_CLEAR, Look{}, EaseOut(t));
         break;
-    }
+    case LookAnimation::Close:
+        look = Blend(playing.from, SMALL_AND_CLEAR, static_cast<float>(std::clamp(t, 0.0, 1.0)));
+        break;
     }
     return look;
 }
@@ -120,6 +176,80 @@ double LookAnimator::BurstAge(const Core::Node& node) {
     return age <= BURST_TIME ? age : -1.0;
 }
 
+std::vector<LookAnimator::GhostLook> LookAnimator::Ghosts() const {
+    const double now = engine_.NowSeconds();
+    std::vector<GhostLook> looks;
+    for (const Fading& fading : ghosts_) {
+        const double age = now - fading.ghost.start;
+        if (age > GHOST_TIME) {
+            continue;
+        }
+        const auto t = static_cast<float>(std::clamp(age / GHOST_TIME, 0.0, 1.0));
+        looks.push_back(
+            {fading.ghost, 1.0f - (1.0f - GHOST_END_SCALE) * t, fading.ghost.opacity * (1.0f - t)});
+    }
+    return looks;
+}
+
+void LookAnimator::NoticeAnimatedNode(const Core::Node& node) {
+    const auto [entry, added] = seenAnimated_.try_emplace(&node);
+    if (!added && entry->second.Get() == &node) {
+        return; // shown before: a pop-up opens once
+    }
+    entry->second = node.Reference();
+    const auto* popup = node.GetComponent<Core::Popup>();
+    if (!popup) {
+        return;
+    }
+    // A pop-up closed before it ever showed goes without opening first.
+    const auto playing = animations_.find(&node);
+    if (popup->IsClosing() ||
+        (playing != animations_.end() && playing->second.animation == LookAnimation::Close)) {
+        return;
+    }
+    animations_[&node] = Playing{LookAnimation::Open, engine_.NowSeconds(), Look{}};
+}
+
+void LookAnimator::AddGhost(const Core::Node& node) {
+    if (node.sprite.name.empty() || !node.IsActiveInHierarchy()) {
+        return; // nothing of it shows
+    }
+    const double now = engine_.NowSeconds();
+    for (const Fading& fading : ghosts_) {
+        if (fading.node == &node && fading.ghost.start == now) {
+            return; // killed twice at once
+        }
+    }
+    // The transform it is drawn with: its own and its parents' transforms and looks.
+    Affine world;
+    float opacity = 1.0f;
+    for (const Core::Node* link = &node; link; link = link->GetParent()) {
+        const Look look = LookOf(*link);
+        world =
+            Affine::Translation(link->localPosition.x, link->localPosition.y) *
+            Affine::ScaleRotate(link->localScale.x * look.scaleX, link->localScale.y * look.scaleY,
+                                link->localRotation + look.rotation) *
+            world;
+        opacity *= look.opacity;
+    }
+    Fading fading;
+    Ghost& ghost = fading.ghost;
+    ghost.sprite = node.sprite.name;
+    world.Map(0.0f, 0.0f, ghost.x, ghost.y);
+    ghost.width = node.sprite.width;
+    ghost.height = node.sprite.height;
+    ghost.scaleX = world.ScaleX();
+    ghost.scaleY = world.ScaleY();
+    ghost.rotation = world.Rotation();
+    ghost.color = node.color;
+    ghost.opacity = opacity;
+    ghost.sortingOrder = node.sortingOrder;
+    ghost.maskInteraction = node.maskInteraction;
+    ghost.start = now;
+    fading.node = &node;
+    ghosts_.push_back(std::move(fading));
+}
+
 void LookAnimator::EndFrame() {
     const double now = engine_.NowSeconds();
     std::erase_if(animations_, [this, now](const auto& item) {
@@ -129,6 +259,11 @@ void LookAnimator::EndFrame() {
     });
     // An effect is remembered while it shows, so that its burst plays once.
     std::erase_if(bursts_, [this](const auto& item) { return !shown_.contains(item.first); });
+    // A node is remembered while it exists, so that a pop-up opens once however it is shown.
+    std::erase_if(seenAnimated_, [](const auto& item) { return !item.second; });
+    // A ghost goes when its time is over, whether or not its node is drawn again.
+    std::erase_if(ghosts_,
+                  [now](const Fading& fading) { return now - fading.ghost.start > GHOST_TIME; });
 }
 
 } // namespace Tessel::Platform::Sdl

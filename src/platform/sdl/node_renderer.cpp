@@ -102,6 +102,10 @@ void NodeRenderer::Draw(Core::Engine& engine, Core::SceneManager& scenes) {
             VisitWorld(*root, WorldContext{});
         }
     }
+    // Pieces taken off the board go on showing for a moment, over what took their place.
+    for (const LookAnimator::GhostLook& ghost : looks_.Ghosts()) {
+        AddGhost(ghost);
+    }
     looks_.EndFrame();
 
     std::stable_sort(world_.begin(), world_.end(),
@@ -169,45 +173,63 @@ void NodeRenderer::VisitWorld(Core::Node& node, const WorldContext& parent) {
     }
 }
 
-std::optional<NodeRenderer::Placed> NodeRenderer::Place(const Core::Node& node,
-                                                        const Affine& transform) {
+std::optional<NodeRenderer::Placed> NodeRenderer::Place(std::string_view sprite, float width,
+                                                        float height, float x, float y) {
     Placed placed;
-    placed.width = node.sprite.width * pixelsPerUnit_;
-    placed.height = node.sprite.height * pixelsPerUnit_;
-    const int width = RoundedPixels(placed.width);
-    const int height = RoundedPixels(placed.height);
-    placed.texture = sprites_.Get(node.sprite.name, width, height);
-    placed.content = SpriteContent(node.sprite.name, width, height);
+    placed.width = width * pixelsPerUnit_;
+    placed.height = height * pixelsPerUnit_;
+    const int pixelWidth = RoundedPixels(placed.width);
+    const int pixelHeight = RoundedPixels(placed.height);
+    placed.texture = sprites_.Get(sprite, pixelWidth, pixelHeight);
+    placed.content = SpriteContent(sprite, pixelWidth, pixelHeight);
     if (!placed.texture) {
         return std::nullopt;
     }
-    float x = 0.0f;
-    float y = 0.0f;
-    transform.Map(0.0f, 0.0f, x, y);
     placed.centre = WorldToScreen(x, y);
     return placed;
 }
 
-void NodeRenderer::AddWorldSprite(const Core::Node& node, const Affine& transform, float opacity) {
-    const std::optional<Placed> placed = Place(node, transform);
-    if (!placed) {
-        return;
-    }
-    const SDL_FPoint centre = placed->centre;
-    const float width = placed->width * transform.ScaleX();
-    const float height = placed->height * transform.ScaleY();
+std::optional<NodeRenderer::Placed> NodeRenderer::Place(const Core::Node& node,
+                                                        const Affine& transform) {
+    float x = 0.0f;
+    float y = 0.0f;
+    transform.Map(0.0f, 0.0f, x, y);
+    return Place(node.sprite.name, node.sprite.width, node.sprite.height, x, y);
+}
+
+void NodeRenderer::AddPlaced(const Placed& placed, float scaleX, float scaleY, float rotation,
+                             SDL_Color color, Core::MaskInteraction mask, int order) {
+    const SDL_FPoint centre = placed.centre;
+    const float width = placed.width * scaleX;
+    const float height = placed.height * scaleY;
     Item item;
-    item.texture = placed->texture;
-    item.content = placed->content;
+    item.texture = placed.texture;
+    item.content = placed.content;
     item.destination = {centre.x - width / 2.0f, centre.y - height / 2.0f, width, height};
-    item.angle = -transform.Rotation();
-    item.color = ColorOf(node.color, opacity);
-    if (node.maskInteraction == Core::MaskInteraction::VisibleInside) {
+    item.angle = -rotation;
+    item.color = color;
+    if (mask == Core::MaskInteraction::VisibleInside) {
         item.clip = worldClip_;
     }
-    item.order = node.sortingOrder;
+    item.order = order;
     item.sequence = sequence_++;
     world_.push_back(item);
+}
+
+void NodeRenderer::AddWorldSprite(const Core::Node& node, const Affine& transform, float opacity) {
+    if (const std::optional<Placed> placed = Place(node, transform)) {
+        AddPlaced(*placed, transform.ScaleX(), transform.ScaleY(), transform.Rotation(),
+                  ColorOf(node.color, opacity), node.maskInteraction, node.sortingOrder);
+    }
+}
+
+void NodeRenderer::AddGhost(const LookAnimator::GhostLook& look) {
+    const LookAnimator::Ghost& ghost = look.ghost;
+    if (const std::optional<Placed> placed =
+            Place(ghost.sprite, ghost.width, ghost.height, ghost.x, ghost.y)) {
+        AddPlaced(*placed, ghost.scaleX * look.scale, ghost.scaleY * look.scale, ghost.rotation,
+                  ColorOf(ghost.color, look.opacity), ghost.maskInteraction, ghost.sortingOrder);
+    }
 }
 
 void NodeRenderer::AddBurst(const Core::Node& node, const Affine& transform, float opacity,

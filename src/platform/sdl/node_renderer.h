@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace Tessel::Core {
@@ -75,7 +76,13 @@ private:
         float height = 0.0f; // screen pixels at unit scale
     };
 
+    // A sprite of `width` x `height` world units whose centre is at the world point (x, y).
+    std::optional<Placed> Place(std::string_view sprite, float width, float height, float x,
+                                float y);
     std::optional<Placed> Place(const Core::Node& node, const Affine& transform);
+    // The placed picture, scaled and turned (degrees counter-clockwise) about its centre.
+    void AddPlaced(const Placed& placed, float scaleX, float scaleY, float rotation,
+                   SDL_Color color, Core::MaskInteraction mask, int order);
     // The look of a node to draw in the tree being visited; nothing for an inactive node, or
     // for a canvas, which starts a batch of its own instead.
     std::optional<Look> Enter(Core::Node& node);
@@ -83,6 +90,7 @@ private:
     void VisitCanvas(Core::Node& node, const CanvasContext& parent);
     void StartCanvas(Core::Node& node, Core::Canvas& canvas);
     void AddWorldSprite(const Core::Node& node, const Affine& transform, float opacity);
+    void AddGhost(const LookAnimator::GhostLook& look);
     void AddBurst(const Core::Node& node, const Affine& transform, float opacity, double age);
     void AddCanvasGraphic(const Core::Node& node, const CanvasContext& context);
     void AddCanvasBurst(const Core::Node& node, const CanvasContext& context, double age);

@@ -238,5 +238,28 @@ TEST_F(NodeRendererTest, AClosingPopUpFadesWithItsChildrenWhileTheNodesKeepTheir
     engine.SetAnimationListener(nullptr);
 }
 
+TEST_F(NodeRendererTest, APieceTakenOffTheBoardShrinksAndFadesWhereItWas) {
+    engine.SetAnimationListener(&looks);
+    // A red piece half a unit wide at (0.25, 0.5): 50 pixels centred at (75, 50).
+    Core::Node& piece = Sprite(*root, {0.25f, 0.5f, 0.0f}, 0.5f, {1.0f, 0.0f, 0.0f, 1.0f});
+    piece.AddComponent<Core::Animator>();
+    Draw();
+    // The board takes the piece off at once, as it returns it to its pool.
+    piece.GetComponent<Core::Animator>()->SetTrigger("Kill");
+    piece.SetActive(false);
+    Draw();
+    EXPECT_EQ(At(75, 50), (Pixel{255, 0, 0}));
+    EXPECT_EQ(At(52, 50), (Pixel{255, 0, 0}));
+    engine.Step(Core::SecondsToMicroseconds(0.15));
+    Draw();
+    EXPECT_GT(At(75, 50)[0], 40); // fading
+    EXPECT_LT(At(75, 50)[0], 220);
+    EXPECT_EQ(At(52, 50), (Pixel{0, 0, 0})); // and shrunk
+    engine.Step(Core::SecondsToMicroseconds(0.15));
+    Draw();
+    EXPECT_EQ(At(75, 50), (Pixel{0, 0, 0}));
+    engine.SetAnimationListener(nullptr);
+}
+
 } // namespace
 } // namespace Tessel::Platform::Sdl
