@@ -94,13 +94,20 @@ void DesktopClient::AddSoundObjects(Core::Node& sceneRoot) {
         return; // made with the first scene, and kept since
     }
     const Core::SoundCatalogue catalogue = Core::LoadSoundCatalogue(resources_);
+    // Every sound is made before play starts, so that no frame waits for one.
+    for (const Platform::AudioClip& clip : catalogue.Clips()) {
+        audio_.Prepare(clip);
+    }
+    audio_.Prepare(catalogue.music.ToClip());
     auto playerTemplate = std::make_unique<Core::Node>(engine_, "SoundFx");
     playerTemplate->AddComponent<Core::SoundFx>(audio_);
     Core::Node& manager = sceneRoot.CreateChild("SoundManager");
     manager.AddComponent<Core::ObjectPool>(std::move(playerTemplate), SOUND_PLAYERS);
-    manager.AddComponent<Core::SoundManager>(*playerData_.store, scenes_).sounds = catalogue.Clips();
+    manager.AddComponent<Core::SoundManager>(*playerData_.store, scenes_).sounds =
+        catalogue.Clips();
     sceneRoot.CreateChild(Core::BackgroundMusic::OBJECT_NAME)
-        .AddComponent<Core::BackgroundMusic>(audio_, *playerData_.store, scenes_, catalogue.music.ToClip());
+        .AddComponent<Core::BackgroundMusic>(audio_, *playerData_.store, scenes_,
+                                             catalogue.music.ToClip());
 }
 
 void DesktopClient::StartLevel(LevelPreset preset) {

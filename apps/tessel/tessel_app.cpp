@@ -1,5 +1,6 @@
 #include "tessel_app.h"
 
+#include "core/log.h"
 #include "core/resource_error.h"
 #include "core/resources.h"
 #include "desktop_client.h"
@@ -62,7 +63,7 @@ public:
         : options_(options), out_(out), err_(err), window_(window), client_(client),
           script_(std::move(script)), looks_(client.GetEngine()),
           sprites_(window.Renderer(), options.assetsRoot / "art", client.GetEngine().GetLog()),
-          texts_(window.Renderer(), options.fontFile),
+          texts_(window.Renderer(), options.fontFile, client.GetEngine().GetLog()),
           renderer_(window.Renderer(), sprites_, texts_, looks_, window.KeepsFrame()),
           pointers_(client.Scenes()) {
         client_.GetEngine().SetAnimationListener(&looks_);
@@ -74,7 +75,16 @@ public:
 
 private:
     void FollowScreen();
+    // Fits the board's camera to a screen whose size changed.
+    void RefitBoard();
+    // What a window event asks of the run: a closed window ends it, an exposed one is drawn
+    // whole.
+    void FollowWindowEvent(Platform::Sdl::WindowEvent event);
+    // Runs the script's actions that are due, and hands the touches they queued on the window
+    // to the touch feed at once, so that they reach the rules in the step about to run.
     void RunScriptActions();
+    // The due actions, the touches among them queued on the window; whether any were.
+    bool QueueScriptActions();
     // The screen point at the centre of a cell, through the camera; nothing without a board.
     std::optional<Core::Vector2> CellOnScreen(int cell) const;
     void UpdateWorldMask();
@@ -106,14 +116,31 @@ private:
     std::vector<double> frameTimes_; // milliseconds of CPU time
     double redrawnShare_ = 0.0;      // sum over the measured frames of the screen drawn again
     bool quit_ = false;
+    bool closed_ = false;       // the player closed the window
+    bool refitPending_ = false; // the screen's size changed since the board was fitted
     int failures_ = 0;
 };
 
 void DesktopRun::FollowScreen() {
     const Platform::ScreenSize size = window_.DrawableSize();
     Core::Engine& engine = client_.GetEngine();
+    const bool resized = engine.screen.width != size.width || engine.screen.height != size.height;
     engine.screen = {size.width, size.height};
     client_.Device().SetScreenSize(size);
+    // The canvases lay themselves out for the screen they find when drawn; the board's camera
+    // is fitted once when the level is set up, so a resized window fits it again once the
+    // interface has been laid out for the new size, after the frame is drawn.
+    refitPending_ = refitPending_ || resized;
+}
+
+void DesktopRun::RefitBoard() {
+    if (!refitPending_) {
+        return;
+    }
+    refitPending_ = false;
+    if (GameBoard* board = client_.Board()) {
+        board->RefitCamera();
+    }
 }
 
 std::optional<Core::Vector2> DesktopRun::CellOnScreen(int cell) const {
@@ -131,20 +158,37 @@ std::optional<Core::Vector2> DesktopRun::CellOnScreen(int cell) const {
                              0.5f * static_cast<float>(engine.screen.height)};
 }
 
+void DesktopRun::FollowWindowEvent(Platform::Sdl::WindowEvent event) {
+    if (event == Platform::Sdl::WindowEvent::Closed) {
+        closed_ = true;
+        quit_ = true;
+    } else if (event == Platform::Sdl::WindowEvent::Exposed) {
+        renderer_.Invalidate();
+    }
+}
+
 void DesktopRun::RunScriptActions() {
+    if (QueueScriptActions()) {
+        FollowWindowEvent(window_.PumpEvents(feed_));
+    }
+}
+
+bool DesktopRun::QueueScriptActions() {
     using Platform::Sdl::PointerPhase;
     const double now = client_.GetEngine().NowSeconds();
+    bool touched = false;
     // Scripted touches go through the window's own queue, so they travel the mouse's whole way.
     for (auto touch = pendingTouches_.begin(); touch != pendingTouches_.end();) {
         if (touch->time <= now) {
             window_.PushMouseEvent(touch->phase, touch->point);
+            touched = true;
             touch = pendingTouches_.erase(touch);
         } else {
             ++touch;
         }
     }
     if (!script_) {
-        return;
+        return touched;
     }
     while (std::optional<ScriptAction> action = script_->NextDue(now)) {
         switch (action->kind) {
@@ -156,6 +200,7 @@ void DesktopRun::RunScriptActions() {
                                            ? PointerPhase::Move
                                            : PointerPhase::Up;
             window_.PushMouseEvent(phase, {action->x, action->y});
+            touched = true;
             break;
         }
         case ScriptAction::Kind::Drag: {
@@ -168,6 +213,7 @@ void DesktopRun::RunScriptActions() {
                 break;
             }
             window_.PushMouseEvent(PointerPhase::Down, window_.ScreenToPoint(*from));
+            touched = true;
             pendingTouches_.push_back(
                 {action->time + DRAG_STEP_TIME, PointerPhase::Move, window_.ScreenToPoint(*to)});
             pendingTouches_.push_back({action->time + 2.0 * DRAG_STEP_TIME, PointerPhase::Up,
@@ -177,6 +223,9 @@ void DesktopRun::RunScriptActions() {
         case ScriptAction::Kind::Screenshot:
             pendingScreenshots_.push_back(action->file);
             break;
+        case ScriptAction::Kind::Resize:
+            window_.Resize(static_cast<int>(action->x), static_cast<int>(action->y));
+            break;
         case ScriptAction::Kind::Board:
             PrintBoard();
             break;
@@ -185,6 +234,7 @@ void DesktopRun::RunScriptActions() {
             break;
         }
     }
+    return touched;
 }
 
 void DesktopRun::UpdateWorldMask() {
@@ -274,12 +324,9 @@ int DesktopRun::Run() {
     while (!quit_) {
         const double frameStart = ProcessCpuMilliseconds();
         const auto frameBegan = Clock::now();
-        const Platform::Sdl::WindowEvent event = window_.PumpEvents(feed_);
-        if (event == Platform::Sdl::WindowEvent::Closed) {
+        FollowWindowEvent(window_.PumpEvents(feed_));
+        if (closed_ && !options_.screenshot) {
             break;
-        }
-        if (event == Platform::Sdl::WindowEvent::Exposed) {
-            renderer_.Invalidate();
         }
         FollowScreen();
         const auto now = Clock::now();
@@ -291,8 +338,11 @@ int DesktopRun::Run() {
             firstFrame = false;
             RunScriptActions();
         }
+        // Once the window is closed the game stands still: the frame drawn for the screenshot
+        // is the one the player last saw.
         for (int steps = 0;
-             steps < Platform::Sdl::FixedStepClock::MAX_STEPS_PER_FRAME && clock_.NextStep() > 0;
+             !closed_ && steps < Platform::Sdl::FixedStepClock::MAX_STEPS_PER_FRAME &&
+             clock_.NextStep() > 0;
              ++steps) {
             RunScriptActions();
             feed_.BeforeStep(engine, &pointers_);
@@ -304,6 +354,7 @@ int DesktopRun::Run() {
         }
         UpdateWorldMask();
         renderer_.Draw(engine, client_.Scenes());
+        RefitBoard();
         for (const std::filesystem::path& file : pendingScreenshots_) {
             TakeScreenshot(file);
         }
@@ -439,7 +490,8 @@ int RunTessel(const TesselOptions& options, std::ostream& out, std::ostream& err
         err << "tessel: " << error << "\n";
         return 3;
     }
-    Platform::Sdl::SdlAudioOutput audio;
+    // The sound reports on the game's log, the one the client's engine writes to.
+    Platform::Sdl::SdlAudioOutput audio(Core::StandardErrorLog());
     std::unique_ptr<DesktopClient> client;
     LevelPreset preset;
     DesktopClient::PlayerData playerData = DesktopClient::OpenPlayerData(options.dataDirectory);

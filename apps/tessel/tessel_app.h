@@ -24,7 +24,8 @@ struct TesselOptions {
     int windowWidth = 450;                          // window points
     int windowHeight = 800;                         // window points
     std::optional<std::filesystem::path> script;
-    // Saved from the last frame drawn before the client ends.
+    // The last frame drawn, saved as a PNG file when the client ends: by the script, after the
+    // measured frames, or when the player closes the window.
     std::optional<std::filesystem::path> screenshot;
     int measureFrames = 0; // 0: no measurement
     // Where the player's data is kept; the environment's data directory when not given.

@@ -74,6 +74,18 @@ std::optional<ScriptAction> ParseLine(const std::vector<std::string>& words, std
         action.to = *to;
         return action;
     }
+    if (verb == "size") {
+        const auto width = operands == 2 ? Number<int>(words[2]) : std::nullopt;
+        const auto height = operands == 2 ? Number<int>(words[3]) : std::nullopt;
+        if (!width || !height || *width < 100 || *height < 100) {
+            error = "size takes a window size of at least 100 x 100 points: T size W H";
+            return std::nullopt;
+        }
+        action.kind = ScriptAction::Kind::Resize;
+        action.x = static_cast<float>(*width);
+        action.y = static_cast<float>(*height);
+        return action;
+    }
     if (verb == "screenshot") {
         if (operands != 1) {
             error = "screenshot takes a file: T screenshot FILE";
@@ -94,8 +106,8 @@ std::optional<ScriptAction> ParseLine(const std::vector<std::string>& words, std
             return action;
         }
     }
-    error = "unknown action " + verb + " (the actions are down, move, up, drag, screenshot, " +
-            "board and quit)";
+    error = "unknown action " + verb + " (the actions are down, move, up, drag, size, " +
+            "screenshot, board and quit)";
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 //   T drag A B        a finger drags from the centre of cell A onto cell B and lifts
 //                     (cells are x + y * width, as tessel-lab numbers them)
 //   T screenshot FILE the next frame drawn is saved as a PNG file
+//   T size W H        the window is resized to W x H points, as a person would drag its edge
 //   T board           the board is printed as one JSON line on standard output
 //   T quit            the client ends
 // T is in seconds of game time since the client started. Blank lines and lines starting with '#'
@@ -26,13 +27,14 @@ struct ScriptAction {
         Up,         // the primary button comes up
         Drag,       // a drag from one cell onto another
         Screenshot, // a picture of the next frame
+        Resize,     // the window takes a new size
         Board,      // the board printed
         Quit,       // the end of the run
     };
     double time = 0.0; // seconds of game time
     Kind kind = Kind::Quit;
-    float x = 0.0f; // window points from the left
-    float y = 0.0f; // window points from the top
+    float x = 0.0f; // window points from the left; a new width
+    float y = 0.0f; // window points from the top; a new height
     int from = 0;   // cell
     int to = 0;     // cell
     std::string file;

@@ -20,6 +20,9 @@ public:
     virtual Voice OpenVoice() = 0;
     virtual void CloseVoice(Voice voice) = 0;
 
+    // Readies a clip so that its first play starts without delay; a device that decodes or
+    // synthesises its sounds does that here rather than when the clip is first played.
+    virtual void Prepare(const AudioClip& clip) { static_cast<void>(clip); }
     // Starts `clip` on the voice from its beginning, replacing whatever the voice played.
     virtual void Play(Voice voice, const AudioClip& clip, bool loop) = 0;
     virtual void Stop(Voice voice) = 0;

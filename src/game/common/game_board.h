@@ -189,6 +189,9 @@ public:
     void SetLevel(std::string_view levelJson, int seed);
     // Lays the board out for `level`.
     void ResetLevelData();
+    // Fits the camera to the board again for the engine's current screen, at once; for a
+    // screen whose size changed during play.
+    void RefitCamera();
 
     // A new piece for one level cell, or nothing; neither positioned nor stored.
     Tile* CreateTileFromLevel(const LevelTile* levelTile, int x, int y);
@@ -321,7 +324,12 @@ private:
     Tile* Prepare(Core::ObjectPool& pool, int x, int y);
     // Places a new piece at its cell's position, stores it there and plays the spawn effect.
     Tile* PlaceInCell(Tile& tile);
+    // Fits the camera at the end of the frame, once the interface is laid out.
     Core::Sequence SetCameraSize(float totalWidthAll, float totalHeightAll);
+    // Sets the camera's size so that a board of the given world size fills the screen's width
+    // or the height the interface leaves free, whichever is smaller; nothing when there is no
+    // board or no room.
+    void FitCamera(float totalWidthAll, float totalHeightAll);
     // The piece under the touch, or nothing.
     Tile* TouchedTile() const;
     // Whether this client may act on the board: it is at rest, no action from the room waits

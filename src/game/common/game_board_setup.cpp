@@ -277,12 +277,23 @@ CandyColor GameBoard::GetRandomCandyColor() {
 
 Core::Sequence GameBoard::SetCameraSize(float totalWidthAll, float totalHeightAll) {
     co_await Core::EndOfFrame();
+    FitCamera(totalWidthAll, totalHeightAll);
+}
+
+void GameBoard::RefitCamera() {
+    if (!gameUi) {
+        return;
+    }
+    FitCamera(tileW * static_cast<float>(level.width), tileH * static_cast<float>(level.height));
+}
+
+void GameBoard::FitCamera(float totalWidthAll, float totalHeightAll) {
     const Core::Engine& engine = GetEngine();
     const float occupied = gameUi->GetOccupiedHeight();
     const auto screenWidth = static_cast<float>(engine.screen.width);
     const auto screenHeight = static_cast<float>(engine.screen.height);
     if (totalWidthAll <= 0.0f || totalHeightAll <= 0.0f || screenHeight - occupied <= 0.0f) {
-        co_return; // nothing to fit, or no room to fit it in: the camera stays as it is
+        return; // nothing to fit, or no room to fit it in: the camera stays as it is
     }
     const float free = screenWidth / (screenHeight - occupied);
     const float board = totalWidthAll / totalHeightAll;

@@ -132,6 +132,7 @@ void NodeRenderer::Draw(Core::Engine& engine, Core::SceneManager& scenes) {
     int height = 0;
     SDL_GetRendererOutputSize(&renderer_, &width, &height);
     compositor_.Compose(frame_, width, height);
+    sprites_.EndFrame();
     texts_.EndFrame();
 }
 

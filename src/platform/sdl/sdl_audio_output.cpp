@@ -15,13 +15,13 @@ constexpr std::string_view MUSIC = "Music";
 
 } // namespace
 
-SdlAudioOutput::SdlAudioOutput() {
+SdlAudioOutput::SdlAudioOutput(Core::Log& log) : log_(log) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SDL_Log("no sound: %s", SDL_GetError());
+        log_.Warning(std::string("no sound: ") + SDL_GetError());
         return;
     }
     if (Mix_OpenAudio(SoundSynth::SAMPLE_RATE, AUDIO_S16SYS, 2, 1024) != 0) {
-        SDL_Log("no sound: %s", Mix_GetError());
+        log_.Warning(std::string("no sound: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -34,7 +34,9 @@ SdlAudioOutput::~SdlAudioOutput() {
     }
     Mix_HaltChannel(-1);
     for (auto& [name, chunk] : clips_) {
-        Mix_FreeChunk(chunk);
+        if (chunk) {
+            Mix_FreeChunk(chunk);
+        }
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -84,8 +86,19 @@ Mix_Chunk* SdlAudioOutput::ChunkOf(const AudioClip& clip) {
             SDL_free(buffer);
         }
     }
+    if (!chunk) {
+        // Kept as it is, so that the sound is neither made again nor reported again.
+        log_.Error("the sound \"" + clip.name +
+                   "\" cannot be made: " + (buffer ? Mix_GetError() : "no memory for its samples"));
+    }
     clips_.emplace(clip.name, chunk);
     return chunk;
+}
+
+void SdlAudioOutput::Prepare(const AudioClip& clip) {
+    if (open_) {
+        ChunkOf(clip);
+    }
 }
 
 void SdlAudioOutput::Play(Voice voice, const AudioClip& clip, bool loop) {
@@ -94,7 +107,10 @@ void SdlAudioOutput::Play(Voice voice, const AudioClip& clip, bool loop) {
         return;
     }
     if (Mix_Chunk* chunk = ChunkOf(clip)) {
-        Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0 &&
+            unplayable_.insert(clip.name).second) {
+            log_.Error("the sound \"" + clip.name + "\" cannot be played: " + Mix_GetError());
+        }
     }
 }
 

@@ -49,6 +49,8 @@ public:
     // A screen pixel from the bottom-left corner as a point of the screenshot, from its top-left.
     Core::Vector2 ScreenToImage(Core::Vector2 screen) const;
 
+    // Gives the window a new size in points, as dragging its edge would.
+    void Resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
     // Puts a left-button event at a window point on the window's queue, as the mouse would.
     void PushMouseEvent(PointerPhase phase, Core::Vector2 point);
     // Reads every pending event, queueing mouse and finger samples on `feed`.

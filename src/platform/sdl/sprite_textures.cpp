@@ -24,13 +24,15 @@ SpriteTextures::SpriteTextures(SDL_Renderer& renderer, std::filesystem::path art
         const Uint32 pixel = 0xFFFFFFFFu;
         SDL_UpdateTexture(white_, nullptr, &pixel, 4);
         SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    } else {
+        log_.Error(std::string("no texture for plain rectangles: ") + SDL_GetError());
     }
 }
 
 SpriteTextures::~SpriteTextures() {
-    for (auto& [key, texture] : textures_) {
-        if (texture) {
-            SDL_DestroyTexture(texture);
+    for (auto& [key, entry] : textures_) {
+        if (entry.texture) {
+            SDL_DestroyTexture(entry.texture);
         }
     }
     if (white_) {
@@ -56,7 +58,8 @@ SDL_Texture* SpriteTextures::Get(std::string_view name, int width, int height) {
     std::string key(name);
     key += '@' + std::to_string(width) + 'x' + std::to_string(height);
     if (const auto found = textures_.find(key); found != textures_.end()) {
-        return found->second;
+        found->second.lastUsed = frame_;
+        return found->second.texture;
     }
     const std::string path = FileOf(name).string();
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
@@ -73,9 +76,26 @@ SDL_Texture* SpriteTextures::Get(std::string_view name, int width, int height) {
     SDL_FreeSurface(surface);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else if (unmade_.emplace(name).second) {
+        log_.Error("no texture for the sprite \"" + std::string(name) + "\" at " +
+                   std::to_string(width) + "x" + std::to_string(height) + ": " + SDL_GetError());
     }
-    textures_.emplace(std::move(key), texture);
+    // A failure is kept too, so that the picture is not rasterised again every frame.
+    textures_.emplace(std::move(key), Entry{texture, frame_});
     return texture;
+}
+
+void SpriteTextures::EndFrame() {
+    ++frame_;
+    std::erase_if(textures_, [this](auto& item) {
+        if (frame_ - item.second.lastUsed <= UNUSED_FRAMES) {
+            return false;
+        }
+        if (item.second.texture) {
+            SDL_DestroyTexture(item.second.texture);
+        }
+        return true;
+    });
 }
 
 } // namespace Tessel::Platform::Sdl

@@ -8,14 +8,12 @@ namespace Tessel::Platform::Sdl {
 
 namespace {
 
-// Frames a text may go undrawn before its texture is released.
-constexpr long long UNUSED_FRAMES = 120;
 constexpr int MAX_PIXEL_SIZE = 400;
 
 } // namespace
 
-TextTextures::TextTextures(SDL_Renderer& renderer, std::filesystem::path fontFile)
-    : renderer_(renderer), fontFile_(std::move(fontFile)) {}
+TextTextures::TextTextures(SDL_Renderer& renderer, std::filesystem::path fontFile, Core::Log& log)
+    : renderer_(renderer), fontFile_(std::move(fontFile)), log_(log) {}
 
 TextTextures::~TextTextures() {
     for (auto& [key, entry] : entries_) {
@@ -23,22 +21,24 @@ TextTextures::~TextTextures() {
             SDL_DestroyTexture(entry.rendered.texture);
         }
     }
-    for (auto& [size, font] : fonts_) {
-        TTF_CloseFont(font);
+    for (auto& [size, open] : fonts_) {
+        TTF_CloseFont(open.font);
     }
 }
 
 TTF_Font* TextTextures::FontOfSize(int pixelSize) {
     if (const auto found = fonts_.find(pixelSize); found != fonts_.end()) {
-        return found->second;
+        found->second.lastUsed = frame_;
+        return found->second.font;
     }
     TTF_Font* font = TTF_OpenFont(fontFile_.string().c_str(), pixelSize);
     if (!font) {
+        // No text is drawn from now on, so the failure is reported only this once.
         fontReadable_ = false;
-        SDL_Log("the font %s cannot be read: %s", fontFile_.string().c_str(), TTF_GetError());
+        log_.Error("the font " + fontFile_.string() + " cannot be read: " + TTF_GetError());
         return nullptr;
     }
-    fonts_.emplace(pixelSize, font);
+    fonts_.emplace(pixelSize, OpenFont{font, frame_});
     return font;
 }
 
@@ -68,6 +68,7 @@ TextTexture TextTextures::Get(std::string_view text, int pixelSize, int wrapWidt
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended_Wrapped(font, copy.c_str(), white, static_cast<Uint32>(wrapWidth));
     TextTexture rendered;
+    std::string failure;
     if (surface) {
         rendered.texture = SDL_CreateTextureFromSurface(&renderer_, surface);
         rendered.width = surface->w;
@@ -75,7 +76,18 @@ TextTexture TextTextures::Get(std::string_view text, int pixelSize, int wrapWidt
         SDL_FreeSurface(surface);
         if (rendered.texture) {
             SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
+        } else {
+            failure = std::string("no texture can be made of it: ") + SDL_GetError();
         }
+    } else {
+        failure = std::string("it cannot be rendered: ") + TTF_GetError();
+    }
+    // Changing texts (a counting score) would fail anew every frame: the first failure is
+    // reported, and the failed text is kept like any other so that it is not tried each frame.
+    if (!failure.empty() && !renderFailureReported_) {
+        renderFailureReported_ = true;
+        log_.Error("the text \"" + copy + "\" at " + std::to_string(pixelSize) +
+                   " pixels is not shown, " + failure);
     }
     entries_.emplace(std::move(key), Entry{rendered, frame_});
     return rendered;
@@ -90,6 +102,13 @@ void TextTextures::EndFrame() {
         if (item.second.rendered.texture) {
             SDL_DestroyTexture(item.second.rendered.texture);
         }
+        return true;
+    });
+    std::erase_if(fonts_, [this](auto& item) {
+        if (frame_ - item.second.lastUsed <= UNUSED_FONT_FRAMES) {
+            return false;
+        }
+        TTF_CloseFont(item.second.font);
         return true;
     });
 }

@@ -1,6 +1,9 @@
 // Texts as textures, rendered white with the game's font so that drawing tints them; each text is
-// rendered once for each size and wrap width, and dropped after some frames unused.
+// rendered once for each size and wrap width, and dropped after some frames unused, as is the
+// font opened at each pixel size.
 #pragma once
+
+#include "core/log.h"
 
 #include <filesystem>
 #include <map>
@@ -27,7 +30,16 @@ struct TextTexture {
 
 class TextTextures {
 public:
-    TextTextures(SDL_Renderer& renderer, std::filesystem::path fontFile);
+    // Frames a text may go undrawn before its texture is released.
+    static constexpr long long UNUSED_FRAMES = 120;
+    // Frames a font may go without rendering a new text before it is closed; longer than a
+    // text's, as opening a font costs more than rendering one text.
+    static constexpr long long UNUSED_FONT_FRAMES = 600;
+
+    // Fonts that cannot be opened and texts that cannot be rendered are reported on `log`,
+    // each once.
+    TextTextures(SDL_Renderer& renderer, std::filesystem::path fontFile,
+                 Core::Log& log = Core::StandardErrorLog());
     TextTextures(const TextTextures&) = delete;
     TextTextures& operator=(const TextTextures&) = delete;
     ~TextTextures();
@@ -35,7 +47,8 @@ public:
     // The text at `pixelSize`, broken into lines no wider than `wrapWidth` pixels; an empty
     // texture for an empty text or when the font cannot be read.
     TextTexture Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align);
-    // Ends a frame: texts not drawn for a while are released.
+    // Ends a frame: texts not drawn for a while are released, and fonts that rendered no new
+    // text for a while are closed; both are made again when needed.
     void EndFrame();
 
 private:
@@ -43,12 +56,18 @@ private:
         TextTexture rendered;
         long long lastUsed = 0; // frame
     };
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        long long lastUsed = 0; // frame
+    };
     TTF_Font* FontOfSize(int pixelSize);
 
     SDL_Renderer& renderer_;
     std::filesystem::path fontFile_;
+    Core::Log& log_;
     bool fontReadable_ = true;
-    std::map<int, TTF_Font*> fonts_; // by pixel size
+    bool renderFailureReported_ = false;
+    std::map<int, OpenFont> fonts_; // by pixel size
     std::map<std::string, Entry, std::less<>> entries_;
     long long frame_ = 0;
 };

@@ -51,20 +51,36 @@ std::string LevelArguments() {
     return "--level 1 --seed " + std::to_string(SEED);
 }
 
+enum class Ending {
+    ByTheScript, // the script quits
+    // The window is closed once the client has printed its first board: SDL turns the signal
+    // sent for it into the same quit event as the window's close button.
+    ByThePlayer,
+};
+
 // Runs the client under a virtual display of its own with the script, keeping the player's
 // data in the folder.
 ClientRun RunClient(const Testing::TemporaryDirectory& folder, const std::string& script,
-                    const std::string& arguments = LevelArguments()) {
+                    const std::string& arguments = LevelArguments(),
+                    Ending ending = Ending::ByTheScript) {
     const std::filesystem::path scriptFile = folder / "script.txt";
     std::ofstream(scriptFile) << script;
     const std::filesystem::path errFile = folder / "err.txt";
+    const std::string closer =
+        ending == Ending::ByTheScript
+            ? std::string()
+            : "sh -c 'out=\"$1\"; shift; \"$@\" >\"$out\" & client=$!; "
+              "while kill -0 $client 2>/dev/null && ! grep -q \"^{\" \"$out\"; do sleep 0.1; "
+              "done; kill -TERM $client 2>/dev/null; wait $client; status=$?; cat \"$out\"; "
+              "exit $status' closer '" +
+                  (folder / "out.txt").string() + "' ";
     // Under the sanitizers the client runs without the leak check: the system libraries under
     // SDL keep memory until exit, some of it from libraries that are unloaded before the check,
     // whose allocations cannot be told from the client's own. The client's parts are checked
     // for leaks in the test binary itself.
     const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-                                "xvfb-run -a -s '-screen 0 1024x900x24' '" +
-                                std::string(TESSEL_EXECUTABLE) + "' " + arguments +
+                                "xvfb-run -a -s '-screen 0 1024x900x24' " +
+                                closer + "'" + std::string(TESSEL_EXECUTABLE) + "' " + arguments +
                                 " --data-dir '" + (folder / "data").string() + "' --script '" +
                                 scriptFile.string() + "' 2>'" + errFile.string() + "'";
     ClientRun run;
@@ -201,6 +217,26 @@ bool IsPlainFruit(const std::string& code) {
     return code.size() == 1 && std::string("BGOPRY").find(code) != std::string::npos;
 }
 
+// Checks that every plain fruit of a printed board shows in its own colour at the centre of its
+// cell in the picture, and that there were enough of them to tell.
+void ExpectFruitInTheirCells(const Picture& picture, const nlohmann::json& printed) {
+    const nlohmann::json& cells = printed["board"]["cells"];
+    const nlohmann::json& pixels = printed["cellPixels"];
+    int checked = 0;
+    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+        const std::string code = cells[cell].get<std::string>();
+        if (!IsPlainFruit(code)) {
+            continue;
+        }
+        const int x = pixels[cell][0].get<int>();
+        const int y = pixels[cell][1].get<int>();
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < picture.Width() && y < picture.Height()) << cell;
+        EXPECT_EQ(NearestFruit(picture.ColorAt(x, y)), code) << "cell " << cell;
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+}
+
 class TesselWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -264,21 +300,7 @@ TEST_F(TesselWindowTest, AMoveDraggedWithTheMouseResolvesAsTheReplayAndShowsItsF
     ASSERT_TRUE(goals.IsLoaded() && after.IsLoaded()) << IMG_GetError();
 
     // Every plain fruit shows in its own colour at the centre of its cell.
-    const nlohmann::json& cells = played["board"]["cells"];
-    const nlohmann::json& pixels = played["cellPixels"];
-    int checked = 0;
-    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
-        const std::string code = cells[cell].get<std::string>();
-        if (!IsPlainFruit(code)) {
-            continue;
-        }
-        const int x = pixels[cell][0].get<int>();
-        const int y = pixels[cell][1].get<int>();
-        ASSERT_TRUE(x >= 0 && y >= 0 && x < after.Width() && y < after.Height()) << cell;
-        EXPECT_EQ(NearestFruit(after.ColorAt(x, y)), code) << "cell " << cell;
-        ++checked;
-    }
-    EXPECT_GT(checked, 50);
+    ExpectFruitInTheirCells(after, played);
 
     // The goals pop-up's white box covers the middle of the screen, and the board around it
     // is darkened by the panel.
@@ -291,6 +313,45 @@ TEST_F(TesselWindowTest, AMoveDraggedWithTheMouseResolvesAsTheReplayAndShowsItsF
     const int cornerY = atStart["cellPixels"][corner][1].get<int>();
     EXPECT_LT(Brightness(goals.ColorAt(cornerX, cornerY)),
               0.5 * Brightness(after.ColorAt(cornerX, cornerY)));
+}
+
+TEST_F(TesselWindowTest, AResizedWindowShowsTheBoardAsAWindowOpenedAtThatSize) {
+    const Testing::TemporaryDirectory resizedFolder;
+    const Testing::TemporaryDirectory openedFolder;
+    const ClientRun resized =
+        RunClient(resizedFolder, "0.5 size 450 950\n3 board\n3 screenshot " +
+                                     (resizedFolder / "resized.png").string() + "\n3.1 quit\n");
+    const ClientRun opened =
+        RunClient(openedFolder, "3 board\n3.1 quit\n", LevelArguments() + " --size 450x950");
+    ASSERT_EQ(resized.exitCode, 0) << resized.err;
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+    ASSERT_EQ(resized.boards.size(), 1u);
+    ASSERT_EQ(opened.boards.size(), 1u);
+    // The board is fitted to the new screen exactly as to a screen of that size from the start.
+    EXPECT_EQ(resized.boards[0]["cellPixels"], opened.boards[0]["cellPixels"]);
+    EXPECT_NE(resized.boards[0]["cellPixels"],
+              RunClient(openedFolder, "3 board\n3.1 quit\n").boards.at(0)["cellPixels"]);
+    // And it is drawn there: every plain fruit in its cell.
+    const Picture picture(resizedFolder / "resized.png");
+    ASSERT_TRUE(picture.IsLoaded()) << IMG_GetError();
+    ASSERT_EQ(picture.Height(), 950);
+    ExpectFruitInTheirCells(picture, resized.boards[0]);
+}
+
+TEST_F(TesselWindowTest, ClosingTheWindowSavesTheLastFrameDrawnAsTheScreenshot) {
+    const Testing::TemporaryDirectory folder;
+    const std::filesystem::path screenshot = folder / "closed.png";
+    const ClientRun run = RunClient(
+        folder, "4 board\n", LevelArguments() + " --screenshot '" + screenshot.string() + "'",
+        Ending::ByThePlayer);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.boards.size(), 1u) << run.err;
+    const nlohmann::json& shown = run.boards[0];
+    ASSERT_FALSE(shown["popupOpen"].get<bool>());
+    const Picture closed(screenshot);
+    ASSERT_TRUE(closed.IsLoaded()) << IMG_GetError();
+    // No move was made: every plain fruit of the board shows in its colour in its cell.
+    ExpectFruitInTheirCells(closed, shown);
 }
 
 } // namespace

@@ -20,11 +20,12 @@ TEST(TouchScriptTest, ReadsEveryActionAndOrdersThemByTimeKeepingTheFileOrderOfTi
                                       "0.25 down 10 20.5\n"
                                       "0.3 move 12 20\n"
                                       "0.4 up 12 20\n"
+                                      "2.75 size 600 900\n"
                                       "3 quit\n");
     ASSERT_EQ(parsed.error, "");
     using Kind = ScriptAction::Kind;
-    const std::vector<Kind> kinds{Kind::Down,       Kind::Move,  Kind::Up,  Kind::Drag,
-                                  Kind::Screenshot, Kind::Board, Kind::Quit};
+    const std::vector<Kind> kinds{Kind::Down,       Kind::Move,  Kind::Up,     Kind::Drag,
+                                  Kind::Screenshot, Kind::Board, Kind::Resize, Kind::Quit};
     ASSERT_EQ(parsed.actions.size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         EXPECT_EQ(parsed.actions[i].kind, kinds[i]) << i;
@@ -34,6 +35,8 @@ TEST(TouchScriptTest, ReadsEveryActionAndOrdersThemByTimeKeepingTheFileOrderOfTi
     EXPECT_EQ(parsed.actions[3].from, 11);
     EXPECT_EQ(parsed.actions[3].to, 2);
     EXPECT_EQ(parsed.actions[4].file, "after.png");
+    EXPECT_EQ(parsed.actions[6].x, 600.0f);
+    EXPECT_EQ(parsed.actions[6].y, 900.0f);
 }
 
 TEST(TouchScriptTest, AMalformedLineIsNamedByItsNumberAndNothingRuns) {
@@ -47,8 +50,10 @@ TEST(TouchScriptTest, AMalformedLineIsNamedByItsNumberAndNothingRuns) {
         {"1 down 10\n", "line 1: down takes a window point: T down X Y"},
         {"1 drag 3 -4\n", "line 1: drag takes two cells: T drag A B"},
         {"1 screenshot\n", "line 1: screenshot takes a file: T screenshot FILE"},
+        {"1 size 600\n",
+         "line 1: size takes a window size of at least 100 x 100 points: T size W H"},
         {"1 quit now\n", "line 1: quit takes nothing after it"},
-        {"1 jump\n", "line 1: unknown action jump (the actions are down, move, up, drag, "
+        {"1 jump\n", "line 1: unknown action jump (the actions are down, move, up, drag, size, "
                      "screenshot, board and quit)"},
     };
     for (const auto& [text, error] : cases) {

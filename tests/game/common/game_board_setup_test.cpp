@@ -317,6 +317,30 @@ TEST_F(GameBoardSetupTest, TheCameraFitsTheBoardWidthOrTheFreeHeightAtTheEndOfTh
                     (1080.0f / 1320.0f) / screen * 9 * 0.5f * 1.05f);
 }
 
+TEST_F(GameBoardSetupTest, ARefitAfterTheScreenChangesFitsTheCameraToTheNewScreenAtOnce) {
+    rig.GetEngine().screen = {1080, 1920};
+    rig.Display().occupiedHeight = 600.0f;
+    GameBoard& board =
+        SetUp(LevelFromRows(std::vector<std::string>(9, "? ? ? ? ? ? ? ? ?"), {Blue, Green, Red}));
+    rig.GetEngine().Step(16'667);
+    const struct {
+        Core::Screen screen;
+        float expected;
+    } cases[] = {
+        // Turned to landscape, 1920 × 480 is left free, relatively wider than the board: the
+        // board fills the free height.
+        {{1920, 1080}, (1920.0f / 480.0f) / (1920.0f / 1080.0f) * 9 * 0.5f * 1.05f},
+        // A narrow screen leaves 720 × 1000, narrower than the board: it fills the width.
+        {{720, 1600}, 1.0f / (720.0f / 1600.0f) * 9 * 0.5f * 1.05f},
+    };
+    for (const auto& [screen, expected] : cases) {
+        rig.GetEngine().screen = screen;
+        board.RefitCamera();
+        EXPECT_FLOAT_EQ(rig.GetEngine().mainCamera.orthographicSize, expected)
+            << screen.width << " x " << screen.height;
+    }
+}
+
 TEST_F(GameBoardSetupTest, ABoardWithoutPiecesLeavesTheCameraAsItIs) {
     rig.GetEngine().mainCamera.orthographicSize = 7.0f;
     SetUp(LevelFromRows({". .", ". ."}, {Blue}));
