@@ -353,6 +353,7 @@ int DesktopRun::Run() {
             }
         }
         UpdateWorldMask();
+        window_.UseGameScreen();
         renderer_.Draw(engine, client_.Scenes());
         RefitBoard();
         for (const std::filesystem::path& file : pendingScreenshots_) {

@@ -288,6 +288,13 @@ void FrameCompositor::Compose(std::span<const DrawItem> items, int width, int he
         for (const DrawItem& item : items) {
             bounds_.push_back(Bounds(item));
         }
+        if (width != width_ || height != height_ || tiles_.empty()) {
+            // Drawn whole on a target that may be new: what lies beside the screen too.
+            SetClip(std::nullopt);
+            SDL_SetRenderDrawColor(&renderer_, background_.r, background_.g, background_.b,
+                                   background_.a);
+            SDL_RenderClear(&renderer_);
+        }
         for (const SDL_Rect& region : ChangedRegions(items, width, height)) {
             SetClip(region);
             Fill(SDL_FRect{static_cast<float>(region.x), static_cast<float>(region.y),

@@ -128,10 +128,7 @@ void NodeRenderer::Draw(Core::Engine& engine, Core::SceneManager& scenes) {
     for (const CanvasBatch& batch : canvases_) {
         frame_.insert(frame_.end(), batch.items.begin(), batch.items.end());
     }
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(&renderer_, &width, &height);
-    compositor_.Compose(frame_, width, height);
+    compositor_.Compose(frame_, engine.screen.width, engine.screen.height);
     sprites_.EndFrame();
     texts_.EndFrame();
 }

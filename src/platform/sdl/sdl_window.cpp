@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_opengl.h>
 #include <SDL_ttf.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -106,31 +107,50 @@ SdlWindow::~SdlWindow() {
     SDL_Quit();
 }
 
-ScreenSize SdlWindow::DrawableSize() const {
+SDL_Rect SdlWindow::GameScreen() const {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    return {width, height};
+    const int widest = height * PORTRAIT_WIDTH / PORTRAIT_HEIGHT;
+    if (width <= widest) {
+        return {0, 0, width, height};
+    }
+    return {(width - widest) / 2, 0, widest, height};
+}
+
+ScreenSize SdlWindow::DrawableSize() const {
+    const SDL_Rect screen = GameScreen();
+    return {screen.w, screen.h};
+}
+
+void SdlWindow::UseGameScreen() {
+    const SDL_Rect screen = GameScreen();
+    SDL_RenderSetViewport(renderer_, &screen);
+}
+
+Core::Vector2 SdlWindow::PixelsPerPoint() const {
+    int windowWidth = 1;
+    int windowHeight = 1;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return {static_cast<float>(width) / static_cast<float>(std::max(windowWidth, 1)),
+            static_cast<float>(height) / static_cast<float>(std::max(windowHeight, 1))};
 }
 
 Core::Vector2 SdlWindow::PointToScreen(float x, float y) const {
-    int windowWidth = 1;
-    int windowHeight = 1;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    const ScreenSize drawable = DrawableSize();
-    const float scaleX = static_cast<float>(drawable.width) / static_cast<float>(windowWidth);
-    const float scaleY = static_cast<float>(drawable.height) / static_cast<float>(windowHeight);
-    return {x * scaleX, static_cast<float>(drawable.height) - y * scaleY};
+    const Core::Vector2 scale = PixelsPerPoint();
+    const SDL_Rect screen = GameScreen();
+    return {x * scale.x - static_cast<float>(screen.x),
+            static_cast<float>(screen.y + screen.h) - y * scale.y};
 }
 
 Core::Vector2 SdlWindow::ScreenToPoint(Core::Vector2 screen) const {
-    int windowWidth = 1;
-    int windowHeight = 1;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    const ScreenSize drawable = DrawableSize();
-    const float scaleX = static_cast<float>(windowWidth) / static_cast<float>(drawable.width);
-    const float scaleY = static_cast<float>(windowHeight) / static_cast<float>(drawable.height);
-    return {screen.x * scaleX, (static_cast<float>(drawable.height) - screen.y) * scaleY};
+    const Core::Vector2 scale = PixelsPerPoint();
+    const SDL_Rect area = GameScreen();
+    return {(screen.x + static_cast<float>(area.x)) / scale.x,
+            (static_cast<float>(area.y + area.h) - screen.y) / scale.y};
 }
 
 void SdlWindow::PushMouseEvent(PointerPhase phase, Core::Vector2 point) {
@@ -218,10 +238,13 @@ WindowEvent SdlWindow::PumpEvents(TouchFeed& feed) {
             } else if (!fingerDown_ || event.tfinger.fingerId != finger_) {
                 break;
             }
-            const ScreenSize drawable = DrawableSize();
-            const Core::Vector2 position{event.tfinger.x * static_cast<float>(drawable.width),
-                                         (1.0f - event.tfinger.y) *
-                                             static_cast<float>(drawable.height)};
+            // A finger's place is a fraction of the window.
+            int windowWidth = 1;
+            int windowHeight = 1;
+            SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+            const Core::Vector2 position =
+                PointToScreen(event.tfinger.x * static_cast<float>(windowWidth),
+                              event.tfinger.y * static_cast<float>(windowHeight));
             PointerPhase phase = PointerPhase::Move;
             if (event.type == SDL_FINGERDOWN) {
                 phase = PointerPhase::Down;

@@ -15,6 +15,10 @@
 
 namespace Tessel::Platform::Sdl {
 
+// A phone's portrait proportions, width to height.
+constexpr int PORTRAIT_WIDTH = 9;
+constexpr int PORTRAIT_HEIGHT = 16;
+
 struct WindowOptions {
     std::string title = "Tessel";
     int width = 450;  // window points, a phone's portrait proportions
@@ -40,8 +44,12 @@ public:
     // next frame need only draw what changed: true of the software renderer, which draws into
     // the window's own pixels; a graphics card's back buffer is undefined after presenting.
     bool KeepsFrame() const { return keepsFrame_; }
-    // The size drawing covers, in pixels; larger than the window's points on a high-DPI screen.
+    // The game's screen, in pixels: the whole drawable of a window as tall as a phone's or
+    // taller, and the middle of a wider one, which the game cannot lay out, between two bars.
+    // Larger than the window's points on a high-DPI screen.
     ScreenSize DrawableSize() const;
+    // Makes the renderer draw on the game's screen; once a frame, before drawing.
+    void UseGameScreen();
     // A window point, as the mouse reports it, in screen pixels from the bottom-left corner.
     Core::Vector2 PointToScreen(float x, float y) const;
     // The window point that shows a screen pixel from the bottom-left corner.
@@ -62,6 +70,10 @@ public:
 
 private:
     SdlWindow() = default;
+    // The game's screen within the drawable, in pixels from its top-left corner.
+    SDL_Rect GameScreen() const;
+    // Drawable pixels for each window point, along each axis.
+    Core::Vector2 PixelsPerPoint() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -316,26 +316,45 @@ TEST_F(TesselWindowTest, AMoveDraggedWithTheMouseResolvesAsTheReplayAndShowsItsF
 }
 
 TEST_F(TesselWindowTest, AResizedWindowShowsTheBoardAsAWindowOpenedAtThatSize) {
-    const Testing::TemporaryDirectory resizedFolder;
-    const Testing::TemporaryDirectory openedFolder;
+    const Testing::TemporaryDirectory folder;
+    const ClientRun plain = RunClient(folder, "0.5 board\n0.6 quit\n");
     const ClientRun resized =
-        RunClient(resizedFolder, "0.5 size 450 950\n3 board\n3 screenshot " +
-                                     (resizedFolder / "resized.png").string() + "\n3.1 quit\n");
+        RunClient(folder, "0.5 size 450 950\n3 board\n3 screenshot " +
+                              (folder / "resized.png").string() + "\n3.1 quit\n");
     const ClientRun opened =
-        RunClient(openedFolder, "3 board\n3.1 quit\n", LevelArguments() + " --size 450x950");
-    ASSERT_EQ(resized.exitCode, 0) << resized.err;
-    ASSERT_EQ(opened.exitCode, 0) << opened.err;
-    ASSERT_EQ(resized.boards.size(), 1u);
-    ASSERT_EQ(opened.boards.size(), 1u);
-    // The board is fitted to the new screen exactly as to a screen of that size from the start.
+        RunClient(folder, "3 board\n3.1 quit\n", LevelArguments() + " --size 450x950");
+    for (const ClientRun* run : {&plain, &resized, &opened}) {
+        ASSERT_EQ(run->exitCode, 0) << run->err;
+        ASSERT_EQ(run->boards.size(), 1u) << run->err;
+    }
+    // A taller window fits the board to its new screen exactly as to a screen of that size
+    // from the start, and draws it there.
     EXPECT_EQ(resized.boards[0]["cellPixels"], opened.boards[0]["cellPixels"]);
-    EXPECT_NE(resized.boards[0]["cellPixels"],
-              RunClient(openedFolder, "3 board\n3.1 quit\n").boards.at(0)["cellPixels"]);
-    // And it is drawn there: every plain fruit in its cell.
-    const Picture picture(resizedFolder / "resized.png");
+    EXPECT_NE(resized.boards[0]["cellPixels"], plain.boards[0]["cellPixels"]);
+    const Picture picture(folder / "resized.png");
     ASSERT_TRUE(picture.IsLoaded()) << IMG_GetError();
     ASSERT_EQ(picture.Height(), 950);
     ExpectFruitInTheirCells(picture, resized.boards[0]);
+
+    // A window wider than a phone shows the same screen between two bars, and the mouse plays
+    // it where it shows: a drag between the cells' window points makes the replay's move.
+    const nlohmann::json& pixels = plain.boards[0]["cellPixels"];
+    constexpr int WIDE = 700;
+    const int bar = (WIDE - 450) / 2;
+    const auto point = [&](int cell) {
+        return std::to_string(pixels[static_cast<std::size_t>(cell)][0].get<int>() + bar) + " " +
+               std::to_string(pixels[static_cast<std::size_t>(cell)][1].get<int>());
+    };
+    const ClientRun wide =
+        RunClient(folder, "0.5 size " + std::to_string(WIDE) + " 800\n" + "3 down " +
+                              point(MOVE_FROM) + "\n" + "3.05 move " + point(MOVE_TO) + "\n" +
+                              "3.1 up " + point(MOVE_TO) + "\n" + "5.5 board\n5.6 quit\n");
+    ASSERT_EQ(wide.exitCode, 0) << wide.err;
+    ASSERT_EQ(wide.boards.size(), 1u) << wide.err;
+    EXPECT_EQ(wide.boards[0]["cellPixels"], pixels);
+    const nlohmann::json replayed = ReplayedBoard();
+    EXPECT_EQ(wide.boards[0]["board"]["cells"], replayed["cells"]);
+    EXPECT_EQ(wide.boards[0]["board"]["score"], replayed["score"]);
 }
 
 TEST_F(TesselWindowTest, ClosingTheWindowSavesTheLastFrameDrawnAsTheScreenshot) {
