@@ -146,7 +146,7 @@ GameUi& GameUi::Build(Core::Node& canvas, const Core::SpriteCatalogue& sprites) 
     ui.limitText =
         &Core::PopupLayout::Label(top, "Limit", {-420.0f, 20.0f}, {200.0f, 200.0f}, 110.0f);
     ui.scoreText =
-        &Core::PopupLayout::Label(top, "Score", {420.0f, 100.0f}, {200.0f, 90.0f}, 64.0f);
+        &Core::PopupLayout::Label(top, "Score", {420.0f, 10.0f}, {200.0f, 90.0f}, 64.0f);
     ui.scoreText->SetText("0");
 
     ui.singlePlayerGoalLabel =
