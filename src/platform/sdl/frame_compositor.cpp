@@ -10,6 +10,7 @@ namespace {
 
 // Pixels around an item's rectangle that filtering and rounding may still touch.
 constexpr int BOUNDS_MARGIN = 1;
+constexpr float FAR_AWAY = 1e6f; // pixels
 
 std::uint64_t Mix(std::uint64_t value) {
     value ^= value >> 30;
@@ -94,15 +95,34 @@ SDL_Rect FrameCompositor::Bounds(const DrawItem& item) {
         top = cy - radius;
         bottom = cy + radius;
     }
-    const int x0 = static_cast<int>(std::floor(left)) - BOUNDS_MARGIN;
-    const int y0 = static_cast<int>(std::floor(top)) - BOUNDS_MARGIN;
-    const int x1 = static_cast<int>(std::ceil(right)) + BOUNDS_MARGIN;
-    const int y1 = static_cast<int>(std::ceil(bottom)) + BOUNDS_MARGIN;
+    // Far beyond any screen, a picture's edge is as good as there; whole pixels must fit an int.
+    const auto pixel = [](float value) {
+        return static_cast<int>(std::clamp(value, -FAR_AWAY, FAR_AWAY));
+    };
+    const int x0 = pixel(std::floor(left)) - BOUNDS_MARGIN;
+    const int y0 = pixel(std::floor(top)) - BOUNDS_MARGIN;
+    const int x1 = pixel(std::ceil(right)) + BOUNDS_MARGIN;
+    const int y1 = pixel(std::ceil(bottom)) + BOUNDS_MARGIN;
     SDL_Rect bounds{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     if (item.clip) {
         bounds = Intersection(bounds, *item.clip);
     }
     return bounds;
+}
+
+bool FrameCompositor::Resampled(const DrawItem& item) {
+    if (item.angle != 0.0 || item.kind == DrawKind::NineSlice) {
+        return true;
+    }
+    if (item.kind == DrawKind::Fill || !item.texture) {
+        return false;
+    }
+    // The renderer draws a picture over the whole pixels of its rectangle's size.
+    int width = 0;
+    int height = 0;
+    return SDL_QueryTexture(item.texture, nullptr, nullptr, &width, &height) != 0 ||
+           static_cast<int>(item.destination.w) != width ||
+           static_cast<int>(item.destination.h) != height;
 }
 
 std::uint64_t FrameCompositor::Fingerprint(const DrawItem& item) {
@@ -136,12 +156,44 @@ std::vector<SDL_Rect> FrameCompositor::ChangedRegions(std::span<const DrawItem> 
         }
     }
 
-    std::vector<SDL_Rect> regions;
-    if (width != width_ || height != height_ || tiles_.size() != next_.size()) {
-        redrawnTiles_ = static_cast<int>(next_.size());
-        regions.push_back(screen);
-        return regions;
+    const bool whole = width != width_ || height != height_ || tiles_.size() != next_.size();
+    dirty_.resize(next_.size());
+    for (std::size_t tile = 0; tile < next_.size(); ++tile) {
+        dirty_[tile] = whole || next_[tile] != tiles_[tile] ? 1 : 0;
     }
+    // A resampled picture over a changed tile is drawn again whole, which changes its other
+    // tiles too; that may reach further resampled pictures.
+    const auto tilesOf = [&](std::size_t item, auto&& visit) {
+        const SDL_Rect shown = Intersection(bounds_[item], screen);
+        if (shown.w <= 0 || shown.h <= 0) {
+            return;
+        }
+        for (int row = shown.y / TILE; row <= (shown.y + shown.h - 1) / TILE; ++row) {
+            for (int column = shown.x / TILE; column <= (shown.x + shown.w - 1) / TILE; ++column) {
+                visit(static_cast<std::size_t>(row * columns + column));
+            }
+        }
+    };
+    whole_.assign(items.size(), 0);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (whole_[i] || !resampled_[i]) {
+                continue;
+            }
+            bool touched = false;
+            tilesOf(i, [&](std::size_t tile) { touched = touched || dirty_[tile] != 0; });
+            if (touched) {
+                whole_[i] = 1;
+                tilesOf(i, [&](std::size_t tile) {
+                    grew = grew || dirty_[tile] == 0;
+                    dirty_[tile] = 1;
+                });
+            }
+        }
+    }
+
+    std::vector<SDL_Rect> regions;
     redrawnTiles_ = 0;
     // The runs of the row above, still open to be joined by an equal run of this row.
     std::vector<std::size_t> open;
@@ -149,14 +201,12 @@ std::vector<SDL_Rect> FrameCompositor::ChangedRegions(std::span<const DrawItem> 
     for (int row = 0; row < rows; ++row) {
         stillOpen.clear();
         for (int column = 0; column < columns;) {
-            const auto index = static_cast<std::size_t>(row * columns + column);
-            if (next_[index] == tiles_[index]) {
+            if (!dirty_[static_cast<std::size_t>(row * columns + column)]) {
                 ++column;
                 continue;
             }
             int end = column;
-            while (end < columns && next_[static_cast<std::size_t>(row * columns + end)] !=
-                                        tiles_[static_cast<std::size_t>(row * columns + end)]) {
+            while (end < columns && dirty_[static_cast<std::size_t>(row * columns + end)]) {
                 ++end;
             }
             redrawnTiles_ += end - column;
@@ -180,9 +230,16 @@ std::vector<SDL_Rect> FrameCompositor::ChangedRegions(std::span<const DrawItem> 
 }
 
 FrameCompositor::~FrameCompositor() {
+    ReleaseBackdrop();
+}
+
+void FrameCompositor::ReleaseBackdrop() {
     if (under_) {
         SDL_DestroyTexture(under_);
+        under_ = nullptr;
     }
+    underDrawn_.reset();
+    underPrint_.reset();
 }
 
 std::optional<std::size_t> FrameCompositor::Backdrop(std::span<const DrawItem> items, int width,
@@ -231,7 +288,10 @@ std::span<const DrawItem> FrameCompositor::WithBackdrop(std::span<const DrawItem
         }
         under_ = SDL_CreateTexture(&renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
         if (!under_) {
-            SDL_Log("no picture for what lies under a pop-up: %s", SDL_GetError());
+            if (!underFailureReported_) {
+                underFailureReported_ = true;
+                SDL_Log("no picture for what lies under a pop-up: %s", SDL_GetError());
+            }
             return items;
         }
         SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
@@ -265,7 +325,7 @@ void FrameCompositor::DrawWhole(std::span<const DrawItem> items) {
     SetClip(std::nullopt);
     SDL_SetRenderDrawColor(&renderer_, background_.r, background_.g, background_.b, background_.a);
     SDL_RenderClear(&renderer_);
-    DrawRegion(items, std::nullopt);
+    DrawItems(items);
 }
 
 void FrameCompositor::Compose(std::span<const DrawItem> items, int width, int height) {
@@ -282,11 +342,14 @@ void FrameCompositor::Compose(std::span<const DrawItem> items, int width, int he
             usedBackdrop_ = shown.data() != items.data();
             items = shown;
         } else {
-            underPrint_.reset();
+            // The picture of what lay under a pop-up is a whole screen's worth of pixels.
+            ReleaseBackdrop();
         }
         bounds_.clear();
+        resampled_.clear();
         for (const DrawItem& item : items) {
             bounds_.push_back(Bounds(item));
+            resampled_.push_back(Resampled(item) ? 1 : 0);
         }
         if (width != width_ || height != height_ || tiles_.empty()) {
             // Drawn whole on a target that may be new: what lies beside the screen too.
@@ -295,13 +358,7 @@ void FrameCompositor::Compose(std::span<const DrawItem> items, int width, int he
                                    background_.a);
             SDL_RenderClear(&renderer_);
         }
-        for (const SDL_Rect& region : ChangedRegions(items, width, height)) {
-            SetClip(region);
-            Fill(SDL_FRect{static_cast<float>(region.x), static_cast<float>(region.y),
-                           static_cast<float>(region.w), static_cast<float>(region.h)},
-                 background_, SDL_BLENDMODE_NONE);
-            DrawRegion(items, region);
-        }
+        DrawRegions(items, ChangedRegions(items, width, height));
         tiles_.swap(next_);
         width_ = width;
         height_ = height;
@@ -310,18 +367,39 @@ void FrameCompositor::Compose(std::span<const DrawItem> items, int width, int he
     clipKnown_ = false;
 }
 
-void FrameCompositor::DrawRegion(std::span<const DrawItem> items,
-                                 const std::optional<SDL_Rect>& region) {
+void FrameCompositor::DrawItems(std::span<const DrawItem> items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (bounds_[i].w > 0 && bounds_[i].h > 0) {
+            Draw(items[i], items[i].clip);
+        }
+    }
+}
+
+void FrameCompositor::DrawRegions(std::span<const DrawItem> items,
+                                  std::span<const SDL_Rect> regions) {
+    for (const SDL_Rect& region : regions) {
+        SetClip(region);
+        Fill(SDL_FRect{static_cast<float>(region.x), static_cast<float>(region.y),
+                       static_cast<float>(region.w), static_cast<float>(region.h)},
+             background_, SDL_BLENDMODE_NONE);
+    }
     for (std::size_t i = 0; i < items.size(); ++i) {
         const SDL_Rect& bounds = bounds_[i];
-        if (bounds.w <= 0 || bounds.h <= 0 || (region && !Overlap(bounds, *region))) {
+        if (bounds.w <= 0 || bounds.h <= 0) {
             continue;
         }
-        std::optional<SDL_Rect> clip = items[i].clip;
-        if (region) {
-            clip = clip ? Intersection(*clip, *region) : *region;
+        if (resampled_[i]) {
+            // Every tile it touches is drawn again, so it is drawn whole over them.
+            if (whole_[i]) {
+                Draw(items[i], bounds);
+            }
+            continue;
         }
-        Draw(items[i], clip);
+        for (const SDL_Rect& region : regions) {
+            if (Overlap(bounds, region)) {
+                Draw(items[i], items[i].clip ? Intersection(*items[i].clip, region) : region);
+            }
+        }
     }
 }
 

@@ -2,7 +2,9 @@
 // frame's pixels (SDL's software renderer drawing into the window), only the screen's tiles whose
 // pictures changed are drawn again: each tile keeps a fingerprint of everything drawn over it, in
 // order, so a piece that moves, fades, changes order or goes redraws the tiles it left and the
-// tiles it reached, and a board at rest costs almost nothing. Under a dimming panel over the whole
+// tiles it reached, and a board at rest costs almost nothing. A picture the renderer resamples
+// (turned, or stretched from its texture's size) would be sampled differently where a tile's
+// edge cuts it, so it is drawn again whole or not at all. Under a dimming panel over the whole
 // screen (a pop-up's), what lies beneath is drawn once into a picture of its own while it stays
 // the same, so that a panel fading in or out does not draw the board again each frame.
 #pragma once
@@ -76,6 +78,9 @@ private:
     // The pixels an item may touch, its clip applied; empty when it touches none.
     static SDL_Rect Bounds(const DrawItem& item);
     static std::uint64_t Fingerprint(const DrawItem& item);
+    // Whether the renderer resamples the item's picture: turned, stretched to another size
+    // than its texture's, or a panel stretched from its corners.
+    static bool Resampled(const DrawItem& item);
     // The last item that dims the whole screen, with something under it; nothing without one.
     static std::optional<std::size_t> Backdrop(std::span<const DrawItem> items, int width,
                                                int height);
@@ -84,9 +89,15 @@ private:
     std::span<const DrawItem> WithBackdrop(std::span<const DrawItem> items, std::size_t backdrop,
                                            int width, int height);
     void DrawWhole(std::span<const DrawItem> items);
-    // The rectangles of changed tiles, as runs along tile rows joined with equal runs below.
+    void ReleaseBackdrop();
+    // The rectangles of changed tiles, as runs along tile rows joined with equal runs below;
+    // the tiles of a resampled picture that touches a changed one are changed with it.
     std::vector<SDL_Rect> ChangedRegions(std::span<const DrawItem> items, int width, int height);
-    void DrawRegion(std::span<const DrawItem> items, const std::optional<SDL_Rect>& region);
+    // Draws each item once, within its own clip.
+    void DrawItems(std::span<const DrawItem> items);
+    // Draws the items in order within the regions: each resampled one that is to be drawn
+    // again whole, each other one clipped to every region it overlaps.
+    void DrawRegions(std::span<const DrawItem> items, std::span<const SDL_Rect> regions);
     void Draw(const DrawItem& item, const std::optional<SDL_Rect>& clip);
     void SetClip(const std::optional<SDL_Rect>& clip);
     void Fill(const SDL_FRect& rectangle, SDL_Color color, SDL_BlendMode mode);
@@ -99,12 +110,16 @@ private:
     std::vector<std::uint64_t> tiles_; // fingerprint of each tile of the last frame, row by row
     std::vector<std::uint64_t> next_;
     std::vector<SDL_Rect> bounds_; // of each item of the frame being composed
+    std::vector<char> dirty_;      // each tile: whether it is drawn again
+    std::vector<char> resampled_;  // each item: whether its picture is resampled
+    std::vector<char> whole_;      // each item: a resampled picture drawn again whole
     // What lies under a dimming panel: its fingerprint in the last frame, and its picture.
     std::optional<std::uint64_t> underPrint_;
     SDL_Texture* under_ = nullptr;
     std::optional<std::uint64_t> underDrawn_; // the fingerprint the picture shows
     std::vector<DrawItem> overlaid_;
     bool usedBackdrop_ = false;
+    bool underFailureReported_ = false;
     int redrawnTiles_ = 0;
     // The clip rectangle the renderer has, to set it only when it changes.
     std::optional<SDL_Rect> clip_;

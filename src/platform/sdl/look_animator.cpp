@@ -96,8 +96,8 @@ void LookAnimator::OnTrigger(Core::Animator& animator, std::string_view trigger)
     const Core::Node* node = &animator.GetNode();
     const double now = engine_.NowSeconds();
     const std::optional<LookAnimation> animation = AnimationOf(trigger);
-    const auto playing = animations_.find(node);
-    if (playing != animations_.end() && playing->second.animation == LookAnimation::Close &&
+    const Playing* playing = PlayingOf(*node);
+    if (playing && playing->animation == LookAnimation::Close &&
         animation != LookAnimation::Close) {
         return; // a closing pop-up shrinks away whatever else it hears
     }
@@ -118,7 +118,13 @@ void LookAnimator::OnTrigger(Core::Animator& animator, std::string_view trigger)
         animations_.erase(node);
         return;
     }
-    animations_[node] = Playing{*animation, now, from};
+    animations_[node] = Playing{*animation, now, from, node->Reference()};
+}
+
+const LookAnimator::Playing* LookAnimator::PlayingOf(const Core::Node& node) const {
+    const auto found = animations_.find(&node);
+    return found != animations_.end() && found->second.node.Get() == &node ? &found->second
+                                                                           : nullptr;
 }
 
 void LookAnimator::OnParticlesStarted(Core::ParticleSystem& particles) {
@@ -126,11 +132,11 @@ void LookAnimator::OnParticlesStarted(Core::ParticleSystem& particles) {
 }
 
 Look LookAnimator::LookOf(const Core::Node& node) const {
-    const auto found = animations_.find(&node);
-    if (found == animations_.end()) {
+    const Playing* found = PlayingOf(node);
+    if (!found) {
         return {};
     }
-    const Playing& playing = found->second;
+    const Playing& playing = *found;
     const double age = engine_.NowSeconds() - playing.start;
     const double t = age / Duration(playing.animation);
     Look look;
@@ -202,12 +208,12 @@ void LookAnimator::NoticeAnimatedNode(const Core::Node& node) {
         return;
     }
     // A pop-up closed before it ever showed goes without opening first.
-    const auto playing = animations_.find(&node);
-    if (popup->IsClosing() ||
-        (playing != animations_.end() && playing->second.animation == LookAnimation::Close)) {
+    const Playing* playing = PlayingOf(node);
+    if (popup->IsClosing() || (playing && playing->animation == LookAnimation::Close)) {
         return;
     }
-    animations_[&node] = Playing{LookAnimation::Open, engine_.NowSeconds(), Look{}};
+    animations_[&node] =
+        Playing{LookAnimation::Open, engine_.NowSeconds(), Look{}, node.Reference()};
 }
 
 void LookAnimator::AddGhost(const Core::Node& node) {
@@ -255,7 +261,7 @@ void LookAnimator::EndFrame() {
     std::erase_if(animations_, [this, now](const auto& item) {
         const bool over = now - item.second.start > Duration(item.second.animation) &&
                           item.second.animation != LookAnimation::Close;
-        return over || !shown_.contains(item.first);
+        return over || !item.second.node || !shown_.contains(item.first);
     });
     // An effect is remembered while it shows, so that its burst plays once.
     std::erase_if(bursts_, [this](const auto& item) { return !shown_.contains(item.first); });

@@ -103,7 +103,12 @@ private:
         LookAnimation animation;
         double start = 0.0; // seconds of game time
         Look from;          // the look it started from, for those that continue one
+        // The node it plays on, to tell it from a later node made at the same address.
+        Core::NodeReference node;
     };
+
+    // The animation playing on the node, if any.
+    const Playing* PlayingOf(const Core::Node& node) const;
 
     // Starts the opening of a pop-up shown for the first time. A pop-up is built whole before
     // it first shows, so whether a node is one is looked up when it first shows.

@@ -38,6 +38,28 @@ std::uint64_t SpriteContent(std::string_view name, int width, int height) {
                                        0));
 }
 
+// A picture shown within a pixel of its raster's size is drawn at exactly that size on whole
+// pixels: it is copied as rasterised instead of resampled, which is sharper and, on a processor,
+// several times cheaper.
+void SnapToRaster(SDL_FRect& destination, double angle, int pixelWidth, int pixelHeight) {
+    const auto width = static_cast<float>(pixelWidth);
+    const auto height = static_cast<float>(pixelHeight);
+    if (angle != 0.0 || std::abs(destination.w - width) >= 1.0f ||
+        std::abs(destination.h - height) >= 1.0f) {
+        return;
+    }
+    destination = {std::round(destination.x + (destination.w - width) / 2.0f),
+                   std::round(destination.y + (destination.h - height) / 2.0f), width, height};
+}
+
+// The whole pixels that a rectangle from `topLeft` to `bottomRight` touches.
+SDL_Rect PixelsCovering(SDL_FPoint topLeft, SDL_FPoint bottomRight) {
+    const int left = static_cast<int>(std::floor(topLeft.x));
+    const int top = static_cast<int>(std::floor(topLeft.y));
+    return {left, top, static_cast<int>(std::ceil(bottomRight.x)) - left,
+            static_cast<int>(std::ceil(bottomRight.y)) - top};
+}
+
 std::optional<SDL_Rect> Intersect(const std::optional<SDL_Rect>& a, const SDL_Rect& b) {
     if (!a) {
         return b;
@@ -87,10 +109,7 @@ void NodeRenderer::Draw(Core::Engine& engine, Core::SceneManager& scenes) {
         const SDL_FPoint topLeft = WorldToScreen(worldMask_->x, worldMask_->y + worldMask_->height);
         const SDL_FPoint bottomRight =
             WorldToScreen(worldMask_->x + worldMask_->width, worldMask_->y);
-        worldClip_ = SDL_Rect{static_cast<int>(std::floor(topLeft.x)),
-                              static_cast<int>(std::floor(topLeft.y)),
-                              static_cast<int>(std::ceil(bottomRight.x - topLeft.x)),
-                              static_cast<int>(std::ceil(bottomRight.y - topLeft.y))};
+        worldClip_ = PixelsCovering(topLeft, bottomRight);
     }
 
     world_.clear();
@@ -179,6 +198,8 @@ std::optional<NodeRenderer::Placed> NodeRenderer::Place(std::string_view sprite,
     const int pixelWidth = RoundedPixels(placed.width);
     const int pixelHeight = RoundedPixels(placed.height);
     placed.texture = sprites_.Get(sprite, pixelWidth, pixelHeight);
+    placed.pixelWidth = pixelWidth;
+    placed.pixelHeight = pixelHeight;
     placed.content = SpriteContent(sprite, pixelWidth, pixelHeight);
     if (!placed.texture) {
         return std::nullopt;
@@ -205,6 +226,7 @@ void NodeRenderer::AddPlaced(const Placed& placed, float scaleX, float scaleY, f
     item.content = placed.content;
     item.destination = {centre.x - width / 2.0f, centre.y - height / 2.0f, width, height};
     item.angle = -rotation;
+    SnapToRaster(item.destination, item.angle, placed.pixelWidth, placed.pixelHeight);
     item.color = color;
     if (mask == Core::MaskInteraction::VisibleInside) {
         item.clip = worldClip_;
@@ -339,10 +361,7 @@ void NodeRenderer::VisitCanvas(Core::Node& node, const CanvasContext& parent) {
         context.transform.Map(rect.x + rect.width, rect.y + rect.height, x1, y1);
         const SDL_FPoint a = CanvasToScreen(std::min(x0, x1), std::max(y0, y1), context.scale);
         const SDL_FPoint b = CanvasToScreen(std::max(x0, x1), std::min(y0, y1), context.scale);
-        context.clip = Intersect(context.clip, SDL_Rect{static_cast<int>(std::floor(a.x)),
-                                                        static_cast<int>(std::floor(a.y)),
-                                                        static_cast<int>(std::ceil(b.x - a.x)),
-                                                        static_cast<int>(std::ceil(b.y - a.y))});
+        context.clip = Intersect(context.clip, PixelsCovering(a, b));
     }
     for (const auto& child : node.Children()) {
         VisitCanvas(*child, context);
@@ -457,6 +476,7 @@ void NodeRenderer::AddCanvasGraphic(const Core::Node& node, const CanvasContext&
         const int pictureHeight = RoundedPixels(baseHeight);
         item.texture = sprites_.Get(node.sprite.name, pictureWidth, pictureHeight);
         item.content = SpriteContent(node.sprite.name, pictureWidth, pictureHeight);
+        SnapToRaster(item.destination, item.angle, pictureWidth, pictureHeight);
     }
     if (item.texture || item.kind == DrawKind::Fill) {
         canvases_[context.batch].items.push_back(item);

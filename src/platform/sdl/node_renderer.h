@@ -74,6 +74,8 @@ private:
         SDL_FPoint centre{}; // screen pixels, top-left origin
         float width = 0.0f;  // screen pixels at unit scale
         float height = 0.0f; // screen pixels at unit scale
+        int pixelWidth = 0;  // of the texture
+        int pixelHeight = 0; // of the texture
     };
 
     // A sprite of `width` x `height` world units whose centre is at the world point (x, y).

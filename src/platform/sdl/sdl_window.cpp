@@ -86,6 +86,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
         window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!window->renderer_) {
+        // A display that offers no framebuffer of its own to a window still has OpenGL, slow
+        // as it is.
+        window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED);
+    }
+    if (!window->renderer_) {
         error = std::string("no renderer: ") + SDL_GetError();
         return nullptr;
     }

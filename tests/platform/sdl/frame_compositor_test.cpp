@@ -18,10 +18,15 @@ struct Screen {
     Screen() {
         surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
-        // A square with a soft edge, so that drawing it twice over itself would show.
+        // A checked square with a soft edge, so that drawing it twice over itself would show,
+        // and so would sampling it differently.
         picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                     SQUARE, SQUARE);
-        std::vector<Uint32> pixels(SQUARE * SQUARE, 0xFFFFFFFFu);
+        std::vector<Uint32> pixels(SQUARE * SQUARE);
+        for (int i = 0; i < SQUARE * SQUARE; ++i) {
+            pixels[static_cast<std::size_t>(i)] =
+                ((i % SQUARE) / 2 + (i / SQUARE) / 2) % 2 == 0 ? 0xFFFFFFFFu : 0xFF303030u;
+        }
         for (int i = 0; i < SQUARE; ++i) {
             for (const int edge :
                  {i, SQUARE * (SQUARE - 1) + i, i * SQUARE, i * SQUARE + SQUARE - 1}) {
@@ -54,6 +59,15 @@ DrawItem Square(float x, float y, SDL_Color color, std::uint64_t content = 1) {
     item.content = content;
     item.destination = {x, y, static_cast<float>(SQUARE), static_cast<float>(SQUARE)};
     item.color = color;
+    return item;
+}
+
+// The square stretched to `size` pixels and turned by `angle` degrees.
+DrawItem Resampled(float x, float y, float size, double angle) {
+    DrawItem item = Square(x, y, {255, 255, 255, 255});
+    item.destination.w = size;
+    item.destination.h = size;
+    item.angle = angle;
     return item;
 }
 
@@ -100,6 +114,12 @@ std::vector<Case> Cases() {
          {{Square(10, 10, RED), Square(90, 60, GREEN), Dim(40)},
           {Square(10, 10, RED), Square(90, 60, GREEN), Dim(80)},
           {Square(10, 10, RED), Square(90, 60, GREEN), Dim(120), Square(70, 50, HALF_BLUE)}}},
+        {"a square moves beside a stretched one at rest",
+         {{Resampled(10.3f, 10.6f, 41.6f, 0.0), Square(60, 8, RED)},
+          {Resampled(10.3f, 10.6f, 41.6f, 0.0), Square(60, 50, RED)}}},
+        {"a square moves beside a turned one at rest",
+         {{Resampled(40, 40, 30, 30.0), Square(20, 30, RED)},
+          {Resampled(40, 40, 30, 30.0), Square(20, 80, RED)}}},
         {"the board changes under the panel",
          {{Square(10, 10, RED), Dim(60)},
           {Square(10, 10, RED), Dim(60)},
