@@ -117,9 +117,11 @@ LevelScene& LevelScene::Build(Core::Node& sceneRoot, const GameServices& service
 
     UI::BuyLivesBar::Build(canvasObject, services, scene, {-150.0f, 860.0f});
     UI::BuyCoinsBar::Build(canvasObject, services, scene, {300.0f, 860.0f});
-    Core::PopupLayout::Button(canvasObject, "SpinWheelButton", {420.0f, -820.0f}, {160.0f, 160.0f},
-                              "Spin")
-        .onClick.AddListener([&scene] { scene.OnSpinWheelButtonPressed(); });
+    Core::AnimatedButton& spin = Core::PopupLayout::Button(
+        canvasObject, "SpinWheelButton", {420.0f, -820.0f}, {160.0f, 160.0f}, "Spin");
+    // The word fits the square button on one line.
+    spin.GetNode().FindChild("Label")->GetComponent<Core::Text>()->fontSize = 52.0f;
+    spin.onClick.AddListener([&scene] { scene.OnSpinWheelButtonPressed(); });
     if (shop) {
         Core::Node& rewarded = UI::RewardedAdButton::Build(canvasObject, services,
                                                            shop->rewardedVideo, {-420.0f, -820.0f})
