@@ -260,47 +260,39 @@ void NodeRenderer::AddBurst(const Core::Node& node, const Affine& transform, flo
     if (!placed) {
         return;
     }
-    SDL_Texture* texture = placed->texture;
     const SDL_FPoint centre = placed->centre;
-    const float baseWidth = placed->width;
-    const float baseHeight = placed->height;
-    const float scale = transform.ScaleX();
-    // Sparks fly without spinning: a software renderer makes a turned copy of a picture for
-    // every turned draw, and a board of bursts has hundreds of sparks.
+    const float width = placed->width * transform.ScaleX();
+    const float height = placed->height * transform.ScaleY();
+    // Each copy is drawn from a raster of its own size, which changes in a few steps: a picture
+    // drawn at a size it was not rasterised at costs a software renderer several times more.
+    // Nor do the copies spin, since every turned draw is a turned copy made for it.
     auto add = [&](float cx, float cy, float size, float fade) {
+        const int pixelWidth = RoundedPixels(width * size);
+        const int pixelHeight = RoundedPixels(height * size);
+        SDL_Texture* texture = sprites_.Get(node.sprite.name, pixelWidth, pixelHeight);
+        if (!texture) {
+            return;
+        }
         Item item;
         item.texture = texture;
-        item.content = placed->content;
-        item.destination = {cx - size / 2.0f, cy - size / 2.0f, size,
-                            size * baseHeight / std::max(baseWidth, 1.0f)};
+        item.content = SpriteContent(node.sprite.name, pixelWidth, pixelHeight);
+        item.destination = {std::round(cx - static_cast<float>(pixelWidth) / 2.0f),
+                            std::round(cy - static_cast<float>(pixelHeight) / 2.0f),
+                            static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};
         item.color = ColorOf(node.color, opacity * fade);
         item.order = node.sortingOrder;
         item.sequence = sequence_++;
         world_.push_back(item);
     };
-    // The picture swells in four steps, each drawn from a raster of its own size: a picture
-    // drawn at a size it was not rasterised at costs a software renderer several times more.
-    const float swell = 0.8f + 0.2f * std::min(std::floor(4.0f * t), 3.0f);
-    const int swellWidth = RoundedPixels(baseWidth * scale * swell);
-    const int swellHeight = RoundedPixels(baseHeight * scale * swell);
-    if (SDL_Texture* swollen = sprites_.Get(node.sprite.name, swellWidth, swellHeight)) {
-        Item item;
-        item.texture = swollen;
-        item.content = SpriteContent(node.sprite.name, swellWidth, swellHeight);
-        item.destination = {std::round(centre.x - static_cast<float>(swellWidth) / 2.0f),
-                            std::round(centre.y - static_cast<float>(swellHeight) / 2.0f),
-                            static_cast<float>(swellWidth), static_cast<float>(swellHeight)};
-        item.color = ColorOf(node.color, opacity * (1.0f - t));
-        item.order = node.sortingOrder;
-        item.sequence = sequence_++;
-        world_.push_back(item);
-    }
-    const float reach = baseWidth * scale * (0.3f + 0.9f * t);
-    for (int spark = 0; spark < BURST_SPARKS; ++spark) {
-        const float direction = 2.0f * std::numbers::pi_v<float> * static_cast<float>(spark) /
+    // The picture swells in four steps where it started; the sparks shrink in two.
+    add(centre.x, centre.y, 0.8f + 0.2f * std::min(std::floor(4.0f * t), 3.0f), 1.0f - t);
+    const float spark = 0.25f * (1.0f - 0.25f * std::min(std::floor(2.0f * t), 1.0f));
+    const float reach = width * (0.3f + 0.9f * t);
+    for (int i = 0; i < BURST_SPARKS; ++i) {
+        const float direction = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) /
                                 static_cast<float>(BURST_SPARKS);
-        add(centre.x + reach * std::cos(direction), centre.y + reach * std::sin(direction),
-            baseWidth * scale * 0.25f * (1.0f - 0.5f * t), 1.0f - t);
+        add(centre.x + reach * std::cos(direction), centre.y + reach * std::sin(direction), spark,
+            1.0f - t);
     }
 }
 
