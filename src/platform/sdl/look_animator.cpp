@@ -1,7 +1,6 @@
 #include "platform/sdl/look_animator.h"
 
 #include "core/popup.h"
-#include "platform/sdl/affine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -231,11 +230,7 @@ void LookAnimator::AddGhost(const Core::Node& node) {
     float opacity = 1.0f;
     for (const Core::Node* link = &node; link; link = link->GetParent()) {
         const Look look = LookOf(*link);
-        world =
-            Affine::Translation(link->localPosition.x, link->localPosition.y) *
-            Affine::ScaleRotate(link->localScale.x * look.scaleX, link->localScale.y * look.scaleY,
-                                link->localRotation + look.rotation) *
-            world;
+        world = LocalTransform(*link, look) * world;
         opacity *= look.opacity;
     }
     Fading fading;

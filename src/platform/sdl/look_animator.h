@@ -7,6 +7,7 @@
 
 #include "core/engine.h"
 #include "core/node.h"
+#include "platform/sdl/affine.h"
 
 #include <string>
 #include <string_view>
@@ -23,6 +24,14 @@ struct Look {
     float rotation = 0.0f; // degrees, counter-clockwise
     float opacity = 1.0f;  // multiplies the node's and its subtree's opacity
 };
+
+// What a world node's own transform and look add to its parent's: its place, then its scale and
+// turn.
+inline Affine LocalTransform(const Core::Node& node, const Look& look) {
+    return Affine::Translation(node.localPosition.x, node.localPosition.y) *
+           Affine::ScaleRotate(node.localScale.x * look.scaleX, node.localScale.y * look.scaleY,
+                               node.localRotation + look.rotation);
+}
 
 enum class LookAnimation {
     Press,  // a button pressed in

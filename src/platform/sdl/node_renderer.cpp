@@ -171,10 +171,7 @@ void NodeRenderer::VisitWorld(Core::Node& node, const WorldContext& parent) {
     }
     const Look& look = *entered;
     WorldContext context;
-    context.transform =
-        parent.transform * Affine::Translation(node.localPosition.x, node.localPosition.y) *
-        Affine::ScaleRotate(node.localScale.x * look.scaleX, node.localScale.y * look.scaleY,
-                            node.localRotation + look.rotation);
+    context.transform = parent.transform * LocalTransform(node, look);
     context.opacity = parent.opacity * look.opacity;
     if (!node.sprite.name.empty()) {
         if (HasParticles(node)) {
