@@ -12,8 +12,8 @@ BoardRig::BoardRig(std::filesystem::path assetsRoot)
       scene_(std::make_unique<Core::Node>(engine_, "GameScene")) {
     room_.SetObjectFactory([this](const Platform::RoomObjectSpawn& spawn) {
         Core::Node& boardNode = scene_->CreateChild(spawn.templateName);
-        board_ = &boardNode.AddComponent<GameBoard>(
-            engine_, resources_, room_, static_cast<BoosterStock&>(*this), spawn.objectId);
+        board_ = &boardNode.Attach<GameBoard>(engine_, resources_, room_,
+                                              static_cast<BoosterStock&>(*this), spawn.objectId);
         recorder_.SetBoard(board_);
         return &recorder_;
     });

@@ -100,14 +100,13 @@ void DesktopClient::AddSoundObjects(Core::Node& sceneRoot) {
     }
     audio_.Prepare(catalogue.music.ToClip());
     auto playerTemplate = std::make_unique<Core::Node>(engine_, "SoundFx");
-    playerTemplate->AddComponent<Core::SoundFx>(audio_);
+    playerTemplate->Attach<Core::SoundFx>(audio_);
     Core::Node& manager = sceneRoot.CreateChild("SoundManager");
-    manager.AddComponent<Core::ObjectPool>(std::move(playerTemplate), SOUND_PLAYERS);
-    manager.AddComponent<Core::SoundManager>(*playerData_.store, scenes_).sounds =
-        catalogue.Clips();
+    manager.Attach<Core::ObjectPool>(std::move(playerTemplate), SOUND_PLAYERS);
+    manager.Attach<Core::SoundManager>(*playerData_.store, scenes_).sounds = catalogue.Clips();
     sceneRoot.CreateChild(Core::BackgroundMusic::OBJECT_NAME)
-        .AddComponent<Core::BackgroundMusic>(audio_, *playerData_.store, scenes_,
-                                             catalogue.music.ToClip());
+        .Attach<Core::BackgroundMusic>(audio_, *playerData_.store, scenes_,
+                                       catalogue.music.ToClip());
 }
 
 void DesktopClient::StartLevel(LevelPreset preset) {

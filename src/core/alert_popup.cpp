@@ -5,7 +5,7 @@
 #include "core/node.h"
 #include "core/popup_layout.h"
 #include "core/popup_registry.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 
 namespace Tessel::Core {
 
@@ -23,7 +23,7 @@ void AlertPopup::SetText(std::string_view text) {
 
 std::unique_ptr<Node> AlertPopup::Build(Engine& engine) {
     std::unique_ptr<Node> root = PopupLayout::Box(engine, "AlertPopup", {900.0f, 700.0f});
-    AlertPopup& popup = root->AddComponent<AlertPopup>();
+    AlertPopup& popup = root->Attach<AlertPopup>();
     popup.titleText = &PopupLayout::Label(*root, "Title", {0.0f, 240.0f}, {800.0f, 120.0f}, 64.0f);
     popup.bodyText = &PopupLayout::Label(*root, "Text", {0.0f, 20.0f}, {800.0f, 300.0f}, 44.0f);
     AnimatedButton& closeButton =

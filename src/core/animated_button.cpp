@@ -4,14 +4,14 @@
 
 namespace Tessel::Core {
 
-std::unique_ptr<Component> AnimatedButton::Clone() const {
+std::unique_ptr<Attachment> AnimatedButton::Clone() const {
     auto copy = std::make_unique<AnimatedButton>();
     copy->interactable = interactable;
     return copy;
 }
 
-void AnimatedButton::Start() {
-    animator = GetNode().GetComponent<Animator>();
+void AnimatedButton::OnReady() {
+    animator = GetNode().Find<Animator>();
 }
 
 void AnimatedButton::OnPointerClick(const PointerEventData& event) {
@@ -24,7 +24,7 @@ void AnimatedButton::OnPointerClick(const PointerEventData& event) {
 }
 
 void AnimatedButton::Press() {
-    if (!GetNode().IsActiveInHierarchy()) {
+    if (!GetNode().IsLive()) {
         return;
     }
     if (animator) {

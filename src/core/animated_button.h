@@ -23,9 +23,9 @@ public:
     bool blockInput = false;      // set for BLOCK_TIME after each accepted tap
 
     // A copy keeps the settings, not the actions (which name the original's objects).
-    std::unique_ptr<Component> Clone() const override;
+    std::unique_ptr<Attachment> Clone() const override;
 
-    void Start() override;
+    void OnReady() override;
     void OnPointerClick(const PointerEventData& event) override;
     // Only while the button is active: plays "Pressed" and runs the action ACTION_DELAY later.
     void Press();

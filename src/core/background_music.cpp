@@ -20,13 +20,13 @@ BackgroundMusic::~BackgroundMusic() {
     }
 }
 
-void BackgroundMusic::Start() {
+void BackgroundMusic::OnReady() {
     if (instance && instance != this) {
         GetNode().Destroy();
         return;
     }
     instance = this;
-    scenes_.DontDestroyOnLoad(GetNode());
+    scenes_.KeepAcrossScenes(GetNode());
     // An absent flag is the first run's default, on.
     muted_ = store_.GetInt("music_enabled") == 0;
     audioSource = audio_.OpenVoice();

@@ -30,9 +30,9 @@ public:
     // The voice that plays the track, open once the player has started.
     Platform::AudioOutput::Voice audioSource = 0;
 
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
-    void Start() override;
+    void OnReady() override;
 
     bool IsMuted() const { return muted_; }
     void SetMuted(bool muted);

@@ -4,7 +4,7 @@
 #include "core/graphic.h"
 #include "core/popup.h"
 #include "core/popup_registry.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,8 +24,8 @@ Node* BaseScene::OpenPopupObject(std::string_view popupName,
     Node& parent = canvas ? *canvas : GetNode();
 
     Node& panel = parent.CreateChild("Panel");
-    panel.AddComponent<RectTransform>().Stretch();
-    Image& panelImage = panel.AddComponent<Image>();
+    panel.Attach<RectLayout>().Stretch();
+    Image& panelImage = panel.Attach<Image>();
     panelImage.SetColor({0.0f, 0.0f, 0.0f, 0.0f});
     const NodeReference panelReference = panel.Reference();
     currentPanels.push_back(panelReference);
@@ -39,8 +39,8 @@ Node* BaseScene::OpenPopupObject(std::string_view popupName,
         return nullptr;
     }
     Node& popupObject = parent.AddChild(std::move(created));
-    AwakeBehaviours(popupObject);
-    Popup* popup = popupObject.GetComponent<Popup>();
+    NotifyCreated(popupObject);
+    Popup* popup = popupObject.Find<Popup>();
     if (popup) {
         popup->parentScene = this;
     }
@@ -55,7 +55,7 @@ Node* BaseScene::OpenPopupObject(std::string_view popupName,
     std::erase_if(panelOfPopup_,
                   [](const PopupPanel& entry) { return !entry.popup.Get() || !entry.panel.Get(); });
     panelOfPopup_.push_back({popupObject.Reference(), panelReference});
-    StartBehaviours(popupObject);
+    NotifyReady(popupObject);
     return &popupObject;
 }
 
@@ -64,7 +64,7 @@ Popup* BaseScene::CurrentPopup() const {
         return nullptr;
     }
     Node* top = currentPopups.back().Get();
-    return top ? top->GetComponent<Popup>() : nullptr;
+    return top ? top->Find<Popup>() : nullptr;
 }
 
 void BaseScene::CloseCurrentPopup() {
@@ -110,7 +110,7 @@ void BaseScene::ClosePopup(Popup& closing) {
 
 void BaseScene::FadeOutPanel(NodeReference panel) {
     Node* panelObject = panel.Get();
-    Image* image = panelObject ? panelObject->GetComponent<Image>() : nullptr;
+    Image* image = panelObject ? panelObject->Find<Image>() : nullptr;
     if (!image) {
         return;
     }

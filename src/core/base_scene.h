@@ -25,7 +25,7 @@ public:
     explicit BaseScene(const PopupRegistry& popups) : popups_(popups) {}
 
     // Scene controllers are built by their scene's factory, not copied.
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     Node* canvas = nullptr; // the scene's screen canvas; pop-ups and panels go under it
     // The open pop-ups and their panels, topmost last. A pop-up destroyed without closing reads
@@ -34,21 +34,21 @@ public:
     std::vector<NodeReference> currentPanels;
 
     // Opens the pop-up of that resource path: a new panel fades in under it, the pop-up is
-    // created and woken, `onOpened` (if any) gets its component of type T before the pop-up
+    // created and woken, `onOpened` (if any) gets its attachment of type T before the pop-up
     // starts, so that values passed in are in place when it first shows, and then the pop-up
     // starts. The resource is at hand at once, so the pop-up opens within this call and its own
     // timed sequences count from now. Every pop-up gets a panel: `darkenBackground` is not used.
-    // Returns the pop-up's component of type T, or nothing for a path that is not registered.
+    // Returns the pop-up's attachment of type T, or nothing for a path that is not registered.
     template <class T>
     T* OpenPopup(std::string_view popupName, const std::function<void(T&)>& onOpened = {},
                  bool darkenBackground = true) {
         static_cast<void>(darkenBackground);
         Node* opened = OpenPopupObject(popupName, [&onOpened](Node& popup) {
-            if (T* component = popup.GetComponent<T>(); component && onOpened) {
-                onOpened(*component);
+            if (T* attachment = popup.Find<T>(); attachment && onOpened) {
+                onOpened(*attachment);
             }
         });
-        return opened ? opened->GetComponent<T>() : nullptr;
+        return opened ? opened->Find<T>() : nullptr;
     }
 
     // Closes the topmost pop-up through its own Close; with none open nothing happens.

@@ -19,32 +19,32 @@ void Behaviour::StopAllSequences() {
     }
 }
 
-void AwakeBehaviours(Node& root) {
+void NotifyCreated(Node& root) {
     // Waking may add objects or destroy them; the snapshot holds the ones created before it.
     std::vector<Behaviour*> behaviours;
-    root.GetComponentsInChildren(behaviours);
+    root.FindAllBelow(behaviours);
     for (Behaviour* behaviour : behaviours) {
         if (!behaviour->awake_ && !behaviour->GetNode().IsDestroyed()) {
             behaviour->awake_ = true;
-            behaviour->Awake();
+            behaviour->OnCreated();
         }
     }
 }
 
-void StartBehaviours(Node& root) {
+void NotifyReady(Node& root) {
     std::vector<Behaviour*> behaviours;
-    root.GetComponentsInChildren(behaviours);
+    root.FindAllBelow(behaviours);
     for (Behaviour* behaviour : behaviours) {
         if (behaviour->GetNode().IsDestroyed()) {
             continue;
         }
         if (!behaviour->awake_) {
             behaviour->awake_ = true;
-            behaviour->Awake();
+            behaviour->OnCreated();
         }
         if (!behaviour->started_ && !behaviour->GetNode().IsDestroyed()) {
             behaviour->started_ = true;
-            behaviour->Start();
+            behaviour->OnReady();
         }
     }
 }

@@ -1,5 +1,5 @@
-// Components with a life: woken when their object is created, started once before it first acts,
-// and running timed sequences that stop when the component goes away. Scenes and pop-ups wake and
+// Attachments with a life: woken when their object is created, started once before it first acts,
+// and running timed sequences that stop when the attachment goes away. Scenes and pop-ups wake and
 // start the behaviours of what they create; a behaviour added later is woken and started by
 // whoever adds it.
 #pragma once
@@ -11,15 +11,15 @@
 
 namespace Tessel::Core {
 
-class Behaviour : public Component {
+class Behaviour : public Attachment {
 public:
     // Called once, when the object the behaviour belongs to has been created and placed.
-    virtual void Awake() {}
+    virtual void OnCreated() {}
     // Called once, after every behaviour of the same creation has woken.
-    virtual void Start() {}
+    virtual void OnReady() {}
 
-    bool IsAwake() const { return awake_; }
-    bool IsStarted() const { return started_; }
+    bool IsCreated() const { return awake_; }
+    bool IsReady() const { return started_; }
 
     // Runs a sequence that belongs to this behaviour: it stops when the behaviour is destroyed.
     SequenceHandle StartSequence(Sequence sequence);
@@ -28,12 +28,12 @@ public:
 protected:
     Behaviour() = default;
     // A copy starts a life of its own: not woken, not started, without sequences.
-    Behaviour(const Behaviour&) : Component() {}
+    Behaviour(const Behaviour&) : Attachment() {}
     Behaviour& operator=(const Behaviour&) = delete;
 
 private:
-    friend void AwakeBehaviours(Node& root);
-    friend void StartBehaviours(Node& root);
+    friend void NotifyCreated(Node& root);
+    friend void NotifyReady(Node& root);
 
     bool awake_ = false;
     bool started_ = false;
@@ -42,9 +42,9 @@ private:
 
 // Wakes every behaviour of the subtree that has not woken yet, depth first in tree order. A
 // behaviour destroyed by an earlier one in the same call is skipped.
-void AwakeBehaviours(Node& root);
+void NotifyCreated(Node& root);
 // Starts every behaviour of the subtree that has not started yet, waking it first if needed, in
 // the same order.
-void StartBehaviours(Node& root);
+void NotifyReady(Node& root);
 
 } // namespace Tessel::Core

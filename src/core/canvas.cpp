@@ -6,22 +6,22 @@
 
 namespace Tessel::Core {
 
-std::unique_ptr<Component> Canvas::Clone() const {
+std::unique_ptr<Attachment> Canvas::Clone() const {
     return std::make_unique<Canvas>(*this);
 }
 
 float Canvas::ScaleFactor() const {
-    if (scaleMode == CanvasScaleMode::ConstantPixelSize || referenceResolution.x <= 0.0f ||
-        referenceResolution.y <= 0.0f) {
+    if (scaleMode == CanvasScaleMode::PixelUnits || referenceSize.x <= 0.0f ||
+        referenceSize.y <= 0.0f) {
         return 1.0f;
     }
     const Screen& screen = GetNode().GetEngine().screen;
     if (screen.width <= 0 || screen.height <= 0) {
         return 1.0f;
     }
-    const double widthScale = static_cast<double>(screen.width) / referenceResolution.x;
-    const double heightScale = static_cast<double>(screen.height) / referenceResolution.y;
-    const double match = static_cast<double>(matchWidthOrHeight);
+    const double widthScale = static_cast<double>(screen.width) / referenceSize.x;
+    const double heightScale = static_cast<double>(screen.height) / referenceSize.y;
+    const double match = static_cast<double>(heightWeight);
     return static_cast<float>(
         std::exp2(std::log2(widthScale) * (1.0 - match) + std::log2(heightScale) * match));
 }

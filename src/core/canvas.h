@@ -6,7 +6,7 @@
 
 #include "core/geometry.h"
 #include "core/node.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 
 namespace Tessel::Core {
 
@@ -16,24 +16,24 @@ enum class CanvasRenderMode {
 };
 
 enum class CanvasScaleMode {
-    ConstantPixelSize,   // one canvas unit is one screen pixel
-    ScaleWithScreenSize, // the reference resolution is scaled to the screen
+    PixelUnits,     // one canvas unit is one screen pixel
+    ScaleReference, // the reference resolution is scaled to the screen
 };
 
-class Canvas final : public Component {
+class Canvas final : public Attachment {
 public:
     static constexpr float REFERENCE_WIDTH = 1080.0f;  // canvas units
     static constexpr float REFERENCE_HEIGHT = 1920.0f; // canvas units
 
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
-    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
-    Vector2 referenceResolution{REFERENCE_WIDTH, REFERENCE_HEIGHT};
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleReference;
+    Vector2 referenceSize{REFERENCE_WIDTH, REFERENCE_HEIGHT};
     // 0 keeps the reference width on screen, 1 the reference height; in between, a weighted
     // mean of the two scales on a logarithmic scale.
-    float matchWidthOrHeight = 0.0f;
+    float heightWeight = 0.0f;
     int sortingOrder = 0;
 
-    std::unique_ptr<Component> Clone() const override;
+    std::unique_ptr<Attachment> Clone() const override;
 
     // Screen pixels per canvas unit, for the engine's screen.
     float ScaleFactor() const;

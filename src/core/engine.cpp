@@ -72,7 +72,7 @@ void Engine::DestroyLater(std::unique_ptr<Node> node) {
 }
 
 void Engine::ReleaseDestroyedNodes() {
-    // A node's components may destroy further nodes as they go.
+    // A node's attachments may destroy further nodes as they go.
     while (!destroyedNodes_.empty()) {
         releasingNodes_.swap(destroyedNodes_);
         releasingNodes_.clear();

@@ -1,24 +1,24 @@
 #include "core/graphic.h"
 
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 
 namespace Tessel::Core {
 
-std::unique_ptr<Component> Image::Clone() const {
+std::unique_ptr<Attachment> Image::Clone() const {
     return std::make_unique<Image>(*this);
 }
 
 void Image::SetNativeSize() {
-    RectTransform* transform = GetNode().GetComponent<RectTransform>();
+    RectLayout* transform = GetNode().Find<RectLayout>();
     if (!transform) {
         return;
     }
     const Sprite& sprite = GetSprite();
     transform->anchorMax = transform->anchorMin;
-    transform->sizeDelta = {sprite.width, sprite.height};
+    transform->extraSize = {sprite.width, sprite.height};
 }
 
-std::unique_ptr<Component> Text::Clone() const {
+std::unique_ptr<Attachment> Text::Clone() const {
     return std::make_unique<Text>(*this);
 }
 

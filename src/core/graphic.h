@@ -11,7 +11,7 @@
 
 namespace Tessel::Core {
 
-class Graphic : public Component {
+class Graphic : public Attachment {
 public:
     bool raycastTarget = true;
 
@@ -29,7 +29,7 @@ protected:
 // A picture: its node's sprite, or a plain rectangle of its colour when the sprite has no name.
 class Image final : public Graphic {
 public:
-    std::unique_ptr<Component> Clone() const override;
+    std::unique_ptr<Attachment> Clone() const override;
 
     const Sprite& GetSprite() const { return GetNode().sprite; }
     void SetSprite(const Sprite& sprite) { GetNode().sprite = sprite; }
@@ -51,7 +51,7 @@ public:
     // A secret such as a password: drawn as one dot a character, never as itself.
     bool obscured = false;
 
-    std::unique_ptr<Component> Clone() const override;
+    std::unique_ptr<Attachment> Clone() const override;
 
     const std::string& GetText() const { return GetNode().text; }
     void SetText(std::string_view text) { GetNode().text.assign(text); }

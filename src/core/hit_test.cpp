@@ -4,7 +4,7 @@
 
 namespace Tessel::Core {
 
-std::unique_ptr<Component> BoxCollider::Clone() const {
+std::unique_ptr<Attachment> BoxCollider::Clone() const {
     return std::make_unique<BoxCollider>(*this);
 }
 
@@ -20,10 +20,10 @@ bool BoxCollider::Contains(Vector3 worldPoint) const {
 namespace {
 
 void Search(Node& node, Vector3 worldPoint, Node*& best) {
-    if (!node.IsActiveSelf()) {
+    if (!node.IsLiveSelf()) {
         return;
     }
-    if (const auto* box = node.GetComponent<BoxCollider>(); box && box->Contains(worldPoint)) {
+    if (const auto* box = node.Find<BoxCollider>(); box && box->Contains(worldPoint)) {
         if (!best || node.sortingOrder >= best->sortingOrder) {
             best = &node;
         }
@@ -36,7 +36,7 @@ void Search(Node& node, Vector3 worldPoint, Node*& best) {
 } // namespace
 
 Node* HitTest(Node& root, Vector3 worldPoint) {
-    if (!root.IsActiveInHierarchy()) {
+    if (!root.IsLive()) {
         return nullptr;
     }
     Node* best = nullptr;

@@ -8,14 +8,14 @@
 namespace Tessel::Core {
 
 // A rectangle centred on its node that touches hit; its size scales with the node.
-class BoxCollider final : public Component {
+class BoxCollider final : public Attachment {
 public:
     BoxCollider(float boxWidth, float boxHeight) : width(boxWidth), height(boxHeight) {}
 
     float width;  // world units at unit scale
     float height; // world units at unit scale
 
-    std::unique_ptr<Component> Clone() const override;
+    std::unique_ptr<Attachment> Clone() const override;
     bool Contains(Vector3 worldPoint) const;
 };
 

@@ -9,7 +9,7 @@ namespace Tessel::Core {
 
 std::unique_ptr<Node> LoadingPopup::Build(Engine& engine) {
     std::unique_ptr<Node> root = PopupLayout::Box(engine, "LoadingPopup", {700.0f, 300.0f});
-    root->AddComponent<LoadingPopup>();
+    root->Attach<LoadingPopup>();
     PopupLayout::Label(*root, "Text", {0.0f, 0.0f}, {600.0f, 200.0f}, 56.0f).SetText("Loading...");
     return root;
 }

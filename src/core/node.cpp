@@ -33,7 +33,7 @@ void Node::Destroy(std::unique_ptr<Node> node) {
         return;
     }
     node->MarkDestroyed();
-    node->SetActive(false);
+    node->SetLive(false);
     Engine& engine = *node->engine_;
     engine.DestroyLater(std::move(node));
 }
@@ -80,15 +80,15 @@ std::unique_ptr<Node> Node::Clone() const {
     copy->isMask = isMask;
     copy->rect = rect;
     copy->tag = tag;
-    copy->active_ = active_;
-    for (const auto& component : components_) {
-        auto cloned = component->Clone();
-        assert(cloned && "a node with a component that cannot be copied was copied");
+    copy->live_ = live_;
+    for (const auto& attachment : attachments_) {
+        auto cloned = attachment->Clone();
+        assert(cloned && "a node with a attachment that cannot be copied was copied");
         if (!cloned) {
             continue;
         }
         cloned->node_ = copy.get();
-        copy->components_.push_back(std::move(cloned));
+        copy->attachments_.push_back(std::move(cloned));
     }
     for (const auto& child : children_) {
         auto childCopy = child->Clone();
@@ -100,12 +100,12 @@ std::unique_ptr<Node> Node::Clone() const {
 
 Node& Node::AddChild(std::unique_ptr<Node> child) {
     assert(child && !child->parent_);
-    const bool wasActive = child->IsActiveInHierarchy();
+    const bool wasActive = child->IsLive();
     child->parent_ = this;
     Node& added = *child;
     children_.push_back(std::move(child));
-    if (wasActive != added.IsActiveInHierarchy()) {
-        added.NotifyActiveChanged(!wasActive);
+    if (wasActive != added.IsLive()) {
+        added.NotifyLiveChanged(!wasActive);
     }
     return added;
 }
@@ -118,12 +118,12 @@ std::unique_ptr<Node> Node::DetachChild(Node& child) {
     auto it = std::find_if(children_.begin(), children_.end(),
                            [&](const auto& owned) { return owned.get() == &child; });
     assert(it != children_.end());
-    const bool wasActive = child.IsActiveInHierarchy();
+    const bool wasActive = child.IsLive();
     std::unique_ptr<Node> detached = std::move(*it);
     children_.erase(it);
     detached->parent_ = nullptr;
-    if (wasActive != detached->IsActiveInHierarchy()) {
-        detached->NotifyActiveChanged(!wasActive);
+    if (wasActive != detached->IsLive()) {
+        detached->NotifyLiveChanged(!wasActive);
     }
     return detached;
 }
@@ -137,37 +137,37 @@ Node* Node::FindChild(std::string_view childName) const {
     return nullptr;
 }
 
-bool Node::IsActiveInHierarchy() const {
+bool Node::IsLive() const {
     for (const Node* node = this; node; node = node->parent_) {
-        if (!node->active_) {
+        if (!node->live_) {
             return false;
         }
     }
     return true;
 }
 
-void Node::SetActive(bool active) {
-    if (active_ == active) {
+void Node::SetLive(bool live) {
+    if (live_ == live) {
         return;
     }
-    const bool parentActive = !parent_ || parent_->IsActiveInHierarchy();
-    active_ = active;
-    if (parentActive) {
-        NotifyActiveChanged(active);
+    const bool parentLive = !parent_ || parent_->IsLive();
+    live_ = live;
+    if (parentLive) {
+        NotifyLiveChanged(live);
     }
 }
 
-void Node::NotifyActiveChanged(bool nowActive) {
-    for (const auto& component : components_) {
-        if (nowActive) {
-            component->OnEnable();
+void Node::NotifyLiveChanged(bool nowLive) {
+    for (const auto& attachment : attachments_) {
+        if (nowLive) {
+            attachment->OnLive();
         } else {
-            component->OnDisable();
+            attachment->OnDormant();
         }
     }
     for (const auto& child : children_) {
-        if (child->active_) {
-            child->NotifyActiveChanged(nowActive);
+        if (child->live_) {
+            child->NotifyLiveChanged(nowLive);
         }
     }
 }
@@ -241,24 +241,24 @@ void Node::SetPosition(Vector3 worldPosition) {
     localPosition.z = worldPosition.z - origin.z;
 }
 
-void Node::Attach(std::unique_ptr<Component> component) {
-    component->node_ = this;
-    Component& attached = *component;
-    components_.push_back(std::move(component));
-    if (IsActiveInHierarchy()) {
-        attached.OnEnable();
+void Node::Attach(std::unique_ptr<Attachment> attachment) {
+    attachment->node_ = this;
+    Attachment& attached = *attachment;
+    attachments_.push_back(std::move(attachment));
+    if (IsLive()) {
+        attached.OnLive();
     }
 }
 
-std::unique_ptr<Component> Animator::Clone() const {
+std::unique_ptr<Attachment> Animator::Clone() const {
     auto copy = std::make_unique<Animator>();
     copy->enabled = enabled;
     copy->hasController = hasController;
     return copy;
 }
 
-bool Animator::IsActiveAndEnabled() const {
-    return enabled && GetNode().IsActiveInHierarchy();
+bool Animator::IsLiveAndEnabled() const {
+    return enabled && GetNode().IsLive();
 }
 
 void Animator::SetTrigger(std::string_view trigger) {
@@ -269,7 +269,7 @@ void Animator::SetTrigger(std::string_view trigger) {
     }
 }
 
-std::unique_ptr<Component> ParticleSystem::Clone() const {
+std::unique_ptr<Attachment> ParticleSystem::Clone() const {
     return std::make_unique<ParticleSystem>();
 }
 

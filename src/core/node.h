@@ -1,8 +1,8 @@
-// The scene graph: a small retained tree of nodes. A node has a name, a tag, an active flag, a
+// The scene graph: a small retained tree of nodes. A node has a name, a tag, a live flag, a
 // transform (local position, scale and rotation under its parent), a look (sprite or text, colour
 // and opacity, sorting order, mask interaction), an optional rectangle for the interface, and
-// components that give it behaviour: the game's pieces, pool markers, animators and particles.
-// Copying a node copies its subtree with every component, which is how pools make their copies.
+// attachments that give it behaviour: the game's pieces, pool markers, animators and particles.
+// Copying a node copies its subtree with every attachment, which is how pools make their copies.
 #pragma once
 
 #include "core/geometry.h"
@@ -38,20 +38,21 @@ private:
 };
 
 // Behaviour attached to a node.
-class Component {
+class Attachment {
 public:
-    virtual ~Component() = default;
+    virtual ~Attachment() = default;
     Node& GetNode() const { return *node_; }
-    // A copy for a copied node; components that cannot be copied return nothing.
-    virtual std::unique_ptr<Component> Clone() const = 0;
-    // Called whenever the node becomes active in the tree, and inactive.
-    virtual void OnEnable() {}
-    virtual void OnDisable() {}
+    // A copy for a copied node; attachments that cannot be copied return nothing.
+    virtual std::unique_ptr<Attachment> Clone() const = 0;
+    // Called whenever the node goes live in the tree (it and every parent switched on), and
+    // when it goes dormant.
+    virtual void OnLive() {}
+    virtual void OnDormant() {}
 
 protected:
-    Component() = default;
-    Component(const Component&) = default;
-    Component& operator=(const Component&) = default;
+    Attachment() = default;
+    Attachment(const Attachment&) = default;
+    Attachment& operator=(const Attachment&) = default;
 
 private:
     friend class Node;
@@ -81,9 +82,9 @@ public:
     Engine& GetEngine() const { return *engine_; }
 
     // Removes the node and its subtree from the tree at once: it is detached from its parent,
-    // deactivated (its components hear OnDisable) and every reference to it or below it reads as
+    // made dormant (its attachments hear OnDormant) and every reference to it or below it reads as
     // nothing. The memory goes when the engine next finishes a step, so code of the node's own
-    // components that is running (a button's action closing its pop-up) may finish safely.
+    // attachments that is running (a button's action closing its pop-up) may finish safely.
     // Destroying a destroyed node does nothing. A node without a parent is destroyed by handing
     // it over with Destroy(std::move(owner)).
     void Destroy();
@@ -92,8 +93,8 @@ public:
     bool IsDestroyed() const;
     NodeReference Reference() const;
 
-    // A deep copy of this node, its components and its children, not attached to any parent;
-    // it keeps this node's active flag.
+    // A deep copy of this node, its attachments and its children, not attached to any parent;
+    // it keeps this node's live flag.
     std::unique_ptr<Node> Clone() const;
 
     Node* GetParent() const { return parent_; }
@@ -103,11 +104,11 @@ public:
     const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
     Node* FindChild(std::string_view childName) const;
 
-    bool IsActiveSelf() const { return active_; }
-    bool IsActiveInHierarchy() const;
-    // Changes the node's own flag; components hear OnEnable/OnDisable when the node's state in
+    bool IsLiveSelf() const { return live_; }
+    bool IsLive() const;
+    // Changes the node's own flag; attachments hear OnLive/OnDormant when the node's state in
     // the tree changes, children included.
-    void SetActive(bool active);
+    void SetLive(bool live);
 
     // Transform. Rotation is in degrees about the axis facing the viewer.
     Vector3 localPosition;
@@ -129,46 +130,46 @@ public:
     std::string tag;
 
     template <class T, class... Args>
-    T& AddComponent(Args&&... args) {
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
-        T& added = *component;
-        Attach(std::move(component));
+    T& Attach(Args&&... args) {
+        auto attachment = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *attachment;
+        Attach(std::move(attachment));
         return added;
     }
 
     template <class T>
-    T* GetComponent() const {
-        for (const auto& component : components_) {
+    T* Find() const {
+        for (const auto& attachment : attachments_) {
             // A final class is found by its exact type, which is much cheaper than a cast
             // through the hierarchy; pools and animators look their markers up all the time.
             if constexpr (std::is_final_v<T>) {
-                if (typeid(*component) == typeid(T)) {
-                    return static_cast<T*>(component.get());
+                if (typeid(*attachment) == typeid(T)) {
+                    return static_cast<T*>(attachment.get());
                 }
-            } else if (auto* found = dynamic_cast<T*>(component.get())) {
+            } else if (auto* found = dynamic_cast<T*>(attachment.get())) {
                 return found;
             }
         }
         return nullptr;
     }
 
-    // Every component of the type on this node and below it, depth first.
+    // Every attachment of the type on this node and below it, depth first.
     template <class T>
-    void GetComponentsInChildren(std::vector<T*>& found) const {
-        for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+    void FindAllBelow(std::vector<T*>& found) const {
+        for (const auto& attachment : attachments_) {
+            if (auto* match = dynamic_cast<T*>(attachment.get())) {
                 found.push_back(match);
             }
         }
         for (const auto& child : children_) {
-            child->GetComponentsInChildren(found);
+            child->FindAllBelow(found);
         }
     }
 
 private:
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Attachment> attachment);
     void MarkDestroyed();
-    void NotifyActiveChanged(bool nowActive);
+    void NotifyLiveChanged(bool nowLive);
     void ApplyTransform(float& x, float& y) const;
     // Where the node would stand in the world with `local` as its local position.
     Vector3 MapFromParentChain(Vector3 local) const;
@@ -177,25 +178,25 @@ private:
 
     Engine* engine_;
     Node* parent_ = nullptr;
-    bool active_ = true;
+    bool live_ = true;
     bool destroyed_ = false;
     mutable std::shared_ptr<Node*> reference_; // made on the first Reference()
     std::vector<std::unique_ptr<Node>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<Attachment>> attachments_;
 };
 
 // Receives named triggers ("Kill", "Pressed", ...) and passes them to presentation, which plays
 // the animation on the node's look. `hasController` is false for a node that cannot animate.
-class Animator final : public Component {
+class Animator final : public Attachment {
 public:
     bool enabled = true;
     bool hasController = true;
 
-    std::unique_ptr<Component> Clone() const override;
-    // Whether the animator is enabled and its node active in the tree.
-    bool IsActiveAndEnabled() const;
-    // Whether it is active and has animations to play.
-    bool IsAnimated() const { return IsActiveAndEnabled() && hasController; }
+    std::unique_ptr<Attachment> Clone() const override;
+    // Whether the animator is enabled and its node live in the tree.
+    bool IsLiveAndEnabled() const;
+    // Whether it is live and has animations to play.
+    bool IsAnimated() const { return IsLiveAndEnabled() && hasController; }
     void SetTrigger(std::string_view trigger);
     const std::string& LastTrigger() const { return lastTrigger_; }
     int TriggerCount() const { return triggerCount_; }
@@ -206,9 +207,9 @@ private:
 };
 
 // A particle effect that presentation plays while it is started.
-class ParticleSystem final : public Component {
+class ParticleSystem final : public Attachment {
 public:
-    std::unique_ptr<Component> Clone() const override;
+    std::unique_ptr<Attachment> Clone() const override;
     void Play();
     void Stop() { playing_ = false; }
     bool IsPlaying() const { return playing_; }

@@ -6,7 +6,7 @@
 
 namespace Tessel::Core {
 
-std::unique_ptr<Component> PooledObject::Clone() const {
+std::unique_ptr<Attachment> PooledObject::Clone() const {
     return std::make_unique<PooledObject>();
 }
 
@@ -19,10 +19,10 @@ ObjectPool::~ObjectPool() = default;
 
 Node& ObjectPool::CreateCopy() {
     std::unique_ptr<Node> copy = template_->Clone();
-    copy->SetActive(false);
-    copy->AddComponent<PooledObject>().pool = this;
-    if (auto* autoKill = copy->GetComponent<AutoKillPooled>()) {
-        autoKill->pooledObject = copy->GetComponent<PooledObject>();
+    copy->SetLive(false);
+    copy->Attach<PooledObject>().pool = this;
+    if (auto* autoKill = copy->Find<AutoKillPooled>()) {
+        autoKill->pooledObject = copy->Find<PooledObject>();
     }
     return GetNode().AddChild(std::move(copy));
 }
@@ -31,7 +31,7 @@ void ObjectPool::Initialize() {
     instances_.reserve(instances_.size() + static_cast<std::size_t>(initialSize_));
     for (int i = 0; i < initialSize_; ++i) {
         Node& copy = CreateCopy();
-        copy.GetComponent<PooledObject>()->inPool_ = true;
+        copy.Find<PooledObject>()->inPool_ = true;
         instances_.push_back(&copy);
     }
 }
@@ -43,18 +43,18 @@ Node& ObjectPool::GetObject() {
     } else {
         object = instances_.back();
         instances_.pop_back();
-        object->GetComponent<PooledObject>()->inPool_ = false;
+        object->Find<PooledObject>()->inPool_ = false;
     }
-    object->SetActive(true);
+    object->SetLive(true);
     return *object;
 }
 
 void ObjectPool::ReturnObject(Node& object) {
-    PooledObject* marker = object.GetComponent<PooledObject>();
+    PooledObject* marker = object.Find<PooledObject>();
     assert(marker && marker->pool == this && "an object returned to a pool that did not make it");
     // A copy handed out again must not be moved by what its last user started.
     object.GetEngine().GetTweens().KillTweensOf(object);
-    object.SetActive(false);
+    object.SetLive(false);
     if (!marker->inPool_) {
         marker->inPool_ = true;
         instances_.push_back(&object);
@@ -63,7 +63,7 @@ void ObjectPool::ReturnObject(Node& object) {
 
 void ObjectPool::Reset() {
     for (const auto& child : GetNode().Children()) {
-        const PooledObject* marker = child->GetComponent<PooledObject>();
+        const PooledObject* marker = child->Find<PooledObject>();
         if (marker && !marker->inPool_) {
             ReturnObject(*child);
         }
@@ -74,7 +74,7 @@ std::size_t ObjectPool::CopyCount() const {
     return GetNode().Children().size();
 }
 
-std::unique_ptr<Component> AutoKillPooled::Clone() const {
+std::unique_ptr<Attachment> AutoKillPooled::Clone() const {
     return std::make_unique<AutoKillPooled>(time);
 }
 
@@ -84,7 +84,7 @@ AutoKillPooled::~AutoKillPooled() {
     }
 }
 
-void AutoKillPooled::OnEnable() {
+void AutoKillPooled::OnLive() {
     if (!pooledObject) {
         return; // a template, not a copy: nothing to return
     }
@@ -94,7 +94,7 @@ void AutoKillPooled::OnEnable() {
     ticket_ = scheduler.Schedule(activatedAt_ + SecondsToMicroseconds(time), *this);
 }
 
-void AutoKillPooled::OnDisable() {
+void AutoKillPooled::OnDormant() {
     GetNode().GetEngine().GetScheduler().Cancel(ticket_);
 }
 

@@ -1,4 +1,4 @@
-// The reusable-object pool behind every piece, effect and sound player. A pool is a component on
+// The reusable-object pool behind every piece, effect and sound player. A pool is a attachment on
 // its own node; the copies it makes of its template live under that node for the pool's life and
 // are only activated and deactivated. Once a pool is warm, taking and returning copies allocates
 // nothing; an empty pool makes a new copy rather than failing, so a pool has no upper limit.
@@ -16,11 +16,11 @@ namespace Tessel::Core {
 class ObjectPool;
 
 // The marker on every copy a pool makes: the pool it returns to.
-class PooledObject final : public Component {
+class PooledObject final : public Attachment {
 public:
     ObjectPool* pool = nullptr;
 
-    std::unique_ptr<Component> Clone() const override;
+    std::unique_ptr<Attachment> Clone() const override;
     bool IsInPool() const { return inPool_; }
 
 private:
@@ -28,13 +28,13 @@ private:
     bool inPool_ = false;
 };
 
-class ObjectPool final : public Component {
+class ObjectPool final : public Attachment {
 public:
     // `templateObject` is one kind of object; `initialSize` copies are made by Initialize.
     explicit ObjectPool(std::unique_ptr<Node> templateObject, int initialSize = 0);
     ~ObjectPool() override;
 
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     const Node& Template() const { return *template_; }
     int InitialSize() const { return initialSize_; }
@@ -61,7 +61,7 @@ private:
 };
 
 // Returns its copy to its pool `time` seconds after each activation.
-class AutoKillPooled final : public Component, private TimedEvent {
+class AutoKillPooled final : public Attachment, private TimedEvent {
 public:
     explicit AutoKillPooled(double seconds) : time(seconds) {}
     ~AutoKillPooled() override;
@@ -69,9 +69,9 @@ public:
     double time; // seconds
     PooledObject* pooledObject = nullptr;
 
-    std::unique_ptr<Component> Clone() const override;
-    void OnEnable() override;
-    void OnDisable() override;
+    std::unique_ptr<Attachment> Clone() const override;
+    void OnLive() override;
+    void OnDormant() override;
     // Seconds since the copy was last handed out.
     double AccTime() const;
 

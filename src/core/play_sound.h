@@ -1,4 +1,4 @@
-// A small component for interface events that plays, loops or stops a sound by name through the
+// A small attachment for interface events that plays, loops or stops a sound by name through the
 // sound manager that plays (nothing while there is none).
 #pragma once
 
@@ -8,9 +8,9 @@
 
 namespace Tessel::Core {
 
-class PlaySound final : public Component {
+class PlaySound final : public Attachment {
 public:
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<PlaySound>(); }
+    std::unique_ptr<Attachment> Clone() const override { return std::make_unique<PlaySound>(); }
 
     void Play(std::string_view soundName) const;
     void PlayLooped(std::string_view soundName) const;

@@ -11,10 +11,10 @@ namespace Tessel::Core {
 namespace {
 
 void CollectCanvasesUnder(Node& node, std::vector<Canvas*>& found) {
-    if (!node.IsActiveSelf()) {
+    if (!node.IsLiveSelf()) {
         return;
     }
-    if (Canvas* canvas = node.GetComponent<Canvas>()) {
+    if (Canvas* canvas = node.Find<Canvas>()) {
         found.push_back(canvas);
     }
     for (const auto& child : node.Children()) {
@@ -25,7 +25,7 @@ void CollectCanvasesUnder(Node& node, std::vector<Canvas*>& found) {
 // The last-drawn raycast target under `point` in the subtree, skipping canvases of their own
 // and whatever a mask hides.
 Node* HitIn(Node& node, Vector2 point) {
-    if (!node.IsActiveSelf()) {
+    if (!node.IsLiveSelf()) {
         return nullptr;
     }
     const bool inside = node.rect.Contains(point.x, point.y);
@@ -34,27 +34,27 @@ Node* HitIn(Node& node, Vector2 point) {
     }
     const auto& children = node.Children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        if ((*child)->GetComponent<Canvas>()) {
+        if ((*child)->Find<Canvas>()) {
             continue;
         }
         if (Node* hit = HitIn(**child, point)) {
             return hit;
         }
     }
-    const Graphic* graphic = node.GetComponent<Graphic>();
+    const Graphic* graphic = node.Find<Graphic>();
     return graphic && graphic->raycastTarget && inside ? &node : nullptr;
 }
 
 template <class T>
 T* HandlerOf(const NodeReference& reference) {
     Node* node = reference.Get();
-    return node ? node->GetComponent<T>() : nullptr;
+    return node ? node->Find<T>() : nullptr;
 }
 
 template <class T>
 NodeReference HandlerNode(Node* hit) {
     for (Node* node = hit; node; node = node->GetParent()) {
-        if (node->GetComponent<T>()) {
+        if (node->Find<T>()) {
             return node->Reference();
         }
     }

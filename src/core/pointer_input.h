@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/node.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 
 #include <vector>
 

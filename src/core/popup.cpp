@@ -5,11 +5,11 @@
 
 namespace Tessel::Core {
 
-void Popup::Awake() {
-    animator = GetNode().GetComponent<Animator>();
+void Popup::OnCreated() {
+    animator = GetNode().Find<Animator>();
 }
 
-void Popup::Start() {
+void Popup::OnReady() {
     onOpen.Invoke();
 }
 

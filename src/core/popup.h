@@ -22,12 +22,12 @@ public:
     Animator* animator = nullptr;     // plays the open and close animations, if any
 
     // Pop-ups are built by their factories, not copied.
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     // The wake step: finds the pop-up's animator. A subclass that overrides it calls it first.
-    void Awake() override;
+    void OnCreated() override;
     // The start step: tells onOpen. A subclass that overrides it calls it.
-    void Start() override;
+    void OnReady() override;
 
     // Tells onClose, leaves the scene's stacks, and goes: after its close animation ("Close",
     // DESTROY_DELAY seconds) with an animator, at once without. A pop-up closes once; asking

@@ -9,10 +9,10 @@
 namespace Tessel::Core::PopupLayout {
 namespace {
 
-RectTransform& Centred(Node& node, Vector2 centre, Vector2 size) {
-    RectTransform& transform = node.AddComponent<RectTransform>();
-    transform.anchoredPosition = centre;
-    transform.sizeDelta = size;
+RectLayout& Centred(Node& node, Vector2 centre, Vector2 size) {
+    RectLayout& transform = node.Attach<RectLayout>();
+    transform.offset = centre;
+    transform.extraSize = size;
     return transform;
 }
 
@@ -21,8 +21,8 @@ RectTransform& Centred(Node& node, Vector2 centre, Vector2 size) {
 std::unique_ptr<Node> Box(Engine& engine, std::string name, Vector2 size) {
     auto root = std::make_unique<Node>(engine, std::move(name));
     Centred(*root, {}, size);
-    root->AddComponent<Image>();
-    root->AddComponent<Animator>();
+    root->Attach<Image>();
+    root->Attach<Animator>();
     return root;
 }
 
@@ -33,30 +33,30 @@ Node& Element(Node& parent, std::string name, Vector2 centre, Vector2 size) {
 }
 
 Image& Picture(Node& parent, std::string name, Vector2 centre, Vector2 size, const Sprite& sprite) {
-    Image& image = Element(parent, std::move(name), centre, size).AddComponent<Image>();
+    Image& image = Element(parent, std::move(name), centre, size).Attach<Image>();
     image.raycastTarget = false;
     image.SetSprite(sprite);
     return image;
 }
 
 void ArrangeInRow(Node& group) {
-    std::vector<RectTransform*> placed;
+    std::vector<RectLayout*> placed;
     for (const auto& child : group.Children()) {
-        if (auto* layout = child->GetComponent<RectTransform>()) {
+        if (auto* layout = child->Find<RectLayout>()) {
             placed.push_back(layout);
         }
     }
     const float middle = (static_cast<float>(placed.size()) - 1.0f) / 2.0f;
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        const float width = placed[i]->sizeDelta.x * placed[i]->GetNode().localScale.x;
-        placed[i]->anchoredPosition = {(static_cast<float>(i) - middle) * width, 0.0f};
+        const float width = placed[i]->extraSize.x * placed[i]->GetNode().localScale.x;
+        placed[i]->offset = {(static_cast<float>(i) - middle) * width, 0.0f};
     }
 }
 
 Text& Label(Node& parent, std::string name, Vector2 centre, Vector2 size, float fontSize) {
     Node& node = parent.CreateChild(std::move(name));
     Centred(node, centre, size);
-    Text& text = node.AddComponent<Text>();
+    Text& text = node.Attach<Text>();
     text.fontSize = fontSize;
     text.raycastTarget = false;
     node.color = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -67,9 +67,9 @@ AnimatedButton& Button(Node& parent, std::string name, Vector2 centre, Vector2 s
                        std::string_view label) {
     Node& node = parent.CreateChild(std::move(name));
     Centred(node, centre, size);
-    node.AddComponent<Image>();
-    node.AddComponent<Animator>();
-    AnimatedButton& button = node.AddComponent<AnimatedButton>();
+    node.Attach<Image>();
+    node.Attach<Animator>();
+    AnimatedButton& button = node.Attach<AnimatedButton>();
     Label(node, "Label", {}, size, size.y * 0.5f).SetText(label);
     return button;
 }

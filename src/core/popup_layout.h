@@ -3,7 +3,7 @@
 // front end may register pop-ups with layouts of its own; the behaviour stays the same.
 #pragma once
 
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 
 #include <memory>
 #include <string>

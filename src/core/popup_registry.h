@@ -1,6 +1,6 @@
 // The pop-ups the game can open, found by resource path: "Popups/" followed by the class name
 // ("Popups/WinPopup"). Each pop-up class registers the factory that builds its object, the
-// pop-up's component and its layout; scenes open pop-ups by path through the registry.
+// pop-up's attachment and its layout; scenes open pop-ups by path through the registry.
 #pragma once
 
 #include <functional>

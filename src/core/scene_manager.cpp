@@ -8,7 +8,7 @@ namespace Tessel::Core {
 namespace {
 
 Node* FindActive(Node& node, std::string_view name) {
-    if (!node.IsActiveSelf()) {
+    if (!node.IsLiveSelf()) {
         return nullptr;
     }
     if (node.name == name) {
@@ -52,8 +52,8 @@ void SceneManager::LoadScene(std::string_view name) {
     sceneRoot_ = std::make_unique<Node>(engine_, "SceneRoot");
     sceneName_ = factory->first;
     factory->second(*sceneRoot_);
-    AwakeBehaviours(*sceneRoot_);
-    StartBehaviours(*sceneRoot_);
+    NotifyCreated(*sceneRoot_);
+    NotifyReady(*sceneRoot_);
 }
 
 void SceneManager::LoadSceneWithFade(std::string_view name, double duration,
@@ -79,7 +79,7 @@ bool SceneManager::IsPersistent(const Node& object) const {
     return false;
 }
 
-void SceneManager::DontDestroyOnLoad(Node& object) {
+void SceneManager::KeepAcrossScenes(Node& object) {
     if (IsPersistent(object) || object.IsDestroyed()) {
         return;
     }

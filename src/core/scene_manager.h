@@ -51,7 +51,7 @@ public:
 
     // Moves the object and its subtree under the persistent root, so that it survives scene
     // loads. An object already there stays where it is.
-    void DontDestroyOnLoad(Node& object);
+    void KeepAcrossScenes(Node& object);
     bool IsPersistent(const Node& object) const;
 
 private:

@@ -4,7 +4,7 @@
 
 namespace Tessel::Core {
 
-std::unique_ptr<Component> SceneTransition::Clone() const {
+std::unique_ptr<Attachment> SceneTransition::Clone() const {
     auto copy = std::make_unique<SceneTransition>(scenes_, isOfflineMode_);
     copy->scene = scene;
     copy->duration = duration;

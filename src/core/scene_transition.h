@@ -1,4 +1,4 @@
-// The component on a button or pop-up that leads to another scene, with a fade. Every way back
+// The attachment on a button or pop-up that leads to another scene, with a fade. Every way back
 // to the level map from a duel ends in the duel lobby instead: while the room layer is online,
 // a target of "LevelScene" becomes "MultiplayerScene".
 #pragma once
@@ -13,7 +13,7 @@ namespace Tessel::Core {
 
 class SceneManager;
 
-class SceneTransition final : public Component {
+class SceneTransition final : public Attachment {
 public:
     // Whether the room layer is in offline mode (single-player); without one the game is
     // offline.
@@ -26,7 +26,7 @@ public:
     double duration = 1.0;               // seconds
     Color color{0.0f, 0.0f, 0.0f, 1.0f}; // the fade colour
 
-    std::unique_ptr<Component> Clone() const override;
+    std::unique_ptr<Attachment> Clone() const override;
 
     void PerformTransition();
 

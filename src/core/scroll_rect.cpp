@@ -56,7 +56,7 @@ void ScrollRect::OnDrag(const PointerEventData& event) {
 }
 
 void ScrollRect::MoveContent(Vector2 offset, bool alongX, bool alongY) {
-    RectTransform* transform = content ? content->GetComponent<RectTransform>() : nullptr;
+    RectLayout* transform = content ? content->Find<RectLayout>() : nullptr;
     if (!transform) {
         return;
     }
@@ -69,7 +69,7 @@ void ScrollRect::MoveContent(Vector2 offset, bool alongX, bool alongY) {
     if (alongY) {
         applied.y = ClampedOffset(area.y, area.height, view.y, view.height, offset.y);
     }
-    transform->anchoredPosition = transform->anchoredPosition + applied;
+    transform->offset = transform->offset + applied;
     Relayout(*content);
 }
 

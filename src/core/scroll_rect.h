@@ -5,17 +5,17 @@
 
 #include "core/node.h"
 #include "core/pointer_input.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 
 namespace Tessel::Core {
 
-class ScrollRect final : public Component, public DragHandler {
+class ScrollRect final : public Attachment, public DragHandler {
 public:
-    Node* content = nullptr; // a child with a RectTransform, moved by its anchored position
+    Node* content = nullptr; // a child with a RectLayout, moved by its anchored position
     bool horizontal = false;
     bool vertical = true;
 
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     // 0 shows the content's bottom (or left) edge, 1 its top (or right) edge; 0 when the content
     // is no larger than the viewport along that axis.

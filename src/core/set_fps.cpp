@@ -4,13 +4,13 @@
 
 namespace Tessel::Core {
 
-std::unique_ptr<Component> SetFps::Clone() const {
+std::unique_ptr<Attachment> SetFps::Clone() const {
     auto copy = std::make_unique<SetFps>(device_);
     copy->fps = fps;
     return copy;
 }
 
-void SetFps::Start() {
+void SetFps::OnReady() {
     device_.SetTargetFrameRate(fps);
 }
 

@@ -15,8 +15,8 @@ public:
 
     int fps = 60; // frames per second
 
-    std::unique_ptr<Component> Clone() const override;
-    void Start() override;
+    std::unique_ptr<Attachment> Clone() const override;
+    void OnReady() override;
 
 private:
     Platform::Device& device_;

@@ -5,7 +5,7 @@
 
 namespace Tessel::Core {
 
-std::unique_ptr<Component> Slider::Clone() const {
+std::unique_ptr<Attachment> Slider::Clone() const {
     auto copy = std::make_unique<Slider>();
     copy->minValue = minValue;
     copy->maxValue = maxValue;

@@ -13,7 +13,7 @@ enum class SliderDirection {
     BottomToTop, // the minimum at the bottom edge
 };
 
-class Slider final : public Component, public PointerDownHandler, public DragHandler {
+class Slider final : public Attachment, public PointerDownHandler, public DragHandler {
 public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
@@ -22,7 +22,7 @@ public:
     SliderDirection direction = SliderDirection::LeftToRight;
     Event<float> onValueChanged; // the new value, after every change
 
-    std::unique_ptr<Component> Clone() const override;
+    std::unique_ptr<Attachment> Clone() const override;
 
     float GetValue() const { return value_; }
     // Clamps (and rounds) the value; tells onValueChanged only when it changed.

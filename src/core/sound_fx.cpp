@@ -14,7 +14,7 @@ SoundFx::~SoundFx() {
     }
 }
 
-std::unique_ptr<Component> SoundFx::Clone() const {
+std::unique_ptr<Attachment> SoundFx::Clone() const {
     return std::make_unique<SoundFx>(audio_);
 }
 
@@ -48,17 +48,17 @@ void SoundFx::StopPlaying() {
     }
 }
 
-void SoundFx::OnDisable() {
+void SoundFx::OnDormant() {
     StopPlaying();
 }
 
 void SoundFx::OnDue() {
     ticket_ = Ticket{};
-    const PooledObject* marker = GetNode().GetComponent<PooledObject>();
+    const PooledObject* marker = GetNode().Find<PooledObject>();
     if (marker && marker->pool) {
         marker->pool->ReturnObject(GetNode());
     } else {
-        GetNode().SetActive(false);
+        GetNode().SetLive(false);
     }
     playing_ = false;
 }

@@ -9,7 +9,7 @@
 
 namespace Tessel::Core {
 
-class SoundFx final : public Component, private TimedEvent {
+class SoundFx final : public Attachment, private TimedEvent {
 public:
     static constexpr double RETURN_DELAY = 0.1; // seconds after the clip's end
 
@@ -19,7 +19,7 @@ public:
     SoundFx& operator=(const SoundFx&) = delete;
     ~SoundFx() override;
 
-    std::unique_ptr<Component> Clone() const override;
+    std::unique_ptr<Attachment> Clone() const override;
 
     // Plays the clip from its start; nothing for no clip.
     void Play(const Platform::AudioClip* clip, bool loop);
@@ -28,7 +28,7 @@ public:
     bool IsPlaying() const { return playing_; }
 
     // Going back to the pool stops the clip.
-    void OnDisable() override;
+    void OnDormant() override;
 
 private:
     void OnDue() override;

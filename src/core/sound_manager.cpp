@@ -30,15 +30,15 @@ SoundManager::~SoundManager() {
     }
 }
 
-void SoundManager::Start() {
+void SoundManager::OnReady() {
     if (instance && instance != this) {
         GetNode().Destroy();
         return;
     }
     instance = this;
-    scenes_.DontDestroyOnLoad(GetNode());
+    scenes_.KeepAcrossScenes(GetNode());
     GetNode().GetEngine().SetSoundPlayer(this);
-    soundPool = GetNode().GetComponent<ObjectPool>();
+    soundPool = GetNode().Find<ObjectPool>();
     if (soundPool) {
         soundPool->Initialize();
     }
@@ -50,7 +50,7 @@ void SoundManager::Start() {
 
 BackgroundMusic* SoundManager::GetBackgroundMusic() const {
     Node* music = bgMusic.Get();
-    return music ? music->GetComponent<BackgroundMusic>() : nullptr;
+    return music ? music->Find<BackgroundMusic>() : nullptr;
 }
 
 void SoundManager::PlaySound(std::string_view soundName) {
@@ -72,7 +72,7 @@ void SoundManager::PlaySound(const Platform::AudioClip* clip, bool loop) {
         return;
     }
     Node& player = soundPool->GetObject();
-    if (SoundFx* effect = player.GetComponent<SoundFx>()) {
+    if (SoundFx* effect = player.Find<SoundFx>()) {
         effect->Play(clip, loop);
     }
 }
@@ -82,8 +82,8 @@ void SoundManager::StopSound(std::string_view soundName) {
         return;
     }
     for (const auto& player : soundPool->GetNode().Children()) {
-        const SoundFx* effect = player->GetComponent<SoundFx>();
-        if (effect && player->IsActiveSelf() && effect->Clip().name == soundName) {
+        const SoundFx* effect = player->Find<SoundFx>();
+        if (effect && player->IsLiveSelf() && effect->Clip().name == soundName) {
             soundPool->ReturnObject(*player);
         }
     }

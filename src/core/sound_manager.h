@@ -42,11 +42,11 @@ public:
     // that a music player destroyed first is not reached.
     NodeReference bgMusic;
 
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     // Becomes the instance, or destroys this copy; readies the pool, registers `sounds` and
     // finds the music player by its object name.
-    void Start() override;
+    void OnReady() override;
 
     // The music player of bgMusic, while it exists.
     BackgroundMusic* GetBackgroundMusic() const;

@@ -4,7 +4,7 @@
 
 namespace Tessel::Core {
 
-std::unique_ptr<Component> SpriteSwapper::Clone() const {
+std::unique_ptr<Attachment> SpriteSwapper::Clone() const {
     auto copy = std::make_unique<SpriteSwapper>();
     copy->enabledSprite = enabledSprite;
     copy->disabledSprite = disabledSprite;

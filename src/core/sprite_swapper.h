@@ -7,13 +7,13 @@ namespace Tessel::Core {
 
 class Image;
 
-class SpriteSwapper final : public Component {
+class SpriteSwapper final : public Attachment {
 public:
     Sprite enabledSprite;
     Sprite disabledSprite;
     Image* image = nullptr;
 
-    std::unique_ptr<Component> Clone() const override;
+    std::unique_ptr<Attachment> Clone() const override;
 
     // Shows the enabled sprite when true, the disabled one when false.
     void SetEnabled(bool enabled);

@@ -54,7 +54,7 @@ void Toggle::SetGroup(ToggleGroup* group) {
 
 void Toggle::Apply(bool on, bool notify) {
     if (graphic) {
-        graphic->SetActive(on);
+        graphic->SetLive(on);
     }
     if (isOn_ == on) {
         return;
@@ -77,8 +77,7 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 }
 
 void Toggle::OnPointerClick(const PointerEventData& event) {
-    if (event.button != PointerButton::Primary || !interactable ||
-        !GetNode().IsActiveInHierarchy()) {
+    if (event.button != PointerButton::Primary || !interactable || !GetNode().IsLive()) {
         return;
     }
     if (isOn_ && group_ && !group_->allowSwitchOff) {

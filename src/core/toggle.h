@@ -12,7 +12,7 @@ namespace Tessel::Core {
 
 class Toggle;
 
-class ToggleGroup final : public Component {
+class ToggleGroup final : public Attachment {
 public:
     ToggleGroup() = default;
     ToggleGroup(const ToggleGroup&) = delete;
@@ -22,7 +22,7 @@ public:
     // Whether a click may turn the group's last toggle that is on off.
     bool allowSwitchOff = false;
 
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     const std::vector<Toggle*>& Toggles() const { return toggles_; }
 
@@ -36,7 +36,7 @@ private:
     std::vector<Toggle*> toggles_;
 };
 
-class Toggle final : public Component, public PointerClickHandler {
+class Toggle final : public Attachment, public PointerClickHandler {
 public:
     Toggle() = default;
     Toggle(const Toggle&) = delete;
@@ -48,7 +48,7 @@ public:
     Node* graphic = nullptr;
     Event<bool> onValueChanged; // the new state, after every change
 
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     bool IsOn() const { return isOn_; }
     // Tells onValueChanged only when the state changed; turning on turns the group's others off.

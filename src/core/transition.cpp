@@ -3,7 +3,7 @@
 #include "core/canvas.h"
 #include "core/engine.h"
 #include "core/graphic.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "core/scene_manager.h"
 
 #include <algorithm>
@@ -18,11 +18,11 @@ Transition::~Transition() {
     }
 }
 
-void Transition::Awake() {
+void Transition::OnCreated() {
     Node& overlayCanvas = scenes_.PersistentRoot().CreateChild("TransitionCanvas");
-    Canvas& canvas = overlayCanvas.AddComponent<Canvas>();
+    Canvas& canvas = overlayCanvas.Attach<Canvas>();
     canvas.renderMode = CanvasRenderMode::ScreenSpaceOverlay;
-    canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
+    canvas.scaleMode = CanvasScaleMode::PixelUnits;
     canvas.sortingOrder = OVERLAY_SORTING_ORDER;
     canvas_ = overlayCanvas.Reference();
     ownCanvas_ = &overlayCanvas;
@@ -32,8 +32,8 @@ void Transition::Awake() {
 void Transition::LoadLevel(SceneManager& scenes, std::string_view level, double duration,
                            const Color& fadeColor) {
     auto object = std::make_unique<Node>(scenes.GetEngine(), "Transition");
-    Transition& transition = object->AddComponent<Transition>(scenes);
-    AwakeBehaviours(*object);
+    Transition& transition = object->Attach<Transition>(scenes);
+    NotifyCreated(*object);
     transition.StartFade(level, duration, fadeColor);
     if (Node* overlayCanvas = transition.canvas_.Get()) {
         overlayCanvas->AddChild(std::move(object));
@@ -57,8 +57,8 @@ Sequence Transition::Fade(std::string level, double duration, Color fadeColor) {
     }
     Engine& engine = overlayCanvas->GetEngine();
     Node& overlay = overlayCanvas->CreateChild("Overlay");
-    overlay.AddComponent<RectTransform>().Stretch();
-    m_overlay = &overlay.AddComponent<Image>();
+    overlay.Attach<RectLayout>().Stretch();
+    m_overlay = &overlay.Attach<Image>();
     SetOverlayOpacity(fadeColor, 0.0f);
 
     // Counted in whole microseconds, so that the halves end on the same frame on every run.

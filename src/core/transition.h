@@ -29,16 +29,16 @@ public:
 
     Image* m_overlay = nullptr; // the full-screen image that fades
 
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     // Makes the overlay canvas "TransitionCanvas" under the persistent objects.
-    void Awake() override;
+    void OnCreated() override;
 
-    // Creates the object "Transition" with its component, starts the fade to scene `level`,
+    // Creates the object "Transition" with its attachment, starts the fade to scene `level`,
     // and places the object under the overlay canvas, in front.
     static void LoadLevel(SceneManager& scenes, std::string_view level, double duration,
                           const Color& fadeColor);
-    // Starts the fade on this component's overlay canvas.
+    // Starts the fade on this attachment's overlay canvas.
     void StartFade(std::string_view level, double duration, const Color& fadeColor);
 
 private:

@@ -203,7 +203,7 @@ TEST_F(DuelTest, ALostDuelShowsTheLosePopUpAtOnceWithoutRetryOnBothClients) {
     for (PlayClient* client : {&A(), &B()}) {
         auto* lose = dynamic_cast<Game::Popups::LosePopup*>(client->Scene()->CurrentPopup());
         ASSERT_NE(lose, nullptr) << client->Name();
-        EXPECT_FALSE(lose->retryButton->IsActiveSelf()) << client->Name();
+        EXPECT_FALSE(lose->retryButton->IsLiveSelf()) << client->Name();
     }
     Wait(0.1); // the room's answer to the leave, and each one's notice of the other leaving
     for (PlayClient* client : {&A(), &B()}) {

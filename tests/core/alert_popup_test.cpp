@@ -40,9 +40,9 @@ TEST_F(AlertPopupTest, EitherOfItsButtonsClosesIt) {
         // A tap in the middle of the button, through the pointer.
         PointerInput input(rig.scenes);
         Node* button = popup->GetNode().FindChild(buttonName);
-        rig.canvas->GetComponent<Canvas>()->UpdateLayout();
+        rig.canvas->Find<Canvas>()->UpdateLayout();
         const Rect& area = button->rect;
-        const float scale = rig.canvas->GetComponent<Canvas>()->ScaleFactor();
+        const float scale = rig.canvas->Find<Canvas>()->ScaleFactor();
         const Vector2 centre{(area.x + area.width * 0.5f) * scale,
                              (area.y + area.height * 0.5f) * scale};
         input.PointerDown(PointerButton::Primary, centre);

@@ -11,10 +11,10 @@ namespace {
 class AnimatedButtonTest : public ::testing::Test {
 protected:
     AnimatedButtonTest() {
-        root.AddComponent<Animator>();
-        button = &root.AddComponent<AnimatedButton>();
+        root.Attach<Animator>();
+        button = &root.Attach<AnimatedButton>();
         button->onClick.AddListener([this] { actions.push_back(engine.Now()); });
-        button->Start();
+        button->OnReady();
     }
 
     void TapAt(double seconds, PointerButton pointerButton = PointerButton::Primary) {
@@ -46,9 +46,9 @@ TEST_F(AnimatedButtonTest,
     for (const Case& testCase : cases) {
         Engine caseEngine;
         Node object(caseEngine, "Button");
-        object.AddComponent<Animator>();
-        auto& caseButton = object.AddComponent<AnimatedButton>();
-        caseButton.Start();
+        object.Attach<Animator>();
+        auto& caseButton = object.Attach<AnimatedButton>();
+        caseButton.OnReady();
         std::vector<Microseconds> ran;
         caseButton.onClick.AddListener([&] { ran.push_back(caseEngine.Now()); });
         for (double tap : testCase.taps) {
@@ -58,14 +58,14 @@ TEST_F(AnimatedButtonTest,
         caseEngine.Advance(SecondsToMicroseconds(2.0));
         EXPECT_EQ(ran, testCase.actions)
             << "first tap at " << testCase.taps[0] << ", " << testCase.taps.size() << " taps";
-        EXPECT_EQ(object.GetComponent<Animator>()->TriggerCount(),
+        EXPECT_EQ(object.Find<Animator>()->TriggerCount(),
                   static_cast<int>(testCase.actions.size()));
     }
 }
 
 TEST_F(AnimatedButtonTest, ATapFiresPressedAtOnceAndTheActionOnlyLater) {
     TapAt(1.0);
-    EXPECT_EQ(root.GetComponent<Animator>()->LastTrigger(), "Pressed");
+    EXPECT_EQ(root.Find<Animator>()->LastTrigger(), "Pressed");
     engine.Advance(SecondsToMicroseconds(0.099));
     EXPECT_TRUE(actions.empty());
     engine.Advance(SecondsToMicroseconds(0.001));
@@ -77,7 +77,7 @@ TEST_F(AnimatedButtonTest, ANonInteractableButtonIgnoresTapsEntirely) {
     TapAt(1.0);
     engine.Advance(SecondsToMicroseconds(1.0));
     EXPECT_TRUE(actions.empty());
-    EXPECT_EQ(root.GetComponent<Animator>()->TriggerCount(), 0);
+    EXPECT_EQ(root.Find<Animator>()->TriggerCount(), 0);
     EXPECT_FALSE(button->blockInput);
     button->interactable = true; // and is not blocked when it becomes interactable again
     TapAt(2.0);
@@ -94,18 +94,18 @@ TEST_F(AnimatedButtonTest, OnlyThePrimaryButtonTaps) {
 }
 
 TEST_F(AnimatedButtonTest, AnInactiveButtonIsBlockedButNeitherAnimatesNorActs) {
-    root.SetActive(false);
+    root.SetLive(false);
     TapAt(1.0);
     EXPECT_TRUE(button->blockInput);
     engine.Advance(SecondsToMicroseconds(1.0));
     EXPECT_TRUE(actions.empty());
-    EXPECT_EQ(root.GetComponent<Animator>()->TriggerCount(), 0);
+    EXPECT_EQ(root.Find<Animator>()->TriggerCount(), 0);
     EXPECT_FALSE(button->blockInput);
 }
 
 TEST_F(AnimatedButtonTest, AnActionThatDestroysItsButtonRunsToItsEnd) {
     Node& panel = root.CreateChild("Popup");
-    auto& closeButton = panel.CreateChild("CloseButton").AddComponent<AnimatedButton>();
+    auto& closeButton = panel.CreateChild("CloseButton").Attach<AnimatedButton>();
     bool ranAfterDestroy = false;
     closeButton.onClick.AddListener([&] { panel.Destroy(); });
     closeButton.onClick.AddListener([&] { ranAfterDestroy = true; });

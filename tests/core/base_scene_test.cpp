@@ -23,13 +23,13 @@ public:
         onClose.AddListener([this] { steps_.push_back("onClose:" + label); });
     }
 
-    void Awake() override {
-        Popup::Awake();
+    void OnCreated() override {
+        Popup::OnCreated();
         steps_.push_back("awake:" + label + (parentScene ? ":with-scene" : ":no-scene"));
     }
-    void Start() override {
+    void OnReady() override {
         steps_.push_back("start:" + label);
-        Popup::Start();
+        Popup::OnReady();
     }
 
     std::string label;
@@ -45,8 +45,8 @@ public:
 
     explicit TimedPopup(double& closedAt) : closedAt_(closedAt) {}
 
-    void Start() override {
-        Popup::Start();
+    void OnReady() override {
+        Popup::OnReady();
         StartSequence(CloseLater());
     }
 
@@ -65,15 +65,15 @@ protected:
     BaseSceneTest() {
         rig.popups.Register<StepsPopup>([this](Engine& engine) {
             auto object = std::make_unique<Node>(engine, "StepsPopup");
-            object->AddComponent<StepsPopup>(steps);
+            object->Attach<StepsPopup>(steps);
             if (animated) {
-                object->AddComponent<Animator>();
+                object->Attach<Animator>();
             }
             return object;
         });
         rig.popups.Register<TimedPopup>([this](Engine& engine) {
             auto object = std::make_unique<Node>(engine, "TimedPopup");
-            object->AddComponent<TimedPopup>(timedPopupClosedAt);
+            object->Attach<TimedPopup>(timedPopupClosedAt);
             return object;
         });
     }
@@ -84,7 +84,7 @@ protected:
     }
 
     static float PanelOpacity(const NodeReference& panel) {
-        return panel.Get()->GetComponent<Image>()->GetOpacity();
+        return panel.Get()->Find<Image>()->GetOpacity();
     }
 
     std::vector<std::string> CanvasChildren() const {

@@ -1,6 +1,6 @@
 #include "core/canvas.h"
 #include "core/engine.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -27,8 +27,8 @@ TEST(CanvasTest, TheReferencePortraitPhoneIsScaledByTheWeightBetweenWidthAndHeig
         Engine engine;
         engine.screen = {testCase.screenWidth, testCase.screenHeight};
         Node root(engine, "Canvas");
-        Canvas& canvas = root.AddComponent<Canvas>();
-        canvas.matchWidthOrHeight = testCase.match;
+        Canvas& canvas = root.Attach<Canvas>();
+        canvas.heightWeight = testCase.match;
         EXPECT_NEAR(canvas.ScaleFactor(), testCase.scale, 1e-5f)
             << testCase.screenWidth << "x" << testCase.screenHeight << " match " << testCase.match;
         EXPECT_NEAR(canvas.Size().x, testCase.size.x, 0.01f);
@@ -40,19 +40,19 @@ TEST(CanvasTest, ElementsAreLaidOutFromTheirAnchorsPivotOffsetAndSize) {
     Engine engine;
     engine.screen = {540, 960}; // half the reference: canvas units are half a pixel
     Node root(engine, "Canvas");
-    Canvas& canvas = root.AddComponent<Canvas>();
+    Canvas& canvas = root.Attach<Canvas>();
     Node& panel = root.CreateChild("Panel");
-    panel.AddComponent<RectTransform>().Stretch();
+    panel.Attach<RectLayout>().Stretch();
     Node& box = panel.CreateChild("Box");
-    auto& boxLayout = box.AddComponent<RectTransform>();
-    boxLayout.anchoredPosition = {100.0f, -200.0f};
-    boxLayout.sizeDelta = {900.0f, 700.0f};
+    auto& boxLayout = box.Attach<RectLayout>();
+    boxLayout.offset = {100.0f, -200.0f};
+    boxLayout.extraSize = {900.0f, 700.0f};
     Node& bar = box.CreateChild("TopBar"); // along the box's top edge, 80 high
-    auto& barLayout = bar.AddComponent<RectTransform>();
+    auto& barLayout = bar.Attach<RectLayout>();
     barLayout.anchorMin = {0.0f, 1.0f};
     barLayout.anchorMax = {1.0f, 1.0f};
     barLayout.pivot = {0.5f, 1.0f};
-    barLayout.sizeDelta = {-40.0f, 80.0f};
+    barLayout.extraSize = {-40.0f, 80.0f};
     Node& label = bar.CreateChild("Label"); // no layout of its own
 
     canvas.UpdateLayout();
@@ -68,8 +68,8 @@ TEST(CanvasTest, AConstantPixelSizeCanvasMeasuresInScreenPixels) {
     Engine engine;
     engine.screen = {720, 1280};
     Node root(engine, "TransitionCanvas");
-    Canvas& canvas = root.AddComponent<Canvas>();
-    canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
+    Canvas& canvas = root.Attach<Canvas>();
+    canvas.scaleMode = CanvasScaleMode::PixelUnits;
     EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 1.0f);
     EXPECT_EQ(canvas.Size(), (Vector2{720.0f, 1280.0f}));
 }

@@ -7,16 +7,16 @@
 namespace Tessel::Core {
 namespace {
 
-class CountsActivation final : public Component {
+class CountsActivation final : public Attachment {
 public:
     int* enables;
     int* disables;
     CountsActivation(int* e, int* d) : enables(e), disables(d) {}
-    std::unique_ptr<Component> Clone() const override {
+    std::unique_ptr<Attachment> Clone() const override {
         return std::make_unique<CountsActivation>(enables, disables);
     }
-    void OnEnable() override { ++*enables; }
-    void OnDisable() override { ++*disables; }
+    void OnLive() override { ++*enables; }
+    void OnDormant() override { ++*disables; }
 };
 
 TEST(NodeTest, ACloneCopiesTheLookTheComponentsAndTheChildren) {
@@ -25,16 +25,16 @@ TEST(NodeTest, ACloneCopiesTheLookTheComponentsAndTheChildren) {
     original.tag = "Tile";
     original.sprite = {"Game/RedCandy", 1.0f, 1.0f};
     original.sortingOrder = 3;
-    original.AddComponent<Animator>();
-    original.CreateChild("glow").AddComponent<ParticleSystem>();
+    original.Attach<Animator>();
+    original.CreateChild("glow").Attach<ParticleSystem>();
     auto copy = original.Clone();
     EXPECT_EQ(copy->tag, "Tile");
     EXPECT_EQ(copy->sprite.name, "Game/RedCandy");
     EXPECT_EQ(copy->sortingOrder, 3);
-    ASSERT_NE(copy->GetComponent<Animator>(), nullptr);
-    EXPECT_EQ(&copy->GetComponent<Animator>()->GetNode(), copy.get());
+    ASSERT_NE(copy->Find<Animator>(), nullptr);
+    EXPECT_EQ(&copy->Find<Animator>()->GetNode(), copy.get());
     std::vector<ParticleSystem*> particles;
-    copy->GetComponentsInChildren(particles);
+    copy->FindAllBelow(particles);
     ASSERT_EQ(particles.size(), 1u);
     EXPECT_EQ(particles[0]->GetNode().GetParent(), copy.get());
 }
@@ -45,16 +45,16 @@ TEST(NodeTest, ComponentsHearWhenTheirNodeChangesStateInTheTree) {
     int disables = 0;
     Node parent(engine, "parent");
     Node& child = parent.CreateChild("child");
-    child.AddComponent<CountsActivation>(&enables, &disables);
+    child.Attach<CountsActivation>(&enables, &disables);
     EXPECT_EQ(enables, 1);
-    parent.SetActive(false);
+    parent.SetLive(false);
     EXPECT_EQ(disables, 1);
-    child.SetActive(false); // already inactive in the tree: no notice
-    parent.SetActive(true);
+    child.SetLive(false); // already inactive in the tree: no notice
+    parent.SetLive(true);
     EXPECT_EQ(enables, 1);
-    child.SetActive(true);
+    child.SetLive(true);
     EXPECT_EQ(enables, 2);
-    EXPECT_TRUE(child.IsActiveInHierarchy());
+    EXPECT_TRUE(child.IsLive());
 }
 
 TEST(NodeTest, WorldPositionsGoThroughTheParentsTransform) {
@@ -74,11 +74,11 @@ TEST(NodeTest, WorldPositionsGoThroughTheParentsTransform) {
 }
 
 // Counts its own destruction.
-class CountsDestruction final : public Component {
+class CountsDestruction final : public Attachment {
 public:
     explicit CountsDestruction(int* count) : count_(count) {}
     ~CountsDestruction() override { ++*count_; }
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
 private:
     int* count_;
@@ -92,8 +92,8 @@ TEST(NodeTest, ADestroyedNodeLeavesTheTreeAtOnceAndItsMemoryWhenTheStepEnds) {
     int enables = 0;
     int disables = 0;
     int destroyed = 0;
-    button.AddComponent<CountsActivation>(&enables, &disables);
-    button.AddComponent<CountsDestruction>(&destroyed);
+    button.Attach<CountsActivation>(&enables, &disables);
+    button.Attach<CountsDestruction>(&destroyed);
     const NodeReference popupReference = popup.Reference();
     const NodeReference buttonReference = button.Reference();
 

@@ -11,7 +11,7 @@ class ObjectPoolTest : public ::testing::Test {
 protected:
     ObjectPool& MakePool(std::unique_ptr<Node> templateObject, int initialSize = 0) {
         Node& poolNode = root.CreateChild("pool");
-        return poolNode.AddComponent<ObjectPool>(std::move(templateObject), initialSize);
+        return poolNode.Attach<ObjectPool>(std::move(templateObject), initialSize);
     }
     std::unique_ptr<Node> Template(std::string name) {
         return std::make_unique<Node>(engine, std::move(name));
@@ -26,9 +26,9 @@ TEST_F(ObjectPoolTest, InitializeMakesInactiveCopiesUnderThePoolMarkedWithIt) {
     pool.Initialize();
     EXPECT_EQ(pool.ReadyCount(), 3u);
     for (const auto& copy : pool.GetNode().Children()) {
-        EXPECT_FALSE(copy->IsActiveSelf());
-        ASSERT_NE(copy->GetComponent<PooledObject>(), nullptr);
-        EXPECT_EQ(copy->GetComponent<PooledObject>()->pool, &pool);
+        EXPECT_FALSE(copy->IsLiveSelf());
+        ASSERT_NE(copy->Find<PooledObject>(), nullptr);
+        EXPECT_EQ(copy->Find<PooledObject>()->pool, &pool);
     }
 }
 
@@ -37,7 +37,7 @@ TEST_F(ObjectPoolTest, AnEmptyPoolMakesANewCopyEvenIfNeverInitialized) {
     Node& first = pool.GetObject();
     Node& second = pool.GetObject();
     EXPECT_NE(&first, &second);
-    EXPECT_TRUE(first.IsActiveSelf());
+    EXPECT_TRUE(first.IsLiveSelf());
     EXPECT_EQ(pool.CopyCount(), 2u);
 }
 
@@ -62,7 +62,7 @@ TEST_F(ObjectPoolTest, ResetReturnsEveryActiveCopy) {
     pool.Reset();
     EXPECT_EQ(pool.ReadyCount(), 5u);
     for (const auto& copy : pool.GetNode().Children()) {
-        EXPECT_FALSE(copy->IsActiveSelf());
+        EXPECT_FALSE(copy->IsLiveSelf());
     }
 }
 
@@ -82,31 +82,31 @@ TEST_F(ObjectPoolTest, AWarmPoolHandsOutTheSameCopiesAgain) {
 
 TEST_F(ObjectPoolTest, AnAutoKilledCopyReturnsItselfAfterItsTimeFromEachActivation) {
     auto effect = Template("burst");
-    effect->AddComponent<AutoKillPooled>(0.5);
+    effect->Attach<AutoKillPooled>(0.5);
     ObjectPool& pool = MakePool(std::move(effect));
     Node& copy = pool.GetObject();
-    AutoKillPooled* autoKill = copy.GetComponent<AutoKillPooled>();
+    AutoKillPooled* autoKill = copy.Find<AutoKillPooled>();
     ASSERT_NE(autoKill->pooledObject, nullptr);
     engine.Advance(SecondsToMicroseconds(0.3));
     EXPECT_DOUBLE_EQ(autoKill->AccTime(), 0.3);
-    EXPECT_TRUE(copy.IsActiveSelf());
+    EXPECT_TRUE(copy.IsLiveSelf());
     engine.Advance(SecondsToMicroseconds(0.2));
-    EXPECT_FALSE(copy.IsActiveSelf());
+    EXPECT_FALSE(copy.IsLiveSelf());
     EXPECT_EQ(pool.ReadyCount(), 1u);
 
     Node& again = pool.GetObject();
     ASSERT_EQ(&again, &copy);
     engine.Advance(SecondsToMicroseconds(0.4));
-    EXPECT_TRUE(again.IsActiveSelf());
+    EXPECT_TRUE(again.IsLiveSelf());
     pool.ReturnObject(again); // returned early: its pending return is dropped
     Node& third = pool.GetObject();
     engine.Advance(SecondsToMicroseconds(0.2));
-    EXPECT_TRUE(third.IsActiveSelf());
+    EXPECT_TRUE(third.IsLiveSelf());
 }
 
 TEST_F(ObjectPoolTest, ResetAlsoTakesBackCopiesThatWereOnlyDeactivated) {
     ObjectPool& pool = MakePool(Template("candy"));
-    pool.GetObject().SetActive(false);
+    pool.GetObject().SetLive(false);
     pool.Reset();
     EXPECT_EQ(pool.ReadyCount(), 1u);
 }
@@ -127,9 +127,9 @@ TEST_F(ObjectPoolTest, AReturnedCopyIsNoLongerMovedByItsTweens) {
 
 TEST_F(ObjectPoolTest, EffectTemplatesScheduleNothingAndADestroyedEffectIsForgotten) {
     auto effect = Template("burst");
-    effect->AddComponent<AutoKillPooled>(0.5);
+    effect->Attach<AutoKillPooled>(0.5);
     Node& owner = root.CreateChild("pool");
-    ObjectPool& pool = owner.AddComponent<ObjectPool>(std::move(effect), 2);
+    ObjectPool& pool = owner.Attach<ObjectPool>(std::move(effect), 2);
     pool.Initialize();
     EXPECT_FALSE(engine.NextDueTime().has_value());
     pool.GetObject();

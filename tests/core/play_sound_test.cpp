@@ -22,15 +22,14 @@ TEST(PlaySoundTest, PlaysLoopsAndStopsThroughTheSoundManagerThatPlays) {
     SceneManager scenes(engine);
     scenes.RegisterScene("LevelScene", [&](Node& root) {
         auto playerTemplate = std::make_unique<Node>(engine, "SoundFx");
-        playerTemplate->AddComponent<SoundFx>(audio);
+        playerTemplate->Attach<SoundFx>(audio);
         Node& managerObject = root.CreateChild("SoundManager");
-        managerObject.AddComponent<ObjectPool>(std::move(playerTemplate));
-        managerObject.AddComponent<SoundManager>(store, scenes).sounds = {{"Rain", 2.0},
-                                                                          {"Button", 0.3}};
-        root.CreateChild("LosePopup").AddComponent<PlaySound>();
+        managerObject.Attach<ObjectPool>(std::move(playerTemplate));
+        managerObject.Attach<SoundManager>(store, scenes).sounds = {{"Rain", 2.0}, {"Button", 0.3}};
+        root.CreateChild("LosePopup").Attach<PlaySound>();
     });
     scenes.LoadScene("LevelScene");
-    const PlaySound* sound = scenes.FindObject("LosePopup")->GetComponent<PlaySound>();
+    const PlaySound* sound = scenes.FindObject("LosePopup")->Find<PlaySound>();
 
     sound->PlayLooped("Rain");
     sound->Play("Button");

@@ -1,7 +1,7 @@
 #include "core/animated_button.h"
 #include "core/graphic.h"
 #include "core/pointer_input.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "core/scroll_rect.h"
 #include "support/scene_rig.h"
 
@@ -16,11 +16,11 @@ using Testing::SceneRig;
 // An element of `size` canvas units centred at `centre` with an image that catches the pointer.
 Node& Element(Node& parent, std::string name, Vector2 centre, Vector2 size) {
     Node& node = parent.CreateChild(std::move(name));
-    auto& layout = node.AddComponent<RectTransform>();
+    auto& layout = node.Attach<RectLayout>();
     layout.anchorMin = layout.anchorMax = {0.0f, 0.0f};
-    layout.anchoredPosition = centre;
-    layout.sizeDelta = size;
-    node.AddComponent<Image>();
+    layout.offset = centre;
+    layout.extraSize = size;
+    node.Attach<Image>();
     return node;
 }
 
@@ -29,7 +29,7 @@ protected:
     PointerInputTest() {
         rig.engine.screen = {540, 960}; // one pixel is two canvas units
         button = &Element(*rig.canvas, "PlayButton", {540.0f, 400.0f}, {300.0f, 120.0f})
-                      .AddComponent<AnimatedButton>();
+                      .Attach<AnimatedButton>();
         button->onClick.AddListener([this] { ++clicks; });
     }
 
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(PointerInputTest, ATapOnAButtonOrItsLabelClicksIt) {
     Node& label = button->GetNode().CreateChild("Label");
-    label.AddComponent<Text>();
+    label.Attach<Text>();
     Tap({540.0f, 400.0f});
     Tap({400.0f, 350.0f});
     EXPECT_EQ(clicks, 2);
@@ -70,17 +70,17 @@ TEST_F(PointerInputTest, WhatIsDrawnOnTopCatchesThePointerFirst) {
     Node& cover = Element(*rig.canvas, "Panel", {540.0f, 960.0f}, {1080.0f, 1920.0f});
     Tap({540.0f, 400.0f});
     EXPECT_EQ(clicks, 0);
-    cover.GetComponent<Image>()->raycastTarget = false;
+    cover.Find<Image>()->raycastTarget = false;
     Tap({540.0f, 400.0f});
     EXPECT_EQ(clicks, 1);
-    cover.SetActive(false);
+    cover.SetLive(false);
     Tap({540.0f, 400.0f});
     EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(PointerInputTest, AnOverlayCanvasOfThePersistentObjectsCoversTheScene) {
     Node& overlay = rig.scenes.PersistentRoot().CreateChild("TransitionCanvas");
-    auto& canvas = overlay.AddComponent<Canvas>();
+    auto& canvas = overlay.Attach<Canvas>();
     canvas.sortingOrder = 100;
     Element(overlay, "Overlay", {540.0f, 960.0f}, {1080.0f, 1920.0f});
     Tap({540.0f, 400.0f});
@@ -100,16 +100,16 @@ TEST_F(PointerInputTest, APressReleasedElsewhereIsNoClick) {
 TEST_F(PointerInputTest, DraggingAListFromOneOfItsButtonsScrollsItInsteadOfClicking) {
     Node& view = Element(*rig.canvas, "Map", {540.0f, 1200.0f}, {1080.0f, 800.0f});
     view.isMask = true;
-    auto& scroll = view.AddComponent<ScrollRect>();
+    auto& scroll = view.Attach<ScrollRect>();
     Node& content = view.CreateChild("Content");
-    auto& contentLayout = content.AddComponent<RectTransform>();
+    auto& contentLayout = content.Attach<RectLayout>();
     contentLayout.anchorMin = {0.0f, 0.0f};
     contentLayout.anchorMax = {1.0f, 0.0f};
     contentLayout.pivot = {0.5f, 0.0f};
-    contentLayout.sizeDelta = {0.0f, 3000.0f}; // the content's bottom at the viewport's
+    contentLayout.extraSize = {0.0f, 3000.0f}; // the content's bottom at the viewport's
     scroll.content = &content;
-    auto& levelButton = Element(content, "Level1", {540.0f, 200.0f}, {200.0f, 200.0f})
-                            .AddComponent<AnimatedButton>();
+    auto& levelButton =
+        Element(content, "Level1", {540.0f, 200.0f}, {200.0f, 200.0f}).Attach<AnimatedButton>();
     int levelClicks = 0;
     levelButton.onClick.AddListener([&] { ++levelClicks; });
 
@@ -120,12 +120,12 @@ TEST_F(PointerInputTest, DraggingAListFromOneOfItsButtonsScrollsItInsteadOfClick
     // viewport's, and the press on the button is no click.
     Drag({270.0f, 500.0f}, 30.0f);
     EXPECT_EQ(levelClicks, 1);
-    EXPECT_FLOAT_EQ(contentLayout.anchoredPosition.y, 0.0f);
+    EXPECT_FLOAT_EQ(contentLayout.offset.y, 0.0f);
 
     // Drag down by 60 pixels: the content follows the pointer.
     Drag({270.0f, 500.0f}, -30.0f);
     EXPECT_EQ(levelClicks, 1);
-    EXPECT_FLOAT_EQ(contentLayout.anchoredPosition.y, -120.0f);
+    EXPECT_FLOAT_EQ(contentLayout.offset.y, -120.0f);
     EXPECT_FLOAT_EQ(content.rect.y, 680.0f);
 
     // The button now reaches below the viewport, whose mask hides that part from the pointer.

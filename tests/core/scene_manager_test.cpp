@@ -18,12 +18,12 @@ public:
     explicit Witness(std::vector<std::string>& steps) : steps_(steps) {}
     ~Witness() override { steps_.push_back("gone:" + name_); }
 
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
-    void Awake() override {
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
+    void OnCreated() override {
         name_ = GetNode().name;
         steps_.push_back("awake:" + name_);
     }
-    void Start() override { steps_.push_back("start:" + name_); }
+    void OnReady() override { steps_.push_back("start:" + name_); }
 
 private:
     std::vector<std::string>& steps_;
@@ -34,8 +34,8 @@ private:
 class Persistent final : public Behaviour {
 public:
     explicit Persistent(SceneManager& scenes) : scenes_(scenes) {}
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
-    void Start() override { scenes_.DontDestroyOnLoad(GetNode()); }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
+    void OnReady() override { scenes_.KeepAcrossScenes(GetNode()); }
 
 private:
     SceneManager& scenes_;
@@ -45,7 +45,7 @@ private:
 class LeavesTheScene final : public Behaviour {
 public:
     explicit LeavesTheScene(SceneManager& scenes) : scenes_(scenes) {}
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
     void Leave() {
         scenes_.LoadScene("LevelScene");
         nameAfterLeaving = GetNode().name;
@@ -61,14 +61,14 @@ class SceneManagerTest : public ::testing::Test {
 protected:
     SceneManagerTest() {
         scenes.RegisterScene("HomeScene", [this](Node& root) {
-            root.CreateChild("Home").AddComponent<Witness>(steps);
+            root.CreateChild("Home").Attach<Witness>(steps);
             Node& services = root.CreateChild("Services");
-            services.AddComponent<Witness>(steps);
-            services.AddComponent<Persistent>(scenes);
-            root.CreateChild("Hidden").SetActive(false);
+            services.Attach<Witness>(steps);
+            services.Attach<Persistent>(scenes);
+            root.CreateChild("Hidden").SetLive(false);
         });
         scenes.RegisterScene("LevelScene", [this](Node& root) {
-            root.CreateChild("Map").AddComponent<Witness>(steps);
+            root.CreateChild("Map").Attach<Witness>(steps);
             root.CreateChild("Services");
         });
     }
@@ -110,7 +110,7 @@ TEST_F(SceneManagerTest, FindObjectSearchesTheSceneBeforeThePersistentObjectsAnd
     Node* found = scenes.FindObject("Services");
     ASSERT_NE(found, nullptr);
     EXPECT_FALSE(scenes.IsPersistent(*found));
-    found->SetActive(false);
+    found->SetLive(false);
     found = scenes.FindObject("Services");
     ASSERT_NE(found, nullptr);
     EXPECT_TRUE(scenes.IsPersistent(*found));
@@ -132,8 +132,8 @@ TEST_F(SceneManagerTest, ASceneLoadedFromItsOwnObjectsCodeLetsThatCodeFinish) {
     LeavesTheScene* leaver = nullptr;
     scenes.RegisterScene("GameScene", [&](Node& root) {
         Node& exit = root.CreateChild("Exit");
-        exit.AddComponent<Witness>(steps);
-        leaver = &exit.AddComponent<LeavesTheScene>(scenes);
+        exit.Attach<Witness>(steps);
+        leaver = &exit.Attach<LeavesTheScene>(scenes);
     });
     scenes.LoadScene("GameScene");
     steps.clear();
@@ -148,7 +148,7 @@ TEST_F(SceneManagerTest, ASceneLoadedFromItsOwnObjectsCodeLetsThatCodeFinish) {
 TEST_F(SceneManagerTest, SetFpsSetsTheTargetFrameRateWhenItsSceneStarts) {
     Platform::Headless::HeadlessDevice device;
     scenes.RegisterScene("GameScene", [&](Node& root) {
-        root.CreateChild("Frame rate").AddComponent<SetFps>(device).fps = 30;
+        root.CreateChild("Frame rate").Attach<SetFps>(device).fps = 30;
     });
     EXPECT_EQ(device.TargetFrameRate(), 0);
     scenes.LoadScene("GameScene");

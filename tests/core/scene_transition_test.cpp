@@ -34,7 +34,7 @@ TEST(SceneTransitionTest, OnlineTheWayBackToTheLevelMapEndsInTheDuelLobby) {
         if (testCase.hasRoomLayer) {
             query = [offline] { return offline; };
         }
-        auto& transition = button.AddComponent<SceneTransition>(scenes, query);
+        auto& transition = button.Attach<SceneTransition>(scenes, query);
         transition.scene = testCase.target;
         transition.duration = 0.2;
         transition.PerformTransition();

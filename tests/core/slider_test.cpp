@@ -23,7 +23,7 @@ protected:
 
     Engine engine;
     Node object{engine, "SoundSlider"};
-    Slider& slider = object.AddComponent<Slider>();
+    Slider& slider = object.Attach<Slider>();
     std::vector<float> changes;
 };
 

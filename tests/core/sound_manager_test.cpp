@@ -26,13 +26,13 @@ protected:
         store.SetInt("music_enabled", 1);
         scenes.RegisterScene("HomeScene", [this](Node& root) {
             auto playerTemplate = std::make_unique<Node>(engine, "SoundFx");
-            playerTemplate->AddComponent<SoundFx>(audio);
+            playerTemplate->Attach<SoundFx>(audio);
             Node& managerObject = root.CreateChild("SoundManager");
-            managerObject.AddComponent<ObjectPool>(std::move(playerTemplate), 2);
-            managerObject.AddComponent<SoundManager>(store, scenes).sounds = {
+            managerObject.Attach<ObjectPool>(std::move(playerTemplate), 2);
+            managerObject.Attach<SoundManager>(store, scenes).sounds = {
                 {"CandyMatch", 0.5}, {"Error", 0.4}, {"Rain", 2.0}};
             root.CreateChild("BackgroundMusic")
-                .AddComponent<BackgroundMusic>(audio, store, scenes, AudioClip{"Music", 120.0});
+                .Attach<BackgroundMusic>(audio, store, scenes, AudioClip{"Music", 120.0});
         });
     }
 
@@ -46,8 +46,8 @@ protected:
     std::vector<std::string> ActivePlayers() const {
         std::vector<std::string> clips;
         for (const auto& player : manager->soundPool->GetNode().Children()) {
-            if (player->IsActiveSelf()) {
-                clips.push_back(player->GetComponent<SoundFx>()->Clip().name);
+            if (player->IsLiveSelf()) {
+                clips.push_back(player->Find<SoundFx>()->Clip().name);
             }
         }
         return clips;

@@ -23,10 +23,10 @@ TEST(SpriteSwapperTest, SwappingShowsTheDisabledSpriteOnlyAfterTheEnabledOne) {
     for (const Case& testCase : cases) {
         Engine engine;
         Node icon(engine, "Icon");
-        auto& swapper = icon.AddComponent<SpriteSwapper>();
+        auto& swapper = icon.Attach<SpriteSwapper>();
         swapper.enabledSprite = {"UI/SoundOn", 1.0f, 1.0f};
         swapper.disabledSprite = {"UI/SoundOff", 1.0f, 1.0f};
-        swapper.image = &icon.AddComponent<Image>();
+        swapper.image = &icon.Attach<Image>();
         icon.sprite.name = testCase.shown;
         swapper.SwapSprite();
         EXPECT_EQ(icon.sprite.name, testCase.afterSwap) << "shown: " << testCase.shown;
@@ -36,10 +36,10 @@ TEST(SpriteSwapperTest, SwappingShowsTheDisabledSpriteOnlyAfterTheEnabledOne) {
 TEST(SpriteSwapperTest, SetEnabledShowsTheSpriteOfTheState) {
     Engine engine;
     Node icon(engine, "Icon");
-    auto& swapper = icon.AddComponent<SpriteSwapper>();
+    auto& swapper = icon.Attach<SpriteSwapper>();
     swapper.enabledSprite = {"UI/MusicOn", 1.0f, 1.0f};
     swapper.disabledSprite = {"UI/MusicOff", 1.0f, 1.0f};
-    swapper.image = &icon.AddComponent<Image>();
+    swapper.image = &icon.Attach<Image>();
     swapper.SetEnabled(false);
     EXPECT_EQ(icon.sprite.name, "UI/MusicOff");
     swapper.SetEnabled(true);

@@ -11,10 +11,10 @@ namespace {
 class ToggleTest : public ::testing::Test {
 protected:
     ToggleTest() {
-        group = &root.AddComponent<ToggleGroup>();
+        group = &root.Attach<ToggleGroup>();
         for (const char* name : {"Girl", "Boy"}) {
             Node& object = root.CreateChild(name);
-            Toggle& toggle = object.AddComponent<Toggle>();
+            Toggle& toggle = object.Attach<Toggle>();
             toggle.graphic = &object.CreateChild("Checkmark");
             toggle.SetGroup(group);
             toggle.onValueChanged.AddListener([this, name](bool on) {
@@ -37,8 +37,8 @@ TEST_F(ToggleTest, TurningOneOnTurnsTheOthersOfItsGroupOff) {
     EXPECT_FALSE(toggles[0]->IsOn());
     EXPECT_TRUE(toggles[1]->IsOn());
     EXPECT_EQ(changes, (std::vector<std::string>{"Girl:on", "Girl:off", "Boy:on"}));
-    EXPECT_FALSE(toggles[0]->graphic->IsActiveSelf());
-    EXPECT_TRUE(toggles[1]->graphic->IsActiveSelf());
+    EXPECT_FALSE(toggles[0]->graphic->IsLiveSelf());
+    EXPECT_TRUE(toggles[1]->graphic->IsLiveSelf());
 }
 
 TEST_F(ToggleTest, AClickCannotTurnOffTheGroupsLastToggleUnlessTheGroupAllowsIt) {

@@ -28,7 +28,7 @@ protected:
             return -1.0f;
         }
         Node* overlay = overlayCanvas->FindChild("Overlay");
-        return overlay ? overlay->GetComponent<Image>()->GetOpacity() : -1.0f;
+        return overlay ? overlay->Find<Image>()->GetOpacity() : -1.0f;
     }
 
     Engine engine;

@@ -19,14 +19,14 @@ LevelPopupRig::LevelPopupRig() : resources(std::filesystem::path(TESSEL_TEST_ASS
     Game::Popups::RegisterLevelPopups(popups, services);
     scenes.RegisterScene("GameScene", [this](Core::Node& root) {
         auto playerTemplate = std::make_unique<Core::Node>(engine, "SoundFx");
-        playerTemplate->AddComponent<Core::SoundFx>(audio);
+        playerTemplate->Attach<Core::SoundFx>(audio);
         Core::Node& soundObject = root.CreateChild("SoundManager");
-        soundObject.AddComponent<Core::ObjectPool>(std::move(playerTemplate));
-        soundObject.AddComponent<Core::SoundManager>(store, scenes).sounds = {
+        soundObject.Attach<Core::ObjectPool>(std::move(playerTemplate));
+        soundObject.Attach<Core::SoundManager>(store, scenes).sounds = {
             {"Button", 0.3}, {"CoinsPopButton", 0.8}, {"Rain", 4.0}};
         Core::Node& canvas = root.CreateChild("Canvas");
-        canvas.AddComponent<Core::Canvas>();
-        scene = &root.CreateChild("GameScene").AddComponent<RecordingLevelScene>(popups, level);
+        canvas.Attach<Core::Canvas>();
+        scene = &root.CreateChild("GameScene").Attach<RecordingLevelScene>(popups, level);
         scene->canvas = &canvas;
     });
     scenes.RegisterScene("LevelScene", [](Core::Node&) {});
@@ -36,11 +36,11 @@ LevelPopupRig::LevelPopupRig() : resources(std::filesystem::path(TESSEL_TEST_ASS
 
 void LevelPopupRig::Tap(const Core::Node& popupRoot, std::string_view buttonName) {
     Core::Node* button = Find(popupRoot, buttonName);
-    if (!button || !button->GetComponent<Core::AnimatedButton>()) {
+    if (!button || !button->Find<Core::AnimatedButton>()) {
         log.Write(Core::LogLevel::Error, "No button " + std::string(buttonName));
         return;
     }
-    button->GetComponent<Core::AnimatedButton>()->Press();
+    button->Find<Core::AnimatedButton>()->Press();
     engine.Advance(Core::SecondsToMicroseconds(Core::AnimatedButton::ACTION_DELAY));
 }
 
@@ -66,7 +66,7 @@ void LevelPopupRig::RegisterStandIn(std::string_view className) {
     popups.Register(className, [name = std::string(className)](Core::Engine& popupEngine) {
         std::unique_ptr<Core::Node> root =
             Core::PopupLayout::Box(popupEngine, name, {600.0f, 600.0f});
-        root->AddComponent<Core::Popup>();
+        root->Attach<Core::Popup>();
         return root;
     });
 }

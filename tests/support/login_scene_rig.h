@@ -57,7 +57,7 @@ public:
         scenes.LoadScene("LoginScene");
         Core::Node* controller = scenes.FindObject("LoginScene");
         EXPECT_NE(controller, nullptr);
-        scene = controller ? controller->GetComponent<Game::Scenes::LoginScene>() : nullptr;
+        scene = controller ? controller->Find<Game::Scenes::LoginScene>() : nullptr;
         return *scene;
     }
 

@@ -24,9 +24,9 @@ struct SceneRig {
     SceneRig() {
         scenes.RegisterScene("TestScene", [this](Core::Node& root) {
             Core::Node& canvasObject = root.CreateChild("Canvas");
-            canvasObject.AddComponent<Core::Canvas>();
+            canvasObject.Attach<Core::Canvas>();
             Core::Node& controller = root.CreateChild("TestScene");
-            scene = &controller.AddComponent<TestScene>(popups);
+            scene = &controller.Attach<TestScene>(popups);
             scene->canvas = &canvasObject;
             canvas = &canvasObject;
         });

@@ -40,25 +40,25 @@ std::unique_ptr<Core::Node> PieceTemplate(Core::Engine& engine, const std::strin
     auto node = Sprite(engine, name, PIECE_ORDER);
     node->tag = "Tile";
     node->maskInteraction = Core::MaskInteraction::VisibleInside;
-    node->AddComponent<Core::BoxCollider>(CELL_SPRITE_SIZE, CELL_SPRITE_SIZE);
+    node->Attach<Core::BoxCollider>(CELL_SPRITE_SIZE, CELL_SPRITE_SIZE);
     if (animated) {
-        node->AddComponent<Core::Animator>();
+        node->Attach<Core::Animator>();
     }
-    setUp(node->AddComponent<Piece>());
+    setUp(node->Attach<Piece>());
     return node;
 }
 
 Core::ObjectPool* AddPool(Core::Node& owner, const std::string& name,
                           std::unique_ptr<Core::Node> templateObject, int initialSize) {
     Core::Node& poolNode = owner.CreateChild(name);
-    return &poolNode.AddComponent<Core::ObjectPool>(std::move(templateObject), initialSize);
+    return &poolNode.Attach<Core::ObjectPool>(std::move(templateObject), initialSize);
 }
 
 std::unique_ptr<Core::Node> EffectTemplate(Core::Engine& engine, const std::string& name,
                                            double lifetime) {
     auto node = Sprite(engine, name, EFFECT_ORDER);
-    node->AddComponent<Core::ParticleSystem>();
-    node->AddComponent<Core::AutoKillPooled>(lifetime);
+    node->Attach<Core::ParticleSystem>();
+    node->Attach<Core::AutoKillPooled>(lifetime);
     return node;
 }
 
@@ -67,7 +67,7 @@ std::unique_ptr<Core::Node> EffectTemplate(Core::Engine& engine, const std::stri
 TilePool& CreateTilePool(Core::Node& parent) {
     Core::Engine& engine = parent.GetEngine();
     Core::Node& owner = parent.CreateChild("TilePool");
-    TilePool& pools = owner.AddComponent<TilePool>();
+    TilePool& pools = owner.Attach<TilePool>();
 
     std::array<Core::ObjectPool**, 6> candies{&pools.blueCandyPool,   &pools.greenCandyPool,
                                               &pools.orangeCandyPool, &pools.purpleCandyPool,
@@ -162,7 +162,7 @@ TilePool& CreateTilePool(Core::Node& parent) {
 FxPool& CreateFxPool(Core::Node& parent, std::unique_ptr<Core::Node> complimentTemplate) {
     Core::Engine& engine = parent.GetEngine();
     Core::Node& owner = parent.CreateChild("FxPool");
-    FxPool& pools = owner.AddComponent<FxPool>();
+    FxPool& pools = owner.Attach<FxPool>();
     auto effect = [&](const std::string& name, double lifetime) {
         return AddPool(owner, name + "Pool", EffectTemplate(engine, name, lifetime),
                        EFFECT_POOL_SIZE);
@@ -190,8 +190,8 @@ FxPool& CreateFxPool(Core::Node& parent, std::unique_ptr<Core::Node> complimentT
     if (!compliment) {
         compliment = std::make_unique<Core::Node>(engine, "ComplimentText");
         compliment->sortingOrder = EFFECT_ORDER + 1;
-        compliment->AddComponent<Core::Animator>();
-        compliment->AddComponent<Core::AutoKillPooled>(1.5);
+        compliment->Attach<Core::Animator>();
+        compliment->Attach<Core::AutoKillPooled>(1.5);
     }
     pools.complimentTextPool = AddPool(owner, "ComplimentTextPool", std::move(compliment), 2);
     pools.Start();

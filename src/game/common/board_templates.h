@@ -1,6 +1,6 @@
 // The templates of the board's pools, as the level scene lays them out: one node per kind of
 // piece, element layer, background cell and effect, with its sprite, its look and its rules
-// component, and the pools that copy them.
+// attachment, and the pools that copy them.
 #pragma once
 
 #include "core/node.h"

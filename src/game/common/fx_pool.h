@@ -9,7 +9,7 @@
 
 namespace Tessel::Game::Common {
 
-class FxPool final : public Core::Component {
+class FxPool final : public Core::Attachment {
 public:
     Core::ObjectPool* spawnParticles = nullptr;
     Core::ObjectPool* blueCandyExplosion = nullptr;
@@ -36,7 +36,7 @@ public:
     std::vector<Core::ObjectPool*> elementExplosions;
     std::vector<Core::ObjectPool*> specialBlockExplosions;
 
-    std::unique_ptr<Core::Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Core::Attachment> Clone() const override { return nullptr; }
 
     void Start();
 

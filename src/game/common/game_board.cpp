@@ -38,7 +38,7 @@ namespace {
 // Every pool below the node; the copies under a pool are not searched, as they hold no pools.
 void CollectPools(const Core::Node& node, std::vector<Core::ObjectPool*>& pools) {
     for (const auto& child : node.Children()) {
-        if (auto* pool = child->GetComponent<Core::ObjectPool>()) {
+        if (auto* pool = child->Find<Core::ObjectPool>()) {
             pools.push_back(pool);
         } else {
             CollectPools(*child, pools);
@@ -75,8 +75,8 @@ GameState& GameBoard::GetGameStateOfLastPlayerAction() {
 
 void GameBoard::ClearSuggestedMatch() {
     for (Tile* tile : suggestedMatch) {
-        if (tile->GetNode().IsActiveInHierarchy()) {
-            if (auto* animator = tile->GetNode().GetComponent<Core::Animator>()) {
+        if (tile->GetNode().IsLive()) {
+            if (auto* animator = tile->GetNode().Find<Core::Animator>()) {
                 animator->SetTrigger("Reset");
             }
         }

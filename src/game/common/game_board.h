@@ -48,7 +48,7 @@ struct LevelPreset {
 
 // The board is the room's one networked object: its moves travel as messages that every client
 // executes on its own copy, and its owner is the player whose turn it is.
-class GameBoard final : public Core::Component, public Platform::RoomObjectHandler {
+class GameBoard final : public Core::Attachment, public Platform::RoomObjectHandler {
 public:
     // `resources` holds the configuration and the levels; all four outlive the board.
     // `objectId` is the board's identifier in the room.
@@ -56,7 +56,7 @@ public:
               BoosterStock& boosterStock, int objectId);
     ~GameBoard() override;
 
-    std::unique_ptr<Core::Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Core::Attachment> Clone() const override { return nullptr; }
 
     // Set by the scene right after the board is created.
     GameBoardScene* gameScene = nullptr;

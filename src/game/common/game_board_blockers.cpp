@@ -21,7 +21,7 @@ void GameBoard::DestroyElements(Tile* tile) {
     }
     auto take = [&](std::vector<Core::Node*>& layer) {
         if (Core::Node* object = layer[cell]) {
-            object->GetComponent<Core::PooledObject>()->pool->ReturnObject(*object);
+            object->Find<Core::PooledObject>()->pool->ReturnObject(*object);
         }
         layer[cell] = nullptr;
     };

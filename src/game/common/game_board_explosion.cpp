@@ -24,7 +24,7 @@ int GameBoard::CellOf(const Tile* tile) const {
 
 void GameBoard::ReturnToPool(Tile* tile) {
     Core::Node& node = tile->GetNode();
-    auto* pooled = node.GetComponent<Core::PooledObject>();
+    auto* pooled = node.Find<Core::PooledObject>();
     assert(pooled && pooled->pool && "a piece that no pool made");
     pooled->pool->ReturnObject(node);
 }

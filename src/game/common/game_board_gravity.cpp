@@ -13,10 +13,10 @@ bool IsBlocker(const Tile* tile) {
 } // namespace
 
 void GameBoard::FireTrigger(Tile* tile, std::string_view trigger) {
-    if (!tile || !tile->GetNode().IsActiveInHierarchy()) {
+    if (!tile || !tile->GetNode().IsLive()) {
         return;
     }
-    if (auto* animator = tile->GetNode().GetComponent<Core::Animator>(); animator) {
+    if (auto* animator = tile->GetNode().Find<Core::Animator>(); animator) {
         animator->SetTrigger(trigger);
     }
 }
@@ -96,7 +96,7 @@ void GameBoard::ApplyGravityInternal() {
                             if (GetTile(x, target) == tile) {
                                 tile->y = target;
                             }
-                            if (auto* animator = tile->GetNode().GetComponent<Core::Animator>();
+                            if (auto* animator = tile->GetNode().Find<Core::Animator>();
                                 animator && animator->IsAnimated()) {
                                 animator->SetTrigger("Falling");
                             }
@@ -142,7 +142,7 @@ void GameBoard::ApplyGravityInternal() {
             tweens.Move(node, tilePositions[static_cast<std::size_t>(index)], FALL_TIME,
                         Core::Easing::EaseInQuadratic, [tile] {
                             Core::Node& landed = tile->GetNode();
-                            auto* animator = landed.GetComponent<Core::Animator>();
+                            auto* animator = landed.Find<Core::Animator>();
                             if (animator && animator->IsAnimated()) {
                                 animator->SetTrigger("Falling");
                                 landed.maskInteraction = Core::MaskInteraction::None;

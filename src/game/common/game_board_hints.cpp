@@ -92,7 +92,7 @@ void GameBoard::HighlightRandomMatch() {
         }
         std::swap(tiles[static_cast<std::size_t>(indexA)], tiles[static_cast<std::size_t>(indexB)]);
         for (Tile* tile : hinted) {
-            if (auto* animator = tile->GetNode().GetComponent<Core::Animator>();
+            if (auto* animator = tile->GetNode().Find<Core::Animator>();
                 animator && animator->IsAnimated()) {
                 animator->SetTrigger("SuggestedMatch");
             }

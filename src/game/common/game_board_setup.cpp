@@ -262,7 +262,7 @@ void GameBoard::CreateSpawnParticles(Core::Vector3 point) {
     Core::Node& effect = fxPool->spawnParticles->GetObject();
     effect.SetPosition({point.x, point.y, 0.0f});
     particleScratch_.clear();
-    effect.GetComponentsInChildren(particleScratch_);
+    effect.FindAllBelow(particleScratch_);
     for (Core::ParticleSystem* system : particleScratch_) {
         system->Play();
     }

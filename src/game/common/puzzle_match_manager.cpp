@@ -14,7 +14,7 @@ PuzzleMatchManager& PuzzleMatchManager::Create(Core::Node& parent,
     // never touches it.
     auto node = std::make_unique<Core::Node>(parent.GetEngine(), gameManager.name);
     auto& manager =
-        node->AddComponent<PuzzleMatchManager>(CreationKey{}, parent.GetEngine(), gameManager);
+        node->Attach<PuzzleMatchManager>(CreationKey{}, parent.GetEngine(), gameManager);
     if (!manager.Start()) {
         return *instance;
     }
@@ -64,7 +64,7 @@ void PuzzleMatchManager::WriteFirstRunDefaults() {
     }
 }
 
-void Loader::OnEnable() {
+void Loader::OnLive() {
     if (!PuzzleMatchManager::instance) {
         PuzzleMatchManager::Create(*persistentRoot_, gameManager);
     }

@@ -28,7 +28,7 @@ struct PuzzleMatchManagerTemplate {
     std::string name = "PuzzleMatchManager";
 };
 
-class PuzzleMatchManager final : public Core::Component {
+class PuzzleMatchManager final : public Core::Attachment {
     struct CreationKey {};
 
 public:
@@ -48,7 +48,7 @@ public:
     ~PuzzleMatchManager() override;
 
     // The manager is one of a kind: a copied node does not get one.
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     GameConfiguration gameConfig;
     // Created with the manager and never replaced.
@@ -69,16 +69,16 @@ private:
     Platform::KeyValueStore& store_;
 };
 
-// The scene component that makes the manager when a scene wakes before any manager exists; every
+// The scene attachment that makes the manager when a scene wakes before any manager exists; every
 // scene that can be the first to run has one.
-class Loader final : public Core::Component {
+class Loader final : public Core::Attachment {
 public:
     Loader(Core::Node& persistentRoot, PuzzleMatchManagerTemplate manager)
         : gameManager(std::move(manager)), persistentRoot_(&persistentRoot) {}
 
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Loader>(*this); }
+    std::unique_ptr<Attachment> Clone() const override { return std::make_unique<Loader>(*this); }
     // The loader wakes when its node becomes active in the tree.
-    void OnEnable() override;
+    void OnLive() override;
 
     PuzzleMatchManagerTemplate gameManager;
 

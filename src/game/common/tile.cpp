@@ -21,8 +21,8 @@ void Tile::RestoreLook() {
 }
 
 void Candy::Explode(std::vector<Tile*>& blast) {
-    if (GetNode().IsActiveInHierarchy()) {
-        if (auto* animator = GetNode().GetComponent<Core::Animator>()) {
+    if (GetNode().IsLive()) {
+        if (auto* animator = GetNode().Find<Core::Animator>()) {
             animator->SetTrigger("Kill");
         }
     }

@@ -1,5 +1,5 @@
 // The pieces: everything that occupies a cell of the board. A piece is a node with one of these
-// rules components; what a piece is (its colour, stripe direction, block or collectable type and
+// rules attachments; what a piece is (its colour, stripe direction, block or collectable type and
 // whether blasts can destroy it) comes with its pool's template and never changes.
 #pragma once
 
@@ -30,7 +30,7 @@ enum class TileKind : std::uint8_t {
     Collectable,  // a piece to bring down to the bottom
 };
 
-class Tile : public Core::Component {
+class Tile : public Core::Attachment {
 public:
     TileKind Kind() const { return kind_; }
 
@@ -53,8 +53,8 @@ public:
     // Taking a piece from its pool, and returning it, restores its look: full opacity, unit
     // scale, no rotation, drawn with the other pieces and only inside the board's mask, whatever
     // an animation or a drop-in left.
-    void OnEnable() final { RestoreLook(); }
-    void OnDisable() final { RestoreLook(); }
+    void OnLive() final { RestoreLook(); }
+    void OnDormant() final { RestoreLook(); }
 
 protected:
     explicit Tile(TileKind kind) : kind_(kind) {}
@@ -73,7 +73,7 @@ template <class Derived, class Base>
 class PieceOf : public Base {
 public:
     using Base::Base;
-    std::unique_ptr<Core::Component> Clone() const override {
+    std::unique_ptr<Core::Attachment> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 };
@@ -161,9 +161,9 @@ inline bool IsBlockOf(const Tile* tile, SpecialBlockType type) {
            static_cast<const SpecialBlock*>(tile)->type == type;
 }
 
-// The piece component of a node, if it is a piece.
+// The piece attachment of a node, if it is a piece.
 inline Tile* TileOf(const Core::Node* node) {
-    return node ? node->GetComponent<Tile>() : nullptr;
+    return node ? node->Find<Tile>() : nullptr;
 }
 
 } // namespace Tessel::Game::Common

@@ -9,7 +9,7 @@
 
 namespace Tessel::Game::Common {
 
-class TilePool final : public Core::Component {
+class TilePool final : public Core::Attachment {
 public:
     Core::ObjectPool* blueCandyPool = nullptr;
     Core::ObjectPool* greenCandyPool = nullptr;
@@ -64,7 +64,7 @@ public:
     std::vector<Core::ObjectPool*> specialBlocks;
     std::vector<Core::ObjectPool*> collectables;
 
-    std::unique_ptr<Core::Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Core::Attachment> Clone() const override { return nullptr; }
 
     // Fills the lists from the members; called once the members are set.
     void Start();

@@ -23,8 +23,8 @@
 
 namespace Tessel::Game::Popups {
 
-void BuyBoostersPopup::Start() {
-    BoosterPopup::Start();
+void BuyBoostersPopup::OnReady() {
+    BoosterPopup::OnReady();
     if (numCoinsText) {
         numCoinsText->SetText(
             std::to_string(services_.store.GetInt(Common::StoredKeys::NUM_COINS)));
@@ -55,7 +55,7 @@ void BuyBoostersPopup::OnBuyButtonPressed() {
     const bool openedByLevelScene = dynamic_cast<GameSceneControls*>(parentScene) != nullptr;
     Common::GameBoardBoosterButton* button = buyButton;
     Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
-    const Core::PlaySound* sound = GetNode().GetComponent<Core::PlaySound>();
+    const Core::PlaySound* sound = GetNode().Find<Core::PlaySound>();
     Core::ParticleSystem* particles = coinParticles;
     Core::Log& log = GetNode().GetEngine().GetLog();
     Close();
@@ -94,8 +94,8 @@ std::unique_ptr<Core::Node> BuyBoostersPopup::Build(Core::Engine& engine,
                                                     const Common::GameServices& services) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "BuyBoostersPopup", {900.0f, 1100.0f});
-    BuyBoostersPopup& popup = root->AddComponent<BuyBoostersPopup>(services);
-    root->AddComponent<Core::PlaySound>();
+    BuyBoostersPopup& popup = root->Attach<BuyBoostersPopup>(services);
+    root->Attach<Core::PlaySound>();
 
     Core::Node& balance =
         LevelPopupLayout::Group(*root, "CoinBalance", {0.0f, 470.0f}, {400.0f, 100.0f});

@@ -30,7 +30,7 @@ public:
     Common::GameBoardBoosterButton* buyButton = nullptr;
 
     // Tells onOpen, shows the balance and reports that the shop was opened.
-    void Start() override;
+    void OnReady() override;
     // The booster, and the size and price of one pack of it.
     void SetBooster(Common::GameBoardBoosterButton& button) override;
     // Closes the shop and, when a level scene opened it, buys one pack if the balance covers

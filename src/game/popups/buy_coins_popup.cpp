@@ -23,8 +23,8 @@ BuyCoinsPopup::~BuyCoinsPopup() {
     }
 }
 
-void BuyCoinsPopup::Start() {
-    Popup::Start();
+void BuyCoinsPopup::OnReady() {
+    Popup::OnReady();
     services_.analytics.Report({Platform::AnalyticsEventType::FirstInteraction, "coin_shop", {}});
     services_.analytics.Report(
         {Platform::AnalyticsEventType::StoreOpened, std::string(STORE_TYPE), {}});
@@ -69,7 +69,7 @@ void BuyCoinsPopup::OnCoinsChanged(int numCoins) {
     if (coinsParticles) {
         coinsParticles->Play();
     }
-    if (const auto* sound = GetNode().GetComponent<Core::PlaySound>()) {
+    if (const auto* sound = GetNode().Find<Core::PlaySound>()) {
         sound->Play("CoinsPopButton");
     }
 }
@@ -79,8 +79,8 @@ std::unique_ptr<Core::Node> BuyCoinsPopup::Build(Core::Engine& engine,
                                                  Platform::InAppPurchases& purchases) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "BuyCoinsPopup", {900.0f, 1200.0f});
-    BuyCoinsPopup& popup = root->AddComponent<BuyCoinsPopup>(services, purchases);
-    root->AddComponent<Core::PlaySound>();
+    BuyCoinsPopup& popup = root->Attach<BuyCoinsPopup>(services, purchases);
+    root->Attach<Core::PlaySound>();
     popup.packs = {{"coins_100", 100}, {"coins_550", 550}, {"coins_1200", 1200}};
 
     Core::PopupLayout::Label(*root, "Title", {0.0f, 500.0f}, {800.0f, 120.0f}, 72.0f)

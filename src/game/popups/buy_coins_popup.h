@@ -52,7 +52,7 @@ public:
 
     // Tells onOpen, reports the first interaction and the opening of the premium store, shows
     // the balance and follows it.
-    void Start() override;
+    void OnReady() override;
     // Credits `numCoins` coins.
     void OnBuyButtonPressed(int numCoins);
     // Asks the store for pack `index`; the pack's coins are credited once it is bought.

@@ -26,8 +26,8 @@ BuyLivesPopup::~BuyLivesPopup() {
     }
 }
 
-void BuyLivesPopup::Start() {
-    Popup::Start();
+void BuyLivesPopup::OnReady() {
+    Popup::OnReady();
     Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
     if (!manager) {
         return;
@@ -88,7 +88,7 @@ void BuyLivesPopup::OnRefillButtonPressed() {
     if (!manager || IsClosing()) {
         return;
     }
-    const Core::PlaySound* sound = GetNode().GetComponent<Core::PlaySound>();
+    const Core::PlaySound* sound = GetNode().Find<Core::PlaySound>();
     if (services_.store.GetInt(Common::StoredKeys::NUM_COINS) <
         manager->gameConfig.livesRefillCost) {
         Core::BaseScene* scene = parentScene;
@@ -122,8 +122,8 @@ std::unique_ptr<Core::Node> BuyLivesPopup::Build(Core::Engine& engine,
                                                  const Common::GameServices& services) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "BuyLivesPopup", {900.0f, 1000.0f});
-    BuyLivesPopup& popup = root->AddComponent<BuyLivesPopup>(services);
-    root->AddComponent<Core::PlaySound>();
+    BuyLivesPopup& popup = root->Attach<BuyLivesPopup>(services);
+    root->Attach<Core::PlaySound>();
     popup.lifeSprite = {"UI/Life", 1.2f, 1.2f};
     Core::PopupLayout::Label(*root, "Title", {0.0f, 400.0f}, {800.0f, 120.0f}, 72.0f)
         .SetText("Lives");
@@ -138,7 +138,7 @@ std::unique_ptr<Core::Node> BuyLivesPopup::Build(Core::Engine& engine,
 
     popup.refillButton =
         &Core::PopupLayout::Button(*root, "RefillButton", {0.0f, -200.0f}, {460.0f, 160.0f}, "");
-    popup.refillButtonImage = popup.refillButton->GetNode().GetComponent<Core::Image>();
+    popup.refillButtonImage = popup.refillButton->GetNode().Find<Core::Image>();
     popup.refillButtonDisabledSprite = {"UI/ButtonDisabled", 4.6f, 1.6f};
     Core::Node& price =
         LevelPopupLayout::Group(popup.refillButton->GetNode(), "Price", {}, {460.0f, 160.0f});

@@ -48,7 +48,7 @@ public:
 
     // Tells onOpen, follows the lives, disables the refill when they are full and shows the
     // hearts and the refill's price.
-    void Start() override;
+    void OnReady() override;
     // Refills every life for livesRefillCost coins when the balance covers it; otherwise closes,
     // opens the coin shop and opens again once the coin shop closes.
     void OnRefillButtonPressed();

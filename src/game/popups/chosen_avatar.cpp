@@ -10,7 +10,7 @@ void ShowChosenAvatar(const Platform::KeyValueStore& store, Core::Node* girl, Co
     const bool girlChosen = store.GetInt(Common::StoredKeys::AVATAR_SELECTED) == 0;
     Core::Node* notChosen = girlChosen ? boy : girl;
     if (notChosen) {
-        notChosen->SetActive(false);
+        notChosen->SetLive(false);
     }
 }
 

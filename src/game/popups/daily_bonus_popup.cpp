@@ -45,7 +45,7 @@ void DailyBonusPopup::OnButtonPressed() {
 std::unique_ptr<Core::Node> DailyBonusPopup::Build(Core::Engine& engine) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "DailyBonusPopup", {1000.0f, 1100.0f});
-    DailyBonusPopup& popup = root->AddComponent<DailyBonusPopup>();
+    DailyBonusPopup& popup = root->Attach<DailyBonusPopup>();
     Core::PopupLayout::Label(*root, "Title", {0.0f, 440.0f}, {900.0f, 120.0f}, 72.0f)
         .SetText("Daily bonus");
     // Four days on the upper row, three on the lower one.

@@ -12,8 +12,8 @@
 
 namespace Tessel::Game::Popups {
 
-void DisconnectedPopup::Start() {
-    Popup::Start();
+void DisconnectedPopup::OnReady() {
+    Popup::OnReady();
     ShowChosenAvatar(services_.store, girl, boy);
 }
 
@@ -35,7 +35,7 @@ std::unique_ptr<Core::Node> DisconnectedPopup::Build(Core::Engine& engine,
                                                      const Common::GameServices& services) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "DisconnectedPopup", {900.0f, 1100.0f});
-    DisconnectedPopup& popup = root->AddComponent<DisconnectedPopup>(services);
+    DisconnectedPopup& popup = root->Attach<DisconnectedPopup>(services);
     Core::PopupLayout::Label(*root, "Title", {0.0f, 440.0f}, {800.0f, 120.0f}, 64.0f)
         .SetText("Opponent disconnected");
     Core::PopupLayout::Label(*root, "Text", {0.0f, 300.0f}, {800.0f, 140.0f}, 44.0f)

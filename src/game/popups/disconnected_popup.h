@@ -34,7 +34,7 @@ public:
     GameSceneControls* gameScene = nullptr; // the level scene; it outlives its pop-ups
 
     // Tells onOpen and hides the avatar the player did not choose.
-    void Start() override;
+    void OnReady() override;
     void SetGameScene(GameSceneControls& scene) { gameScene = &scene; }
     // The scene counts the wait down and writes each second here.
     void SetTimeLeft(std::string_view timeLeftText);

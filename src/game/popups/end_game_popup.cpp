@@ -21,8 +21,8 @@
 
 namespace Tessel::Game::Popups {
 
-void EndGamePopup::Start() {
-    Popup::Start();
+void EndGamePopup::OnReady() {
+    Popup::OnReady();
     ShowChosenAvatar(services_.store, girl, boy);
 }
 
@@ -42,24 +42,24 @@ void EndGamePopup::SetGoals(const Core::Node* group) {
     std::vector<const Core::Node*> entries;
     if (group) {
         for (const auto& child : group->Children()) {
-            if (child->GetComponent<UI::GoalUiElement>()) {
+            if (child->Find<UI::GoalUiElement>()) {
                 entries.push_back(child.get());
             }
         }
     }
     if (scoreOnlyReachedText) {
-        scoreOnlyReachedText->SetActive(entries.empty());
+        scoreOnlyReachedText->SetLive(entries.empty());
     }
     if (!goalGroup) {
         return;
     }
     for (const Core::Node* original : entries) {
         Core::Node& copy = goalGroup->AddChild(original->Clone());
-        Core::AwakeBehaviours(copy);
-        if (auto* element = copy.GetComponent<UI::GoalUiElement>()) {
-            element->SetCompletedTick(original->GetComponent<UI::GoalUiElement>()->IsCompleted());
+        Core::NotifyCreated(copy);
+        if (auto* element = copy.Find<UI::GoalUiElement>()) {
+            element->SetCompletedTick(original->Find<UI::GoalUiElement>()->IsCompleted());
         }
-        Core::StartBehaviours(copy);
+        Core::NotifyReady(copy);
     }
     Core::PopupLayout::ArrangeInRow(*goalGroup);
 }
@@ -81,7 +81,7 @@ void EndGamePopup::OnReplayButtonPressed() {
 }
 
 void EndGamePopup::OnLevelMapButtonPressed() {
-    Core::SceneTransition* transition = GetNode().GetComponent<Core::SceneTransition>();
+    Core::SceneTransition* transition = GetNode().Find<Core::SceneTransition>();
     if (leaving_ || !transition) {
         return;
     }

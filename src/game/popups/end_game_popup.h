@@ -31,7 +31,7 @@ public:
     Core::Node* boy = nullptr;
 
     // Tells onOpen and hides the avatar the player did not choose.
-    void Start() override;
+    void OnReady() override;
 
     void SetLevel(int level);
     void SetScore(int score);

@@ -27,7 +27,7 @@ void ExitGamePopup::OnExitButtonPressed() {
                                     {}});
         manager->livesSystem.RemoveLife();
     }
-    if (Core::SceneTransition* transition = GetNode().GetComponent<Core::SceneTransition>()) {
+    if (Core::SceneTransition* transition = GetNode().Find<Core::SceneTransition>()) {
         transition->PerformTransition();
     }
 }
@@ -44,7 +44,7 @@ std::unique_ptr<Core::Node> ExitGamePopup::Build(Core::Engine& engine,
                                                  const Common::GameServices& services) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "ExitGamePopup", {900.0f, 800.0f});
-    ExitGamePopup& popup = root->AddComponent<ExitGamePopup>(services);
+    ExitGamePopup& popup = root->Attach<ExitGamePopup>(services);
     AddLevelMapTransition(*root, services);
     Core::PopupLayout::Label(*root, "Title", {0.0f, 260.0f}, {800.0f, 120.0f}, 72.0f)
         .SetText("Leave the level?");

@@ -16,8 +16,8 @@
 #include <string>
 
 namespace Tessel::Game::Popups {
-void InGameSettingsPopup::Start() {
-    Popup::Start();
+void InGameSettingsPopup::OnReady() {
+    Popup::OnReady();
     UpdateButtons();
 }
 
@@ -66,7 +66,7 @@ std::unique_ptr<Core::Node> InGameSettingsPopup::Build(Core::Engine& engine,
                                                        const Common::GameServices& services) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "InGameSettingsPopup", {900.0f, 900.0f});
-    InGameSettingsPopup& popup = root->AddComponent<InGameSettingsPopup>(services);
+    InGameSettingsPopup& popup = root->Attach<InGameSettingsPopup>(services);
     Core::PopupLayout::Label(*root, "Title", {0.0f, 330.0f}, {800.0f, 120.0f}, 72.0f)
         .SetText("Paused");
 

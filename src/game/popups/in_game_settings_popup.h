@@ -32,7 +32,7 @@ public:
     Core::AnimatedButton* musicButton = nullptr;
 
     // Tells onOpen and shows the icons as the stored switches stand.
-    void Start() override;
+    void OnReady() override;
     // The sound icon shows "on" exactly when "sound_enabled" is 1, the music icon likewise.
     void UpdateButtons();
 

@@ -23,13 +23,13 @@ bool IsRewardGoal(const Common::Goal& goal) {
 
 void AddEntry(Core::Node& goalGroup, const Core::Node& goalTemplate, Common::Goal& goal) {
     std::unique_ptr<Core::Node> copy = goalTemplate.Clone();
-    copy->SetActive(true);
+    copy->SetLive(true);
     Core::Node& entry = goalGroup.AddChild(std::move(copy));
-    Core::AwakeBehaviours(entry);
-    if (auto* element = entry.GetComponent<UI::GoalUiElement>()) {
+    Core::NotifyCreated(entry);
+    if (auto* element = entry.Find<UI::GoalUiElement>()) {
         element->Fill(&goal);
     }
-    Core::StartBehaviours(entry);
+    Core::NotifyReady(entry);
 }
 
 } // namespace
@@ -54,20 +54,20 @@ ScoreGoalShown ShowLevelGoals(const LevelGoalsParts& parts,
     }
 
     if (!scoreGoal) {
-        parts.scoreGoalGroup.SetActive(false);
-        parts.scoreGoalOnlyItem.SetActive(false);
+        parts.scoreGoalGroup.SetLive(false);
+        parts.scoreGoalOnlyItem.SetLive(false);
         return ScoreGoalShown::None;
     }
     const std::string target = std::to_string(scoreGoal->score);
     if (counted == 1) {
-        parts.scoreGoalGroup.SetActive(false);
-        parts.scoreGoalOnlyItem.SetActive(true);
+        parts.scoreGoalGroup.SetLive(false);
+        parts.scoreGoalOnlyItem.SetLive(true);
         parts.scoreGoalOnlyItemText.SetText(target);
         return ScoreGoalShown::AsOnlyGoal;
     }
-    parts.scoreGoalGroup.SetActive(true);
+    parts.scoreGoalGroup.SetLive(true);
     parts.scoreGoalAmountText.SetText(target);
-    parts.scoreGoalOnlyItem.SetActive(false);
+    parts.scoreGoalOnlyItem.SetLive(false);
     return ScoreGoalShown::BesideOtherGoals;
 }
 

@@ -13,8 +13,8 @@
 
 namespace Tessel::Game::Popups {
 
-void LevelGoalsPopup::Start() {
-    Popup::Start();
+void LevelGoalsPopup::OnReady() {
+    Popup::OnReady();
     StartSequence(CloseAndStartGame());
 }
 
@@ -43,7 +43,7 @@ std::unique_ptr<Core::Node> LevelGoalsPopup::Build(Core::Engine& engine,
                                                    const Core::SpriteCatalogue& sprites) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "LevelGoalsPopup", {900.0f, 800.0f});
-    LevelGoalsPopup& popup = root->AddComponent<LevelGoalsPopup>();
+    LevelGoalsPopup& popup = root->Attach<LevelGoalsPopup>();
     Core::PopupLayout::Label(*root, "Title", {0.0f, 300.0f}, {800.0f, 120.0f}, 72.0f)
         .SetText("Goals");
     popup.goalGroup = &LevelPopupLayout::Group(*root, "GoalGroup", {0.0f, 60.0f}, {800.0f, 240.0f});
@@ -65,7 +65,7 @@ std::unique_ptr<Core::Node> LevelGoalsPopup::Build(Core::Engine& engine,
         *popup.scoreGoalOnlyItem, "Amount", {0.0f, -50.0f}, {800.0f, 120.0f}, 72.0f);
 
     Core::Node& entryTemplate = root->AddChild(UI::GoalUiElement::BuildTemplate(engine, sprites));
-    entryTemplate.SetActive(false);
+    entryTemplate.SetLive(false);
     popup.goalTemplate = &entryTemplate;
     return root;
 }

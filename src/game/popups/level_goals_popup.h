@@ -38,7 +38,7 @@ public:
 
     // Tells onOpen, then waits SHOW_TIME, closes and starts the game of the level scene that
     // opened it, if a level scene did.
-    void Start() override;
+    void OnReady() override;
     // Shows an entry for every goal to collect and the score to reach. The goals stay the
     // level's: the entries point at them.
     void SetGoals(const Core::FamilyList<Common::Goal>& goals);

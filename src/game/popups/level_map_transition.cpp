@@ -10,7 +10,7 @@ namespace Tessel::Game::Popups {
 
 Core::SceneTransition& AddLevelMapTransition(Core::Node& popupRoot,
                                              const Common::GameServices& services) {
-    Core::SceneTransition& transition = popupRoot.AddComponent<Core::SceneTransition>(
+    Core::SceneTransition& transition = popupRoot.Attach<Core::SceneTransition>(
         services.scenes, [&room = services.room] { return room.IsOfflineMode(); });
     transition.scene = std::string(LEVEL_MAP_SCENE);
     return transition;

@@ -20,7 +20,7 @@ Core::Node& Group(Core::Node& parent, std::string name, Core::Vector2 centre, Co
 
 Core::ParticleSystem& Particles(Core::Node& parent, std::string name, Core::Vector2 centre) {
     return Core::PopupLayout::Element(parent, std::move(name), centre, {})
-        .AddComponent<Core::ParticleSystem>();
+        .Attach<Core::ParticleSystem>();
 }
 
 Avatars AvatarPictures(Core::Node& parent, Core::Vector2 centre) {

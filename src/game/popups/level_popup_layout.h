@@ -3,7 +3,7 @@
 // the core's builders they place a part by its centre relative to its parent's centre.
 #pragma once
 
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 
 #include <string>
 #include <string_view>

@@ -8,26 +8,26 @@
 
 namespace Tessel::Game::Popups {
 
-void LosePopup::Start() {
-    EndGamePopup::Start();
-    if (const auto* sound = GetNode().GetComponent<Core::PlaySound>()) {
+void LosePopup::OnReady() {
+    EndGamePopup::OnReady();
+    if (const auto* sound = GetNode().Find<Core::PlaySound>()) {
         sound->PlayLooped(RAIN_SOUND);
     }
 }
 
-void LosePopup::OnDisable() {
-    // Being destroyed switches the object off first, while its components are all still there.
-    if (!GetNode().IsDestroyed() || !IsStarted()) {
+void LosePopup::OnDormant() {
+    // Being destroyed switches the object off first, while its attachments are all still there.
+    if (!GetNode().IsDestroyed() || !IsReady()) {
         return;
     }
-    if (const auto* sound = GetNode().GetComponent<Core::PlaySound>()) {
+    if (const auto* sound = GetNode().Find<Core::PlaySound>()) {
         sound->Stop(RAIN_SOUND);
     }
 }
 
 void LosePopup::SetRetryButtonActivate(bool active) {
     if (retryButton) {
-        retryButton->SetActive(active);
+        retryButton->SetLive(active);
     }
 }
 
@@ -35,9 +35,9 @@ std::unique_ptr<Core::Node> LosePopup::Build(Core::Engine& engine,
                                              const Common::GameServices& services) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "LosePopup", {900.0f, 1400.0f});
-    LosePopup& popup = root->AddComponent<LosePopup>(services);
+    LosePopup& popup = root->Attach<LosePopup>(services);
     popup.retryButton = &BuildSharedParts(*root, popup, services);
-    root->AddComponent<Core::PlaySound>();
+    root->Attach<Core::PlaySound>();
     Core::PopupLayout::Label(*root, "Title", {0.0f, 340.0f}, {800.0f, 120.0f}, 64.0f)
         .SetText("Level failed");
     return root;

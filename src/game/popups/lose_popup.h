@@ -24,9 +24,9 @@ public:
     Core::Node* retryButton = nullptr;
 
     // The shared start, and the rain begins, looped, through the pop-up's PlaySound.
-    void Start() override;
+    void OnReady() override;
     // The rain stops when the pop-up is destroyed.
-    void OnDisable() override;
+    void OnDormant() override;
 
     void SetRetryButtonActivate(bool active);
 

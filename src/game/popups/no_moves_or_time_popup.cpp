@@ -32,8 +32,8 @@ std::string WithNumber(std::string_view pattern, int value) {
 
 } // namespace
 
-void NoMovesOrTimePopup::Start() {
-    Popup::Start();
+void NoMovesOrTimePopup::OnReady() {
+    Popup::OnReady();
     if (numCoinsText) {
         numCoinsText->SetText(GroupedNumber(services_.store.GetInt(Common::StoredKeys::NUM_COINS)));
     }
@@ -50,7 +50,7 @@ void NoMovesOrTimePopup::SetGameScene(GameSceneControls& scene) {
     const bool moves = scene.PlayedLevel().limitType == Common::LimitType::Moves;
     Core::Node* hidden = moves ? timeGroup : movesGroup;
     if (hidden) {
-        hidden->SetActive(false);
+        hidden->SetLive(false);
     }
     if (title1Text) {
         title1Text->SetText(moves ? "Out of moves!" : "Out of time!");
@@ -79,7 +79,7 @@ void NoMovesOrTimePopup::OnPlayButtonPressed() {
     if (!gameScene || !manager) {
         return;
     }
-    const Core::PlaySound* sound = GetNode().GetComponent<Core::PlaySound>();
+    const Core::PlaySound* sound = GetNode().Find<Core::PlaySound>();
     const int price = Price();
     if (services_.store.GetInt(Common::StoredKeys::NUM_COINS) < price) {
         if (sound) {
@@ -136,8 +136,8 @@ std::unique_ptr<Core::Node> NoMovesOrTimePopup::Build(Core::Engine& engine,
                                                       const Common::GameServices& services) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "NoMovesOrTimePopup", {900.0f, 1300.0f});
-    NoMovesOrTimePopup& popup = root->AddComponent<NoMovesOrTimePopup>(services);
-    root->AddComponent<Core::PlaySound>();
+    NoMovesOrTimePopup& popup = root->Attach<NoMovesOrTimePopup>(services);
+    root->Attach<Core::PlaySound>();
 
     Core::Node& balance =
         LevelPopupLayout::Group(*root, "CoinBalance", {0.0f, 560.0f}, {400.0f, 100.0f});

@@ -44,7 +44,7 @@ public:
     GameSceneControls* gameScene = nullptr; // the level scene; it outlives its pop-ups
 
     // Tells onOpen, shows the coin balance and hides the avatar the player did not choose.
-    void Start() override;
+    void OnReady() override;
     // Words the offer for the scene's level: extra moves for a level limited by moves, extra
     // seconds for one limited by time.
     void SetGameScene(GameSceneControls& scene);

@@ -35,12 +35,12 @@ void ProgressBoosterPopup::SetGoals(const Core::FamilyList<Common::Goal>& goals)
             continue;
         }
         Core::Node& entry = goalGroup->AddChild(goalTemplate->Clone());
-        entry.SetActive(true);
-        Core::AwakeBehaviours(entry);
-        if (auto* element = entry.GetComponent<UI::GoalUiElement>()) {
+        entry.SetLive(true);
+        Core::NotifyCreated(entry);
+        if (auto* element = entry.Find<UI::GoalUiElement>()) {
             element->Fill(reward);
         }
-        Core::StartBehaviours(entry);
+        Core::NotifyReady(entry);
     }
     Core::PopupLayout::ArrangeInRow(*goalGroup);
 }
@@ -50,7 +50,7 @@ void ProgressBoosterPopup::UpdateGoals(const Common::GameState& state) {
         return;
     }
     for (const auto& child : goalGroup->Children()) {
-        if (auto* element = child->GetComponent<UI::GoalUiElement>()) {
+        if (auto* element = child->Find<UI::GoalUiElement>()) {
             element->UpdateGoal(state);
         }
     }
@@ -60,7 +60,7 @@ std::unique_ptr<Core::Node> ProgressBoosterPopup::Build(Core::Engine& engine,
                                                         const Common::GameServices& services) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "ProgressBoosterPopup", {900.0f, 1100.0f});
-    ProgressBoosterPopup& popup = root->AddComponent<ProgressBoosterPopup>(services);
+    ProgressBoosterPopup& popup = root->Attach<ProgressBoosterPopup>(services);
 
     BuildDescription(*root, popup, services);
     popup.boosterAmountText = &Core::PopupLayout::Label(*root, "BoosterAmountText", {190.0f, 60.0f},
@@ -69,7 +69,7 @@ std::unique_ptr<Core::Node> ProgressBoosterPopup::Build(Core::Engine& engine,
         &LevelPopupLayout::Group(*root, "GoalGroup", {0.0f, -360.0f}, {800.0f, 200.0f});
     Core::Node& entryTemplate =
         root->AddChild(UI::GoalUiElement::BuildTemplate(engine, services.sprites));
-    entryTemplate.SetActive(false);
+    entryTemplate.SetLive(false);
     popup.goalTemplate = &entryTemplate;
 
     Core::AnimatedButton& closeButton =

@@ -15,8 +15,8 @@
 
 namespace Tessel::Game::Popups {
 
-void RateUsPopup::Start() {
-    Popup::Start();
+void RateUsPopup::OnReady() {
+    Popup::OnReady();
     SetRating(5);
     // Without a stored level the offer counts from level 10, where it is first made.
     const int level = services_.store.GetInt(Common::StoredKeys::NEXT_LEVEL, 10);
@@ -76,7 +76,7 @@ std::unique_ptr<Core::Node> RateUsPopup::Build(Core::Engine& engine,
                                                const Common::GameServices& services) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "RateUsPopup", {900.0f, 900.0f});
-    RateUsPopup& popup = root->AddComponent<RateUsPopup>(services);
+    RateUsPopup& popup = root->Attach<RateUsPopup>(services);
     popup.enabledStarSprite = {std::string(LevelPopupLayout::STAR_ENABLED_SPRITE), 1.4f, 1.4f};
     popup.disabledStarSprite = {std::string(LevelPopupLayout::STAR_DISABLED_SPRITE), 1.4f, 1.4f};
     Core::PopupLayout::Label(*root, "Title", {0.0f, 330.0f}, {800.0f, 120.0f}, 64.0f)
@@ -86,12 +86,12 @@ std::unique_ptr<Core::Node> RateUsPopup::Build(Core::Engine& engine,
         Core::AnimatedButton& star = Core::PopupLayout::Button(
             *root, "Star" + std::to_string(rating),
             {(static_cast<float>(i) - 2.0f) * 160.0f, 100.0f}, {140.0f, 140.0f}, "");
-        popup.starImages[i] = star.GetNode().GetComponent<Core::Image>();
+        popup.starImages[i] = star.GetNode().Find<Core::Image>();
         star.onClick.AddListener([&popup, rating] { popup.SetRating(rating); });
     }
     Core::AnimatedButton& rate =
         Core::PopupLayout::Button(*root, "RateUsButton", {0.0f, -120.0f}, {440.0f, 150.0f}, "");
-    popup.buttonText = rate.GetNode().FindChild("Label")->GetComponent<Core::Text>();
+    popup.buttonText = rate.GetNode().FindChild("Label")->Find<Core::Text>();
     rate.onClick.AddListener([&popup] { popup.RateUsButtonPressed(); });
     Core::PopupLayout::Button(*root, "LaterButton", {0.0f, -310.0f}, {340.0f, 120.0f}, "Later")
         .onClick.AddListener([&popup] { popup.LaterButtonPressed(); });

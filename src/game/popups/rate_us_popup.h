@@ -41,7 +41,7 @@ public:
     int currentRating = 5; // 1 to 5
 
     // Tells onOpen, shows five stars and moves the next offer fifteen levels on.
-    void Start() override;
+    void OnReady() override;
     // Lights the first `rating` stars and words the main button for that rating.
     void SetRating(int rating);
     // Disarms the offer for good, opens the mail link or the store page for the rating, and

@@ -7,8 +7,8 @@
 
 namespace Tessel::Game::Popups {
 
-void RegenLevelPopup::Start() {
-    Popup::Start();
+void RegenLevelPopup::OnReady() {
+    Popup::OnReady();
     StartSequence(CycleText());
     StartSequence(CloseLater());
 }
@@ -32,7 +32,7 @@ Core::Sequence RegenLevelPopup::CloseLater() {
 std::unique_ptr<Core::Node> RegenLevelPopup::Build(Core::Engine& engine) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "RegenLevelPopup", {900.0f, 400.0f});
-    RegenLevelPopup& popup = root->AddComponent<RegenLevelPopup>();
+    RegenLevelPopup& popup = root->Attach<RegenLevelPopup>();
     popup.text = &Core::PopupLayout::Label(*root, "Text", {}, {800.0f, 160.0f}, 64.0f);
     return root;
 }

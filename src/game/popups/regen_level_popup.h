@@ -31,7 +31,7 @@ public:
     Core::Text* text = nullptr;
 
     // Tells onOpen, then cycles the texts and closes SHOW_TIME later.
-    void Start() override;
+    void OnReady() override;
 
     // A plain layout: a centred box with the text.
     static std::unique_ptr<Core::Node> Build(Core::Engine& engine);

@@ -40,8 +40,8 @@ Core::Slider& SwitchSlider(Core::Node& parent, std::string name, std::string_vie
         .SetText(caption);
     Core::Node& node =
         Core::PopupLayout::Element(parent, std::move(name), {200.0f, y}, {240.0f, 90.0f});
-    node.AddComponent<Core::Image>();
-    Core::Slider& slider = node.AddComponent<Core::Slider>();
+    node.Attach<Core::Image>();
+    Core::Slider& slider = node.Attach<Core::Slider>();
     slider.wholeNumbers = true;
     return slider;
 }
@@ -51,9 +51,9 @@ Core::Toggle& AvatarToggle(Core::Node& parent, Core::ToggleGroup& group, std::st
                            std::string_view picture) {
     Core::Node& node =
         Core::PopupLayout::Element(parent, std::move(name), {x, 330.0f}, {200.0f, 240.0f});
-    node.AddComponent<Core::Image>();
+    node.Attach<Core::Image>();
     LevelPopupLayout::Picture(node, "Avatar", {}, {180.0f, 220.0f}, picture);
-    Core::Toggle& toggle = node.AddComponent<Core::Toggle>();
+    Core::Toggle& toggle = node.Attach<Core::Toggle>();
     toggle.graphic =
         &LevelPopupLayout::Picture(node, "Check", {70.0f, -90.0f}, {70.0f, 70.0f}, "UI/Tick")
              .GetNode();
@@ -63,8 +63,8 @@ Core::Toggle& AvatarToggle(Core::Node& parent, Core::ToggleGroup& group, std::st
 
 } // namespace
 
-void SettingsPopup::Start() {
-    Popup::Start();
+void SettingsPopup::OnReady() {
+    Popup::OnReady();
     currentAvatar = services_.store.GetInt(AVATAR_SELECTED);
     currentSound = services_.store.GetInt(SOUND_ENABLED);
     currentMusic = services_.store.GetInt(MUSIC_ENABLED);
@@ -168,13 +168,13 @@ std::unique_ptr<Core::Node> SettingsPopup::Build(Core::Engine& engine,
                                                  const Common::GameServices& services) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "SettingsPopup", {900.0f, 1400.0f});
-    SettingsPopup& popup = root->AddComponent<SettingsPopup>(services);
+    SettingsPopup& popup = root->Attach<SettingsPopup>(services);
     Core::PopupLayout::Label(*root, "Title", {0.0f, 600.0f}, {800.0f, 120.0f}, 72.0f)
         .SetText("Settings");
 
     Core::Node& avatars =
         Core::PopupLayout::Element(*root, "AvatarToggleGroup", {}, {900.0f, 1400.0f});
-    popup.avatarToggleGroup = &avatars.AddComponent<Core::ToggleGroup>();
+    popup.avatarToggleGroup = &avatars.Attach<Core::ToggleGroup>();
     AvatarToggle(avatars, *popup.avatarToggleGroup, "GirlToggle", -150.0f,
                  LevelPopupLayout::GIRL_SPRITE)
         .onValueChanged.AddListener([&popup](bool on) {
@@ -202,7 +202,7 @@ std::unique_ptr<Core::Node> SettingsPopup::Build(Core::Engine& engine,
 
     popup.resetProgressButton = &Core::PopupLayout::Button(
         *root, "ResetProgressButton", {0.0f, -290.0f}, {520.0f, 130.0f}, "Reset progress");
-    popup.resetProgressImage = popup.resetProgressButton->GetNode().GetComponent<Core::Image>();
+    popup.resetProgressImage = popup.resetProgressButton->GetNode().Find<Core::Image>();
     popup.resetProgressDisabledSprite = {"UI/ButtonDisabled", 5.2f, 1.3f};
     popup.resetProgressButton->onClick.AddListener(
         [&popup] { popup.OnResetProgressButtonPressed(); });

@@ -57,7 +57,7 @@ public:
     int currentVibration = 0;
 
     // Tells onOpen and sets the toggles, the sliders and the working values from the store.
-    void Start() override;
+    void OnReady() override;
 
     // Stores the working values (the music is muted or unmuted at once), refreshes the owning
     // scene's icons and closes.

@@ -7,8 +7,8 @@
 
 namespace Tessel::Game::Popups {
 
-void SpecialCandiesAwardPopup::Start() {
-    Popup::Start();
+void SpecialCandiesAwardPopup::OnReady() {
+    Popup::OnReady();
     StartSequence(CloseLater());
 }
 
@@ -20,7 +20,7 @@ Core::Sequence SpecialCandiesAwardPopup::CloseLater() {
 std::unique_ptr<Core::Node> SpecialCandiesAwardPopup::Build(Core::Engine& engine) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "SpecialCandiesAwardPopup", {900.0f, 500.0f});
-    SpecialCandiesAwardPopup& popup = root->AddComponent<SpecialCandiesAwardPopup>();
+    SpecialCandiesAwardPopup& popup = root->Attach<SpecialCandiesAwardPopup>();
     popup.titleText =
         &Core::PopupLayout::Label(*root, "Title", {0.0f, 100.0f}, {800.0f, 140.0f}, 88.0f);
     popup.titleText->SetText("Bonus Time!");

@@ -26,7 +26,7 @@ public:
     Core::Text* bodyText = nullptr;
 
     // Tells onOpen and closes SHOW_TIME later.
-    void Start() override;
+    void OnReady() override;
 
     // A plain layout: a centred box with "Bonus Time!" over a line on the bonus.
     static std::unique_ptr<Core::Node> Build(Core::Engine& engine);

@@ -36,8 +36,8 @@ void SpinWheelPopup::SetInfo(const std::vector<Common::SpinWheelItem>& wheelItem
     }
 }
 
-void SpinWheelPopup::Start() {
-    Popup::Start();
+void SpinWheelPopup::OnReady() {
+    Popup::OnReady();
     const std::optional<std::chrono::microseconds> sinceLastSpin =
         services_.store.HasKey(dateLastSpinKey)
             ? TimeSinceDay(services_.store.GetString(dateLastSpinKey),
@@ -53,10 +53,10 @@ void SpinWheelPopup::Start() {
 void SpinWheelPopup::SetFreeSpin() {
     isFreeSpin = true;
     if (coinImage) {
-        coinImage->GetNode().SetActive(false);
+        coinImage->GetNode().SetLive(false);
     }
     if (costText) {
-        costText->GetNode().SetActive(false);
+        costText->GetNode().SetLive(false);
     }
     services_.store.SetInt(numSpinsKey, 0);
 }
@@ -149,15 +149,15 @@ std::unique_ptr<Core::Node> SpinWheelPopup::Build(Core::Engine& engine,
         "PinkItem",     "RedItem",   "PurpleItem", "BlueLightItem"};
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "SpinWheelPopup", {1000.0f, 1400.0f});
-    SpinWheelPopup& popup = root->AddComponent<SpinWheelPopup>(services);
+    SpinWheelPopup& popup = root->Attach<SpinWheelPopup>(services);
     Core::PopupLayout::Label(*root, "Title", {0.0f, 600.0f}, {900.0f, 120.0f}, 72.0f)
         .SetText("Spin the wheel");
 
     Core::Node& wheelObject =
         Core::PopupLayout::Element(*root, "Wheel", {0.0f, 130.0f}, {760.0f, 760.0f});
-    wheelObject.AddComponent<Core::Image>().SetSprite({"UI/SpinWheel", 7.6f, 7.6f});
-    popup.wheelAnimator = &wheelObject.AddComponent<Core::Animator>();
-    popup.wheel = &wheelObject.AddComponent<UI::SpinWheel>();
+    wheelObject.Attach<Core::Image>().SetSprite({"UI/SpinWheel", 7.6f, 7.6f});
+    popup.wheelAnimator = &wheelObject.Attach<Core::Animator>();
+    popup.wheel = &wheelObject.Attach<UI::SpinWheel>();
     popup.wheel->popup = &popup;
     popup.wheel->wheelAnimator = popup.wheelAnimator;
     // The segments clockwise from the top, a quarter of the wheel's width from its centre.

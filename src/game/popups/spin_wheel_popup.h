@@ -62,7 +62,7 @@ public:
     // Shows each segment's prize and the price.
     void SetInfo(const std::vector<Common::SpinWheelItem>& wheelItems, int cost);
     // Tells onOpen; a spin made today already makes the next one paid, otherwise it is free.
-    void Start() override;
+    void OnReady() override;
     void SetFreeSpin();
     void SetSpinCost();
     // Ignored while spinning. A paid spin the balance does not cover closes the wheel for the coin

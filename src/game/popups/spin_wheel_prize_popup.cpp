@@ -29,7 +29,7 @@ std::unique_ptr<Core::Node> SpinWheelPrizePopup::Build(Core::Engine& engine) {
     constexpr float PRIZE_SIZE = 240.0f;
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "SpinWheelPrizePopup", {800.0f, 800.0f});
-    SpinWheelPrizePopup& popup = root->AddComponent<SpinWheelPrizePopup>();
+    SpinWheelPrizePopup& popup = root->Attach<SpinWheelPrizePopup>();
     popup.sprites = UI::PrizeSprites(PRIZE_SIZE);
     Core::PopupLayout::Label(*root, "Title", {0.0f, 280.0f}, {700.0f, 120.0f}, 72.0f)
         .SetText("You won!");

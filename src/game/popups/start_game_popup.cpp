@@ -69,10 +69,9 @@ void StartGamePopup::ShowGoals() {
                        level_.goals);
     Core::PopupLayout::ArrangeInRow(*goalGroup);
     if (playButton) {
-        if (auto* layout = playButton->GetNode().GetComponent<Core::RectTransform>()) {
-            layout->anchoredPosition = shown == ScoreGoalShown::BesideOtherGoals
-                                           ? playButtonPositionScore
-                                           : playButtonPositionNoScore;
+        if (auto* layout = playButton->GetNode().Find<Core::RectLayout>()) {
+            layout->offset = shown == ScoreGoalShown::BesideOtherGoals ? playButtonPositionScore
+                                                                       : playButtonPositionNoScore;
         }
     }
 }
@@ -86,7 +85,7 @@ void StartGamePopup::OnPlayButtonPressed() {
     if (Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance) {
         manager->lastSelectedLevel = numLevel;
     }
-    if (Core::SceneTransition* transition = GetNode().GetComponent<Core::SceneTransition>()) {
+    if (Core::SceneTransition* transition = GetNode().Find<Core::SceneTransition>()) {
         transition->PerformTransition();
     }
 }
@@ -99,8 +98,8 @@ std::unique_ptr<Core::Node> StartGamePopup::Build(Core::Engine& engine,
                                                   const Common::GameServices& services) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "StartGamePopup", {900.0f, 1200.0f});
-    StartGamePopup& popup = root->AddComponent<StartGamePopup>(services);
-    root->AddComponent<Core::SceneTransition>(services.scenes).scene = std::string(GAME_SCENE);
+    StartGamePopup& popup = root->Attach<StartGamePopup>(services);
+    root->Attach<Core::SceneTransition>(services.scenes).scene = std::string(GAME_SCENE);
 
     popup.levelText =
         &Core::PopupLayout::Label(*root, "LevelText", {0.0f, 500.0f}, {800.0f, 120.0f}, 72.0f);
@@ -133,7 +132,7 @@ std::unique_ptr<Core::Node> StartGamePopup::Build(Core::Engine& engine,
 
     Core::Node& entryTemplate =
         root->AddChild(UI::GoalUiElement::BuildTemplate(engine, services.sprites));
-    entryTemplate.SetActive(false);
+    entryTemplate.SetLive(false);
     popup.goalTemplate = &entryTemplate;
 
     popup.playButtonPositionScore = {200.0f, -300.0f};

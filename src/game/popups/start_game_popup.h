@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/popup.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "game/common/level.h"
 #include "game/ui/level_preview.h"
 

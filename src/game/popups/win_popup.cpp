@@ -28,7 +28,7 @@ void WinPopup::SetStars(int stars) {
     if (stars >= 0 && stars < 3) {
         for (Core::ParticleSystem* effect : particles[static_cast<std::size_t>(stars)]) {
             if (effect) {
-                effect->GetNode().SetActive(false);
+                effect->GetNode().SetLive(false);
             }
         }
     }
@@ -38,7 +38,7 @@ std::unique_ptr<Core::Node> WinPopup::Build(Core::Engine& engine,
                                             const Common::GameServices& services) {
     std::unique_ptr<Core::Node> root =
         Core::PopupLayout::Box(engine, "WinPopup", {900.0f, 1400.0f});
-    WinPopup& popup = root->AddComponent<WinPopup>(services);
+    WinPopup& popup = root->Attach<WinPopup>(services);
     BuildSharedParts(*root, popup, services);
     popup.disabledStarSprite = {std::string(LevelPopupLayout::STAR_DISABLED_SPRITE), 2.0f, 2.0f};
 

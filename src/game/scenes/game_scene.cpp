@@ -55,11 +55,10 @@ GameScene::GameScene(const GameServices& services)
     : BaseScene(services.popups), services_(services) {}
 
 GameScene& GameScene::Build(Core::Node& sceneRoot, const GameServices& services) {
-    GameScene& scene =
-        sceneRoot.CreateChild(std::string(SCENE_NAME)).AddComponent<GameScene>(services);
+    GameScene& scene = sceneRoot.CreateChild(std::string(SCENE_NAME)).Attach<GameScene>(services);
 
     Core::Node& canvasObject = sceneRoot.CreateChild("Canvas");
-    canvasObject.AddComponent<Core::Canvas>();
+    canvasObject.Attach<Core::Canvas>();
     scene.canvas = &canvasObject;
     scene.gameUi = &UI::GameUi::Build(canvasObject, services.sprites);
     scene.boosterBar = &UI::BoosterBar::Build(canvasObject, services.sprites, scene);
@@ -101,7 +100,7 @@ GameScene::~GameScene() {
     services_.engine.GetTweens().Kill(this);
 }
 
-void GameScene::Awake() {
+void GameScene::OnCreated() {
     // The other client of a duel hears of the board as soon as the master creates it, which may
     // be before this scene has started.
     services_.room.AddCallbackTarget(*this);
@@ -112,7 +111,7 @@ void GameScene::Awake() {
             -> Platform::RoomObjectHandler* { return scene.Get() ? MakeBoard(spawn) : nullptr; });
 }
 
-void GameScene::Start() {
+void GameScene::OnReady() {
     vibrationsEnabled = services_.store.GetInt(StoredKeys::VIBRATION_ENABLED) == 1;
     StartSequence(FrameLoop());
     if (services_.room.IsMasterClient()) {
@@ -131,8 +130,8 @@ Platform::RoomObjectHandler* GameScene::MakeBoard(const Platform::RoomObjectSpaw
     Core::Node& node = parent.CreateChild(gameBoardTemplate);
     node.SetPosition({spawn.position.x, spawn.position.y, spawn.position.z});
     GameBoard& board =
-        node.AddComponent<GameBoard>(services_.engine, services_.resources, services_.room,
-                                     PuzzleMatchManager::instance->boostersSystem, spawn.objectId);
+        node.Attach<GameBoard>(services_.engine, services_.resources, services_.room,
+                               PuzzleMatchManager::instance->boostersSystem, spawn.objectId);
     try {
         board.gameSounds = BoardSounds(services_.resources);
     } catch (const Core::ResourceError& error) {
@@ -287,7 +286,7 @@ void GameScene::ShowComplimentText(ComplimentType type) {
     }
     // The compliment pool stands under the canvas, so what it hands out is in screen space.
     Core::Node& compliment = fxPool->complimentTextPool->GetObject();
-    if (auto* text = compliment.GetComponent<UI::ComplimentText>()) {
+    if (auto* text = compliment.Find<UI::ComplimentText>()) {
         text->SetComplimentType(type);
     }
     onComplimentShown.Invoke(type);
@@ -296,7 +295,7 @@ void GameScene::ShowComplimentText(ComplimentType type) {
     }
 }
 
-void MultiplayerGameScene::Start() {
+void MultiplayerGameScene::OnReady() {
     vibrationsEnabled = services_.store.GetInt(StoredKeys::VIBRATION_ENABLED) == 1;
     StartSequence(FrameLoop());
     if (!gameBoard) {

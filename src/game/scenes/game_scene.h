@@ -93,8 +93,8 @@ public:
     // Every compliment shown, for observers of play.
     Core::Event<Common::ComplimentType> onComplimentShown;
 
-    void Awake() override;
-    void Start() override;
+    void OnCreated() override;
+    void OnReady() override;
 
     void RegisterGameBoard(Common::GameBoard& gameBoardInstance);
     void PopulateGameBoard();
@@ -177,7 +177,7 @@ class MultiplayerGameScene final : public GameScene {
 public:
     using GameScene::GameScene;
 
-    void Start() override;
+    void OnReady() override;
 };
 
 } // namespace Tessel::Game::Scenes

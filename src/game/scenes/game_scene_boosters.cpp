@@ -4,7 +4,7 @@
 #include "core/graphic.h"
 #include "core/popup_layout.h"
 #include "core/popup_registry.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "game/common/boosters.h"
 #include "game/popups/buy_boosters_popup.h"
 #include "game/popups/progress_booster_popup.h"
@@ -21,22 +21,22 @@ constexpr Core::Color OVERLAY_COLOR{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr Core::Color PROMPT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 
 UI::FadeGroup* FadeGroupOf(const Core::Graphic* graphic) {
-    return graphic ? graphic->GetNode().GetComponent<UI::FadeGroup>() : nullptr;
+    return graphic ? graphic->GetNode().Find<UI::FadeGroup>() : nullptr;
 }
 
 } // namespace
 
 void GameScene::BuildBoosterOverlay(Core::Node& canvasObject) {
     Core::Node& panel = canvasObject.CreateChild("IngameBoosterPanel");
-    panel.AddComponent<Core::RectTransform>().Stretch();
+    panel.Attach<Core::RectLayout>().Stretch();
     panel.color = OVERLAY_COLOR;
-    ingameBoosterPanel = &panel.AddComponent<Core::Image>();
-    panel.AddComponent<UI::FadeGroup>();
+    ingameBoosterPanel = &panel.Attach<Core::Image>();
+    panel.Attach<UI::FadeGroup>();
 
     ingameBoosterText = &Core::PopupLayout::Label(canvasObject, "IngameBoosterText",
                                                   {0.0f, -640.0f}, {1000.0f, 120.0f}, 56.0f);
     ingameBoosterText->SetColor(PROMPT_COLOR);
-    ingameBoosterText->GetNode().AddComponent<UI::FadeGroup>();
+    ingameBoosterText->GetNode().Attach<UI::FadeGroup>();
 
     SetBoosterOverlayAlpha(0.0f);
     // The prompt never catches touches; the panel only while it is shown.

@@ -38,7 +38,7 @@ Core::Sequence GameScene::StartDisconnectCountdown(Core::NodeReference popup) {
     while (disconnectedTimeLeft > 0) {
         --disconnectedTimeLeft;
         if (Core::Node* node = popup.Get()) {
-            if (auto* disconnected = node->GetComponent<Popups::DisconnectedPopup>()) {
+            if (auto* disconnected = node->Find<Popups::DisconnectedPopup>()) {
                 disconnected->SetTimeLeft(Core::TwoDigits(disconnectedTimeLeft % 60));
             }
         }

@@ -39,10 +39,9 @@ HomeScene::~HomeScene() {
 }
 
 HomeScene& HomeScene::Build(Core::Node& sceneRoot, const GameServices& services) {
-    HomeScene& scene =
-        sceneRoot.CreateChild(std::string(SCENE_NAME)).AddComponent<HomeScene>(services);
+    HomeScene& scene = sceneRoot.CreateChild(std::string(SCENE_NAME)).Attach<HomeScene>(services);
     Core::Node& canvasObject = sceneRoot.CreateChild("Canvas");
-    canvasObject.AddComponent<Core::Canvas>();
+    canvasObject.Attach<Core::Canvas>();
     scene.canvas = &canvasObject;
 
     Core::Text& title =
@@ -56,8 +55,7 @@ HomeScene& HomeScene::Build(Core::Node& sceneRoot, const GameServices& services)
 
     Core::AnimatedButton& duel = Core::PopupLayout::Button(
         canvasObject, "DuelButton", {0.0f, -150.0f}, {520.0f, 180.0f}, "Duel");
-    Core::SceneTransition& toLobby =
-        duel.GetNode().AddComponent<Core::SceneTransition>(services.scenes);
+    Core::SceneTransition& toLobby = duel.GetNode().Attach<Core::SceneTransition>(services.scenes);
     toLobby.scene = std::string(MULTIPLAYER_SCENE);
     duel.onClick.AddListener([&toLobby] { toLobby.PerformTransition(); });
 
@@ -80,11 +78,11 @@ void HomeScene::Register(const GameServices& services) {
                                   [&services](Core::Node& root) { Build(root, services); });
 }
 
-void HomeScene::Awake() {
+void HomeScene::OnCreated() {
     services_.room.AddCallbackTarget(*this);
 }
 
-void HomeScene::Start() {
+void HomeScene::OnReady() {
     if (services_.room.IsConnected()) {
         services_.room.Disconnect();
     } else {

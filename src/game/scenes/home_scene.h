@@ -41,9 +41,9 @@ public:
     Core::AnimatedButton* soundButton = nullptr;
     Core::AnimatedButton* musicButton = nullptr;
 
-    void Awake() override;
+    void OnCreated() override;
     // Takes the room layer offline, shows the switches and starts the daily bonus check.
-    void Start() override;
+    void OnReady() override;
 
     // The sound icon shows "on" exactly when "sound_enabled" is 1, the music icon likewise.
     void UpdateButtons() override;

@@ -53,8 +53,8 @@ Core::Vector2 LevelButtonCentre(int numLevel) {
     return {x, y};
 }
 
-Core::RectTransform& LayoutOf(const Core::Node& node) {
-    return *node.GetComponent<Core::RectTransform>();
+Core::RectLayout& LayoutOf(const Core::Node& node) {
+    return *node.Find<Core::RectLayout>();
 }
 
 } // namespace
@@ -69,20 +69,19 @@ LevelScene::~LevelScene() {
 
 LevelScene& LevelScene::Build(Core::Node& sceneRoot, const GameServices& services,
                               const UI::ShopServices* shop) {
-    LevelScene& scene =
-        sceneRoot.CreateChild(std::string(SCENE_NAME)).AddComponent<LevelScene>(services);
+    LevelScene& scene = sceneRoot.CreateChild(std::string(SCENE_NAME)).Attach<LevelScene>(services);
     Core::Node& canvasObject = sceneRoot.CreateChild("Canvas");
-    canvasObject.AddComponent<Core::Canvas>();
+    canvasObject.Attach<Core::Canvas>();
     scene.canvas = &canvasObject;
 
     Core::Node& area = canvasObject.CreateChild("ScrollRect");
-    area.AddComponent<Core::RectTransform>().Stretch();
+    area.Attach<Core::RectLayout>().Stretch();
     area.isMask = true;
-    scene.scrollRect = &area.AddComponent<Core::ScrollRect>();
+    scene.scrollRect = &area.Attach<Core::ScrollRect>();
     Core::Node& content = Core::PopupLayout::Element(
         area, "ScrollView", {0.0f, (CONTENT_HEIGHT - Core::Canvas::REFERENCE_HEIGHT) / 2.0f},
         {Core::Canvas::REFERENCE_WIDTH, CONTENT_HEIGHT});
-    content.AddComponent<Core::Image>().SetSprite(
+    content.Attach<Core::Image>().SetSprite(
         {"UI/LevelMap", Core::Canvas::REFERENCE_WIDTH / 100.0f, CONTENT_HEIGHT / 100.0f});
     scene.scrollRect->content = &content;
     scene.scrollView = &content;
@@ -92,7 +91,7 @@ LevelScene& LevelScene::Build(Core::Node& sceneRoot, const GameServices& service
         {160.0f, 160.0f}, "");
     // The way in is a secret: the decoration takes touches but shows nothing of its own.
     decoration.GetNode().color.a = 0.0f;
-    UI::SecretLevel& secret = decoration.GetNode().AddComponent<UI::SecretLevel>();
+    UI::SecretLevel& secret = decoration.GetNode().Attach<UI::SecretLevel>();
     secret.scene = &scene;
     secret.numLevel = SECRET_LEVEL;
     secret.numberOfClicksRequired = SECRET_CLICKS_REQUIRED;
@@ -105,13 +104,12 @@ LevelScene& LevelScene::Build(Core::Node& sceneRoot, const GameServices& service
     }
     Core::Node& avatarTemplate =
         content.AddChild(UI::LevelAvatar::BuildTemplate(services.engine, services.store));
-    avatarTemplate.SetActive(false);
+    avatarTemplate.SetLive(false);
     scene.avatarTemplate = &avatarTemplate;
 
     Core::AnimatedButton& back = Core::PopupLayout::Button(
         canvasObject, "BackButton", {-420.0f, 860.0f}, {140.0f, 140.0f}, "<");
-    Core::SceneTransition& home =
-        back.GetNode().AddComponent<Core::SceneTransition>(services.scenes);
+    Core::SceneTransition& home = back.GetNode().Attach<Core::SceneTransition>(services.scenes);
     home.scene = std::string(HOME_SCENE_NAME);
     back.onClick.AddListener([&home] { home.PerformTransition(); });
 
@@ -120,13 +118,13 @@ LevelScene& LevelScene::Build(Core::Node& sceneRoot, const GameServices& service
     Core::AnimatedButton& spin = Core::PopupLayout::Button(
         canvasObject, "SpinWheelButton", {420.0f, -820.0f}, {160.0f, 160.0f}, "Spin");
     // The word fits the square button on one line.
-    spin.GetNode().FindChild("Label")->GetComponent<Core::Text>()->fontSize = 52.0f;
+    spin.GetNode().FindChild("Label")->Find<Core::Text>()->fontSize = 52.0f;
     spin.onClick.AddListener([&scene] { scene.OnSpinWheelButtonPressed(); });
     if (shop) {
         Core::Node& rewarded = UI::RewardedAdButton::Build(canvasObject, services,
                                                            shop->rewardedVideo, {-420.0f, -820.0f})
                                    .GetNode();
-        rewarded.SetActive(false);
+        rewarded.SetLive(false);
         scene.rewardedAdButton = &rewarded;
     }
     return scene;
@@ -150,7 +148,7 @@ void LevelScene::OnSpinWheelButtonPressed() {
         });
 }
 
-void LevelScene::Awake() {
+void LevelScene::OnCreated() {
     services_.room.AddCallbackTarget(*this);
 }
 
@@ -170,7 +168,7 @@ void LevelScene::OnDisconnected(Platform::DisconnectCause) {
     }
 }
 
-void LevelScene::Start() {
+void LevelScene::OnReady() {
     if (services_.room.IsConnected() && !services_.room.IsOfflineMode()) {
         awaitingDisconnect_ = true;
         services_.room.Disconnect();
@@ -184,15 +182,15 @@ void LevelScene::Start() {
         scrollRect->vertical = false;
     }
     if (rewardedAdButton) {
-        rewardedAdButton->SetActive(true);
+        rewardedAdButton->SetLive(true);
     }
     if (avatarTemplate && scrollView) {
         std::unique_ptr<Core::Node> made = avatarTemplate->Clone();
-        made->SetActive(true);
+        made->SetLive(true);
         Core::Node& avatarObject = scrollView->AddChild(std::move(made));
-        Core::AwakeBehaviours(avatarObject);
-        Core::StartBehaviours(avatarObject);
-        avatar = avatarObject.GetComponent<UI::LevelAvatar>();
+        Core::NotifyCreated(avatarObject);
+        Core::NotifyReady(avatarObject);
+        avatar = avatarObject.Find<UI::LevelAvatar>();
     }
     const int current = UI::CurrentLevel(services_.store);
     if (!ratedUs && current > rateUsLevel) {
@@ -216,11 +214,11 @@ void LevelScene::ScrollTo(const UI::LevelButton& button) {
     }
     // Both in the scroll area's space: the content stands at its offset, the button at the
     // content's position plus its own.
-    Core::RectTransform& content = LayoutOf(*scrollView);
-    const float contentY = content.anchoredPosition.y;
-    const float buttonY = contentY + LayoutOf(button.GetNode()).anchoredPosition.y;
-    if (contentY - buttonY < content.anchoredPosition.y) {
-        content.anchoredPosition.y = contentY - buttonY;
+    Core::RectLayout& content = LayoutOf(*scrollView);
+    const float contentY = content.offset.y;
+    const float buttonY = contentY + LayoutOf(button.GetNode()).offset.y;
+    if (contentY - buttonY < content.offset.y) {
+        content.offset.y = contentY - buttonY;
         Core::Relayout(*scrollView);
     }
 }
@@ -234,13 +232,13 @@ void LevelScene::PlaceAvatar() {
         return;
     }
     ScrollTo(*current);
-    const Core::Vector2 target = LayoutOf(current->GetNode()).anchoredPosition + AVATAR_OFFSET;
+    const Core::Vector2 target = LayoutOf(current->GetNode()).offset + AVATAR_OFFSET;
     const PuzzleMatchManager* manager = PuzzleMatchManager::instance;
     UI::LevelButton* won = manager && manager->unlockedNextLevel
                                ? FindLevelButton(manager->lastSelectedLevel)
                                : nullptr;
     if (won) {
-        SetAvatarPosition(LayoutOf(won->GetNode()).anchoredPosition + AVATAR_OFFSET);
+        SetAvatarPosition(LayoutOf(won->GetNode()).offset + AVATAR_OFFSET);
         StartSequence(WalkAvatar(target));
         return;
     }
@@ -254,7 +252,7 @@ Core::Sequence LevelScene::WalkAvatar(Core::Vector2 to) {
         FinishAvatarWalk();
         co_return;
     }
-    walkFrom_ = LayoutOf(avatar->GetNode()).anchoredPosition;
+    walkFrom_ = LayoutOf(avatar->GetNode()).offset;
     walkTo_ = to;
     services_.engine.GetTweens().Value(
         0.0f, 1.0f, AVATAR_WALK_TIME,
@@ -273,7 +271,7 @@ void LevelScene::FinishAvatarWalk() {
 
 void LevelScene::SetAvatarPosition(Core::Vector2 position) {
     if (avatar) {
-        LayoutOf(avatar->GetNode()).anchoredPosition = position;
+        LayoutOf(avatar->GetNode()).offset = position;
     }
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/base_scene.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "core/sequence.h"
 #include "game/common/game_services.h"
 #include "platform/room_layer.h"
@@ -58,10 +58,10 @@ public:
     UI::SecretLevel* secretLevel = nullptr;
     UI::LevelAvatar* avatar = nullptr; // made at the start
 
-    void Awake() override;
+    void OnCreated() override;
     // Opens the offline room, offers the rate-us pop-up when due, scrolls to the current level and
     // puts the avatar there, walking from the level just won.
-    void Start() override;
+    void OnReady() override;
 
     // Opens the spin wheel with the configured prizes and price.
     void OnSpinWheelButtonPressed();

@@ -54,10 +54,10 @@ void LoginPanel::BuildLayout(Core::Node& canvas, Core::Engine& engine, LoginPane
     panel.Password->obscured = true;
 
     Core::Node& remember = Element(box, "RememberMe", {-300, 300}, {80, 80});
-    remember.AddComponent<Core::Image>();
-    panel.RememberMe = &remember.AddComponent<Core::Toggle>();
+    remember.Attach<Core::Image>();
+    panel.RememberMe = &remember.Attach<Core::Toggle>();
     panel.RememberMe->graphic = &Element(remember, "Checkmark", {}, {60, 60});
-    panel.RememberMe->graphic->AddComponent<Core::Image>().raycastTarget = false;
+    panel.RememberMe->graphic->Attach<Core::Image>().raycastTarget = false;
     Label(box, "RememberMeLabel", {100, 300}, {600, 80}, FIELD_FONT_SIZE).SetText("Remember Me");
 
     panel.LoginButton = &Button(box, "LoginButton", {0, 160}, BUTTON_SIZE, "Log In");
@@ -79,10 +79,10 @@ void LoginPanel::BuildLayout(Core::Node& canvas, Core::Engine& engine, LoginPane
         &Button(registration, "CancelRegisterButton", {220, -60}, {400, 110}, "Cancel");
 
     Core::Node& bar = Element(canvas, "ProgressBar", {0, -650}, {900, 120});
-    bar.AddComponent<Core::Image>().raycastTarget = false;
-    panel.ProgressBar = &bar.AddComponent<UI::LoginProgressBar>(engine);
+    bar.Attach<Core::Image>().raycastTarget = false;
+    panel.ProgressBar = &bar.Attach<UI::LoginProgressBar>(engine);
     Core::Node& fill = Element(bar, "Fill", {}, {900, 120});
-    fill.AddComponent<Core::Image>().raycastTarget = false;
+    fill.Attach<Core::Image>().raycastTarget = false;
     panel.ProgressBar->fillBar = &fill;
     panel.ProgressBar->label = &Label(bar, "Label", {}, {880, 100}, FIELD_FONT_SIZE);
     panel.ProgressBar->ResetFill();
@@ -114,8 +114,8 @@ void LoginPanel::WakePanel() {
 }
 
 void LoginPanel::StartPanel() {
-    SetActive(Panel, false);
-    SetActive(RegisterPanel, false);
+    SetLive(Panel, false);
+    SetLive(RegisterPanel, false);
     displayListener_ = OrvaneAuthService::OnDisplayAuthentication.AddListener(
         [this] { OnDisplayAuthentication(); });
     successListener_ = OrvaneAuthService::OnLoginSuccess.AddListener(
@@ -151,30 +151,30 @@ void LoginPanel::OnFacebookInitialised() {
 void LoginPanel::OnDisplayAuthentication() {
     const Platform::FacebookLogin& facebook = auth_.Facebook();
     if (!facebook.IsInitialised()) {
-        SetActive(Panel, true);
+        SetLive(Panel, true);
         log_.Debug("FB Not Init");
         return;
     }
     const bool loggedIn = facebook.IsLoggedIn();
     log_.Debug(std::string("Facebook logged in: ") + (loggedIn ? "yes" : "no"));
     if (facebook.CurrentAccessToken().empty() || !loggedIn) {
-        SetActive(Panel, true);
+        SetLive(Panel, true);
     }
 }
 
 void LoginPanel::OnLoginSuccess(const Platform::LoginResult& result) {
     log_.Debug(Substitute("Logged In as: {0}", result.accountId));
-    SetActive(Panel, false);
+    SetLive(Panel, false);
     OnLoggedIn(result);
 }
 
 void LoginPanel::OnOrvaneerror(const Platform::AccountServiceError& error) {
     // A stored login that fails at start (a Google code is gone after a restart) must leave the
     // player a way on, so the panel shows with every error; a login from the panel keeps it.
-    SetActive(Panel, true);
+    SetLive(Panel, true);
     switch (error.code) {
     case AccountErrorCode::AccountNotFound:
-        SetActive(RegisterPanel, true);
+        SetLive(RegisterPanel, true);
         return;
     case AccountErrorCode::InvalidEmailAddress:
     case AccountErrorCode::InvalidPassword:
@@ -224,7 +224,7 @@ void LoginPanel::OnCancelRegisterClicked() {
             field->SetText("");
         }
     }
-    SetActive(RegisterPanel, false);
+    SetLive(RegisterPanel, false);
     OnRegistrationCancelled();
 }
 
@@ -303,9 +303,9 @@ void LoginPanel::ClearProgress() {
     ProgressBar->ResetFill();
 }
 
-void LoginPanel::SetActive(Core::Node* node, bool active) {
+void LoginPanel::SetLive(Core::Node* node, bool active) {
     if (node) {
-        node->SetActive(active);
+        node->SetLive(active);
     }
 }
 

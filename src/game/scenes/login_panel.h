@@ -104,7 +104,7 @@ private:
     // the fill reset.
     void RunFill(int runs);
     void ClearProgress();
-    void SetActive(Core::Node* node, bool active);
+    void SetLive(Core::Node* node, bool active);
     std::string FieldText(const Core::Text* field) const;
 
     Core::OrvaneAuthService& auth_;

@@ -22,12 +22,12 @@ LoginScene::LoginScene(const Common::GameServices& services, Core::OrvaneAuthSer
 LoginScene& LoginScene::Build(Core::Node& sceneRoot, const Common::GameServices& services,
                               Core::OrvaneAuthService& auth) {
     Core::Node& controller = sceneRoot.CreateChild(std::string(SCENE_NAME));
-    LoginScene& scene = controller.AddComponent<LoginScene>(services, auth);
-    scene.transition = &controller.AddComponent<Core::SceneTransition>(services.scenes);
+    LoginScene& scene = controller.Attach<LoginScene>(services, auth);
+    scene.transition = &controller.Attach<Core::SceneTransition>(services.scenes);
     scene.transition->scene = std::string(HOME_SCENE_NAME);
 
     Core::Node& canvasObject = sceneRoot.CreateChild("Canvas");
-    canvasObject.AddComponent<Core::Canvas>();
+    canvasObject.Attach<Core::Canvas>();
     scene.canvas = &canvasObject;
     BuildLayout(canvasObject, services.engine, scene);
     return scene;
@@ -39,11 +39,11 @@ void LoginScene::Register(const Common::GameServices& services, Core::OrvaneAuth
     });
 }
 
-void LoginScene::Awake() {
+void LoginScene::OnCreated() {
     WakePanel();
 }
 
-void LoginScene::Start() {
+void LoginScene::OnReady() {
     StartPanel();
 }
 

@@ -33,8 +33,8 @@ public:
 
     Core::SceneTransition* transition = nullptr; // to HOME_SCENE_NAME
 
-    void Awake() override;
-    void Start() override;
+    void OnCreated() override;
+    void OnReady() override;
 
 protected:
     void OnLoggedIn(const Platform::LoginResult& result) override;

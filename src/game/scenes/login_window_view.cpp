@@ -12,56 +12,56 @@ namespace Tessel::Game::Scenes {
 LoginWindowView& LoginWindowView::Build(Core::Node& parent, Core::Engine& engine,
                                         Core::OrvaneAuthService& auth) {
     Core::Node& root = Core::PopupLayout::Element(parent, "LoginWindowView", {}, {1080, 1920});
-    LoginWindowView& view = root.AddComponent<LoginWindowView>(auth, engine.GetLog());
+    LoginWindowView& view = root.Attach<LoginWindowView>(auth, engine.GetLog());
     BuildLayout(root, engine, view);
     view.Next = &Core::PopupLayout::Button(root, "Next", {0, -820}, {600, 110}, "Next").GetNode();
     return view;
 }
 
-void LoginWindowView::Awake() {
+void LoginWindowView::OnCreated() {
     WakePanel();
 }
 
-void LoginWindowView::Start() {
+void LoginWindowView::OnReady() {
     if (Next) {
-        Next->SetActive(false);
+        Next->SetLive(false);
     }
     StartPanel();
 }
 
 void LoginWindowView::OnLoggedIn(const Platform::LoginResult&) {
     if (Next) {
-        Next->SetActive(true);
+        Next->SetLive(true);
     }
 }
 
 void LoginWindowView::OnRegistrationCancelled() {
     if (Next) {
-        Next->SetActive(false);
+        Next->SetLive(false);
     }
 }
 
 LoggedInWindowView& LoggedInWindowView::Build(Core::Node& parent, Core::OrvaneAuthService& auth) {
     using namespace Core::PopupLayout;
     Core::Node& root = Element(parent, "LoggedInWindowView", {}, {900, 300});
-    LoggedInWindowView& view = root.AddComponent<LoggedInWindowView>(auth);
+    LoggedInWindowView& view = root.Attach<LoggedInWindowView>(auth);
     Core::Node& remember = Element(root, "RememberMe", {-300, 0}, {80, 80});
-    remember.AddComponent<Core::Image>();
-    view.RememberMe = &remember.AddComponent<Core::Toggle>();
+    remember.Attach<Core::Image>();
+    view.RememberMe = &remember.Attach<Core::Toggle>();
     view.RememberMe->graphic = &Element(remember, "Checkmark", {}, {60, 60});
-    view.RememberMe->graphic->AddComponent<Core::Image>().raycastTarget = false;
+    view.RememberMe->graphic->Attach<Core::Image>().raycastTarget = false;
     Label(root, "RememberMeLabel", {100, 0}, {600, 80}, 44.0f).SetText("Remember Me");
     return view;
 }
 
-void LoggedInWindowView::Awake() {
+void LoggedInWindowView::OnCreated() {
     ShowRememberMe();
     if (RememberMe) {
         RememberMe->onValueChanged.AddListener([this](bool on) { auth_.SetRememberMe(on); });
     }
 }
 
-void LoggedInWindowView::OnEnable() {
+void LoggedInWindowView::OnLive() {
     ShowRememberMe();
 }
 

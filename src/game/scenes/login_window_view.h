@@ -20,9 +20,9 @@ public:
     // Hidden at start and when registration is cancelled; shown on a successful login.
     Core::Node* Next = nullptr;
 
-    std::unique_ptr<Core::Component> Clone() const override { return nullptr; }
-    void Awake() override;
-    void Start() override;
+    std::unique_ptr<Core::Attachment> Clone() const override { return nullptr; }
+    void OnCreated() override;
+    void OnReady() override;
 
 protected:
     void OnLoggedIn(const Platform::LoginResult& result) override;
@@ -39,11 +39,11 @@ public:
 
     Core::Toggle* RememberMe = nullptr;
 
-    std::unique_ptr<Core::Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Core::Attachment> Clone() const override { return nullptr; }
     // The toggle shows the stored remember-me whenever the panel is shown, and stores each
     // change at once.
-    void Awake() override;
-    void OnEnable() override;
+    void OnCreated() override;
+    void OnLive() override;
 
 private:
     void ShowRememberMe();

@@ -4,7 +4,7 @@
 #include "core/enum_traits.h"
 #include "core/graphic.h"
 #include "core/popup_layout.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "core/sprite_catalogue.h"
 #include "game/common/boosters.h"
 #include "game/common/boosters_system.h"
@@ -69,8 +69,8 @@ BuyBoosterButton& BuildButton(Core::Node& bar, std::size_t slot, Core::Vector2 c
     Core::AnimatedButton& pressable = Core::PopupLayout::Button(
         bar, "BoosterButton" + std::to_string(slot), centre, BUTTON_SIZE, "");
     Core::Node& node = pressable.GetNode();
-    node.GetComponent<Core::Image>()->SetSprite(CanvasSprite(sprites, BUTTON_SPRITE));
-    BuyBoosterButton& button = node.AddComponent<BuyBoosterButton>();
+    node.Find<Core::Image>()->SetSprite(CanvasSprite(sprites, BUTTON_SPRITE));
+    BuyBoosterButton& button = node.Attach<BuyBoosterButton>();
     button.gameScene = &scene;
     pressable.onClick.AddListener([&button] { button.OnButtonPressed(); });
 
@@ -82,14 +82,14 @@ BuyBoosterButton& BuildButton(Core::Node& bar, std::size_t slot, Core::Vector2 c
     button.moreGroup = &Core::PopupLayout::Element(node, "MoreGroup", CORNER, BADGE_SIZE);
     Picture(*button.moreGroup, "More", {}, BADGE_SIZE, sprites, MORE_SPRITE);
     button.sparkleParticles =
-        &Core::PopupLayout::Element(node, "Sparkles", {}, {}).AddComponent<Core::ParticleSystem>();
+        &Core::PopupLayout::Element(node, "Sparkles", {}, {}).Attach<Core::ParticleSystem>();
 
     Core::Node& goal = node.AddChild(GoalUiElement::BuildTemplate(node.GetEngine(), sprites));
-    goal.GetComponent<Core::RectTransform>()->anchoredPosition = GOAL_CENTRE;
+    goal.Find<Core::RectLayout>()->offset = GOAL_CENTRE;
     goal.localScale = {GOAL_SCALE, GOAL_SCALE, 1.0f};
-    goal.SetActive(false);
+    goal.SetLive(false);
     button.goalElement = &goal;
-    node.SetActive(false);
+    node.SetLive(false);
     return button;
 }
 
@@ -98,7 +98,7 @@ BuyBoosterButton& BuildButton(Core::Node& bar, std::size_t slot, Core::Vector2 c
 BoosterBar& BoosterBar::Build(Core::Node& canvas, const Core::SpriteCatalogue& sprites,
                               BoosterBarScene& scene) {
     Core::Node& root = Core::PopupLayout::Element(canvas, "BoosterBar", BAR_CENTRE, BAR_SIZE);
-    BoosterBar& bar = root.AddComponent<BoosterBar>();
+    BoosterBar& bar = root.Attach<BoosterBar>();
     for (const auto& [type, sprite] : ICONS) {
         bar.boosterTypeIcons.push_back({type, CanvasSprite(sprites, sprite)});
     }
@@ -124,7 +124,7 @@ const Core::Sprite* BoosterBar::IconOf(Common::BoosterType type) const {
 
 void BoosterBar::SetData(const Common::Level& level) {
     for (BuyBoosterButton* button : buttons) {
-        button->GetNode().SetActive(false);
+        button->GetNode().SetLive(false);
         button->ClearGoal();
     }
     const Common::BoostersSystem* inventory =
@@ -142,7 +142,7 @@ void BoosterBar::SetData(const Common::Level& level) {
             break;
         }
         if (j < lockedBoosters.size()) {
-            lockedBoosters[j]->SetActive(false);
+            lockedBoosters[j]->SetLive(false);
         }
         BuyBoosterButton& button = *buttons[j];
         button.UpdateAmount(inventory ? inventory->GetNumBoosters(type) : 0);
@@ -150,7 +150,7 @@ void BoosterBar::SetData(const Common::Level& level) {
         if (const Core::Sprite* icon = IconOf(type)) {
             button.SetIcon(*icon);
         }
-        button.GetNode().SetActive(true);
+        button.GetNode().SetLive(true);
         if (!Common::BoosterUtils::IsPurchasableBooster(type)) {
             for (const auto& goal : level.goals) {
                 auto* reward = dynamic_cast<Common::CollectableRewardGoal*>(goal.get());

@@ -42,7 +42,7 @@ public:
                              BoosterBarScene& scene);
 
     // Built by its layout, not copied.
-    std::unique_ptr<Core::Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Core::Attachment> Clone() const override { return nullptr; }
 
     // Shows a button for each booster the level allows, in type order, as far as the buttons
     // go; the buttons of the rewards a level hands out show their reward goals.

@@ -27,9 +27,9 @@ BuyBoosterButton::~BuyBoosterButton() {
     }
 }
 
-void BuyBoosterButton::Start() {
+void BuyBoosterButton::OnReady() {
     if (goalElement) {
-        goalElement->SetActive(!Common::BoosterUtils::IsPurchasableBooster(boosterType));
+        goalElement->SetLive(!Common::BoosterUtils::IsPurchasableBooster(boosterType));
     }
     inventory_ = PlayersInventory();
     if (inventory_) {
@@ -60,10 +60,10 @@ void BuyBoosterButton::OnButtonPressed() {
 
 void BuyBoosterButton::UpdateAmount(int amount) {
     if (moreGroup) {
-        moreGroup->SetActive(amount == 0);
+        moreGroup->SetLive(amount == 0);
     }
     if (amountGroup) {
-        amountGroup->SetActive(amount != 0);
+        amountGroup->SetLive(amount != 0);
     }
     if (amount != 0 && amountText) {
         amountText->SetText(std::to_string(amount));
@@ -88,12 +88,12 @@ void BuyBoosterButton::SetIcon(const Core::Sprite& sprite) {
 }
 
 GoalUiElement* BuyBoosterButton::GoalDisplay() const {
-    return goalElement ? goalElement->GetComponent<GoalUiElement>() : nullptr;
+    return goalElement ? goalElement->Find<GoalUiElement>() : nullptr;
 }
 
 void BuyBoosterButton::SetGoal(Common::Goal* goal) {
     if (goalElement) {
-        goalElement->SetActive(true);
+        goalElement->SetLive(true);
     }
     if (GoalUiElement* display = GoalDisplay()) {
         display->Fill(goal);

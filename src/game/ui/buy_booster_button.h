@@ -46,13 +46,13 @@ public:
     Core::Node* goalElement = nullptr; // holds a goal display (a GoalUiElement)
 
     // Built by the bar's layout, not copied: a copy would share the subscription.
-    std::unique_ptr<Core::Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Core::Attachment> Clone() const override { return nullptr; }
 
     Common::BoosterType GetBoosterType() const override { return boosterType; }
 
     // Shows the goal display only for the boosters won in a level, and starts listening to the
     // player's booster inventory.
-    void Start() override;
+    void OnReady() override;
 
     void OnButtonPressed();
     // 0 shows the "more" sign; any other number is shown in the amount group.

@@ -19,7 +19,7 @@ BuyCoinsBar::~BuyCoinsBar() {
     }
 }
 
-void BuyCoinsBar::Start() {
+void BuyCoinsBar::OnReady() {
     OnCoinsChanged(services_.store.GetInt(Common::StoredKeys::NUM_COINS));
     if (Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance) {
         subscription_ =
@@ -42,8 +42,8 @@ void BuyCoinsBar::OnCoinsChanged(int numCoins) {
 BuyCoinsBar& BuyCoinsBar::Build(Core::Node& parent, const Common::GameServices& services,
                                 Core::BaseScene& scene, Core::Vector2 centre) {
     Core::Node& root = Core::PopupLayout::Element(parent, "BuyCoinsBar", centre, {420.0f, 110.0f});
-    root.AddComponent<Core::Image>().raycastTarget = false;
-    BuyCoinsBar& bar = root.AddComponent<BuyCoinsBar>(services);
+    root.Attach<Core::Image>().raycastTarget = false;
+    BuyCoinsBar& bar = root.Attach<BuyCoinsBar>(services);
     bar.baseScene = &scene;
     Core::PopupLayout::Picture(root, "Coin", {-160.0f, 0.0f}, {90.0f, 90.0f},
                                {"UI/Coin", 0.9f, 0.9f});
@@ -51,7 +51,7 @@ BuyCoinsBar& BuyCoinsBar::Build(Core::Node& parent, const Common::GameServices& 
         &Core::PopupLayout::Label(root, "NumCoinsText", {0.0f, 0.0f}, {220.0f, 100.0f}, 52.0f);
     Core::AnimatedButton& button =
         Core::PopupLayout::Button(root, "BuyButton", {165.0f, 0.0f}, {90.0f, 90.0f}, "");
-    button.GetNode().GetComponent<Core::Image>()->SetSprite({"UI/PlusButton", 0.9f, 0.9f});
+    button.GetNode().Find<Core::Image>()->SetSprite({"UI/PlusButton", 0.9f, 0.9f});
     button.onClick.AddListener([&bar] { bar.OnBuyButtonPressed(); });
     return bar;
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/behaviour.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "game/common/callback_list.h"
 
 #include <memory>
@@ -29,13 +29,13 @@ public:
     // Unsubscribes from the coins.
     ~BuyCoinsBar() override;
 
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     Core::BaseScene* baseScene = nullptr; // the scene the bar lives in
     Core::Text* numCoinsText = nullptr;
 
     // Shows the stored balance with its thousands grouped and follows every change.
-    void Start() override;
+    void OnReady() override;
     void OnBuyButtonPressed();
     void OnCoinsChanged(int numCoins);
 

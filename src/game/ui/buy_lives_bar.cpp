@@ -26,7 +26,7 @@ int BuyLivesBar::MaxLives() const {
     return manager ? manager->gameConfig.maxLives : 0;
 }
 
-void BuyLivesBar::Start() {
+void BuyLivesBar::OnReady() {
     const int lives = services_.store.GetInt(Common::StoredKeys::NUM_LIVES);
     ShowLives(lives, lives != MaxLives());
     if (Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance) {
@@ -73,8 +73,8 @@ void BuyLivesBar::ShowLives(int lives, bool buttonEnabled) {
 BuyLivesBar& BuyLivesBar::Build(Core::Node& parent, const Common::GameServices& services,
                                 Core::BaseScene& scene, Core::Vector2 centre) {
     Core::Node& root = Core::PopupLayout::Element(parent, "BuyLivesBar", centre, {420.0f, 110.0f});
-    root.AddComponent<Core::Image>().raycastTarget = false;
-    BuyLivesBar& bar = root.AddComponent<BuyLivesBar>(services);
+    root.Attach<Core::Image>().raycastTarget = false;
+    BuyLivesBar& bar = root.Attach<BuyLivesBar>(services);
     bar.baseScene = &scene;
     bar.enabledLifeSprite = {"UI/Life", 0.9f, 0.9f};
     bar.disabledLifeSprite = {"UI/LifeDisabled", 0.9f, 0.9f};
@@ -88,7 +88,7 @@ BuyLivesBar& BuyLivesBar::Build(Core::Node& parent, const Common::GameServices& 
                                                        {220.0f, 100.0f}, 48.0f);
     Core::AnimatedButton& button =
         Core::PopupLayout::Button(root, "BuyButton", {165.0f, 0.0f}, {90.0f, 90.0f}, "");
-    bar.buttonImage = button.GetNode().GetComponent<Core::Image>();
+    bar.buttonImage = button.GetNode().Find<Core::Image>();
     button.onClick.AddListener([&bar] { bar.OnBuyButtonPressed(); });
     return bar;
 }

@@ -4,7 +4,7 @@
 
 #include "core/behaviour.h"
 #include "core/node.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "game/common/lives_system.h"
 
 #include <chrono>
@@ -33,7 +33,7 @@ public:
     // Unsubscribes from the lives.
     ~BuyLivesBar() override;
 
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     Core::BaseScene* baseScene = nullptr; // the scene the bar lives in
     Core::Sprite enabledLifeSprite;
@@ -46,7 +46,7 @@ public:
     Core::Sprite disabledButtonSprite;
 
     // Shows the stored lives and follows the refill countdown, which answers at once.
-    void Start() override;
+    void OnReady() override;
     // Opens the lives shop while lives are below the maximum.
     void OnBuyButtonPressed();
     // The timer shows the minutes and seconds of `timeSpan` ("02:03"; hours are left out).

@@ -3,7 +3,7 @@
 #include "core/engine.h"
 #include "core/graphic.h"
 #include "core/object_pool.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "core/sprite_catalogue.h"
 
 #include <string>
@@ -16,12 +16,12 @@ std::unique_ptr<Core::Node> ComplimentText::Build(Core::Engine& engine,
         return sprites.LoadCanvasSprite(name).value_or(Core::Sprite{std::string(name)});
     };
     auto root = std::make_unique<Core::Node>(engine, "ComplimentText");
-    root->AddComponent<Core::RectTransform>();
-    Core::Image& image = root->AddComponent<Core::Image>();
+    root->Attach<Core::RectLayout>();
+    Core::Image& image = root->Attach<Core::Image>();
     image.raycastTarget = false;
-    root->AddComponent<Core::Animator>();
-    root->AddComponent<Core::AutoKillPooled>(LIFETIME);
-    ComplimentText& compliment = root->AddComponent<ComplimentText>();
+    root->Attach<Core::Animator>();
+    root->Attach<Core::AutoKillPooled>(LIFETIME);
+    ComplimentText& compliment = root->Attach<ComplimentText>();
     compliment.complimentImage = &image;
     compliment.goodSprite = canvasSprite("Game/ComplimentGood");
     compliment.superSprite = canvasSprite("Game/ComplimentSuper");
@@ -31,7 +31,7 @@ std::unique_ptr<Core::Node> ComplimentText::Build(Core::Engine& engine,
     return root;
 }
 
-std::unique_ptr<Core::Component> ComplimentText::Clone() const {
+std::unique_ptr<Core::Attachment> ComplimentText::Clone() const {
     auto copy = std::make_unique<ComplimentText>();
     copy->goodSprite = goodSprite;
     copy->superSprite = superSprite;
@@ -41,7 +41,7 @@ std::unique_ptr<Core::Component> ComplimentText::Clone() const {
 
 void ComplimentText::SetComplimentType(Common::ComplimentType type) {
     if (!complimentImage) {
-        complimentImage = GetNode().GetComponent<Core::Image>();
+        complimentImage = GetNode().Find<Core::Image>();
     }
     if (complimentImage) {
         switch (type) {

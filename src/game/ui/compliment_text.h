@@ -15,7 +15,7 @@ struct SpriteCatalogue;
 
 namespace Tessel::Game::UI {
 
-class ComplimentText final : public Core::Component {
+class ComplimentText final : public Core::Attachment {
 public:
     // How long a compliment shows before it goes back to its pool.
     static constexpr double LIFETIME = 1.5; // seconds
@@ -31,7 +31,7 @@ public:
                                              const Core::SpriteCatalogue& sprites);
 
     // A copy shows its pictures on its own node's image.
-    std::unique_ptr<Core::Component> Clone() const override;
+    std::unique_ptr<Core::Attachment> Clone() const override;
 
     // Shows the picture of the type (another value keeps the picture), sizes the image to it
     // and plays the sound "ComplimentText".

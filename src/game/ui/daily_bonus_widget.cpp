@@ -49,17 +49,17 @@ void DailyBonusWidget::SetInfo(Common::DailyBonusType type, int amount, bool act
         bgDayImage->SetSprite(active ? activeBgDaySprite : inactiveBgDaySprite);
     }
     if (glitter) {
-        glitter->SetActive(active);
+        glitter->SetLive(active);
     }
     if (tickImage) {
-        tickImage->GetNode().SetActive(active);
+        tickImage->GetNode().SetLive(active);
     }
 }
 
 DailyBonusWidget& DailyBonusWidget::Build(Core::Node& parent, int dayIndex, Core::Vector2 centre) {
     Core::Node& root = Core::PopupLayout::Element(parent, "Day" + std::to_string(dayIndex + 1),
                                                   centre, WIDGET_SIZE);
-    DailyBonusWidget& widget = root.AddComponent<DailyBonusWidget>();
+    DailyBonusWidget& widget = root.Attach<DailyBonusWidget>();
     widget.itemSprites = PrizeSprites(PRIZE_SIZE);
     widget.activeBgDaySprite = {"UI/DayBadgeActive", 2.0f, 0.6f};
     widget.inactiveBgDaySprite = {"UI/DayBadgeInactive", 2.0f, 0.6f};
@@ -70,7 +70,7 @@ DailyBonusWidget& DailyBonusWidget::Build(Core::Node& parent, int dayIndex, Core
     Core::PopupLayout::Label(widget.bgDayImage->GetNode(), "DayText", {}, {200.0f, 60.0f}, 36.0f)
         .SetText("Day " + std::to_string(dayIndex + 1));
     widget.glitter = &Core::PopupLayout::Element(root, "Glitter", {0.0f, 10.0f}, WIDGET_SIZE);
-    widget.glitter->AddComponent<Core::ParticleSystem>().Play();
+    widget.glitter->Attach<Core::ParticleSystem>().Play();
     widget.itemImage = &Core::PopupLayout::Picture(root, "Item", {0.0f, 10.0f},
                                                    {PRIZE_SIZE, PRIZE_SIZE}, widget.itemSprites[0]);
     widget.amountText =

@@ -4,7 +4,7 @@
 
 #include "core/geometry.h"
 #include "core/node.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "game/common/enums.h"
 
 #include <memory>
@@ -18,7 +18,7 @@ class Text;
 
 namespace Tessel::Game::UI {
 
-class DailyBonusWidget final : public Core::Component {
+class DailyBonusWidget final : public Core::Attachment {
 public:
     // One picture per prize type, indexed by the type's value.
     std::vector<Core::Sprite> itemSprites;
@@ -33,7 +33,7 @@ public:
     Core::Image* tickImage = nullptr; // optional
     Core::Text* amountText = nullptr;
 
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     // Shows the prize's picture and "x" followed by the amount, highlighted when `active`.
     void SetInfo(Common::DailyBonusType type, int amount, bool active);

@@ -8,7 +8,7 @@ std::vector<FadeGroup::Member>& FadeGroup::Members() {
     if (!found_) {
         found_ = true;
         std::vector<Core::Graphic*> graphics;
-        GetNode().GetComponentsInChildren(graphics);
+        GetNode().FindAllBelow(graphics);
         for (Core::Graphic* graphic : graphics) {
             members_.push_back({graphic->GetNode().Reference(), graphic->GetOpacity()});
         }
@@ -20,7 +20,7 @@ void FadeGroup::SetAlpha(float alpha) {
     alpha_ = alpha;
     for (const Member& member : Members()) {
         if (Core::Node* node = member.node.Get()) {
-            if (auto* graphic = node->GetComponent<Core::Graphic>()) {
+            if (auto* graphic = node->Find<Core::Graphic>()) {
                 graphic->SetOpacity(member.opacity * alpha);
             }
         }
@@ -31,7 +31,7 @@ void FadeGroup::SetBlocksTouches(bool block) {
     blocksTouches_ = block;
     for (const Member& member : Members()) {
         if (Core::Node* node = member.node.Get()) {
-            if (auto* graphic = node->GetComponent<Core::Graphic>()) {
+            if (auto* graphic = node->Find<Core::Graphic>()) {
                 graphic->raycastTarget = block;
             }
         }

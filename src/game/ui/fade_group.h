@@ -10,11 +10,11 @@
 
 namespace Tessel::Game::UI {
 
-class FadeGroup final : public Core::Component {
+class FadeGroup final : public Core::Attachment {
 public:
     // The group remembers the opacities of its own tree's graphics, so a copied tree needs a group
     // of its own: the overlays that have one are built by their layout, not copied.
-    std::unique_ptr<Core::Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Core::Attachment> Clone() const override { return nullptr; }
 
     float GetAlpha() const { return alpha_; }
     // Sets the alpha, 0 (hidden) to 1 (as the graphics are drawn on their own).

@@ -4,7 +4,7 @@
 #include "core/engine.h"
 #include "core/graphic.h"
 #include "core/popup_layout.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "core/sprite_catalogue.h"
 #include "game/common/goal.h"
 #include "game/ui/goal_ui_element.h"
@@ -47,7 +47,7 @@ public:
     Core::Image& EdgeBar(Core::Node& parent, std::string name, float edge, float height,
                          std::string_view sprite) const {
         Core::Image& image = Picture(parent, std::move(name), {}, {0.0f, height}, sprite);
-        auto& layout = *image.GetNode().GetComponent<Core::RectTransform>();
+        auto& layout = *image.GetNode().Find<Core::RectLayout>();
         layout.anchorMin = {0.0f, edge};
         layout.anchorMax = {1.0f, edge};
         layout.pivot = {0.5f, edge};
@@ -57,7 +57,7 @@ public:
     ProgressBar& Bar(Core::Node& parent, Core::Vector2 centre) const {
         Core::Node& node =
             Core::PopupLayout::Element(parent, "ProgressBar", centre, {BAR_WIDTH + 80.0f, 80.0f});
-        ProgressBar& bar = node.AddComponent<ProgressBar>();
+        ProgressBar& bar = node.Attach<ProgressBar>();
         const Core::Vector2 size{BAR_WIDTH, 40.0f};
         bar.progressBarGrey = &Picture(node, "Grey", {}, size, "Game/ProgressBarGrey");
         bar.progressBarColor = &Picture(node, "Color", {}, size, "Game/ProgressBarColor");
@@ -71,8 +71,8 @@ public:
         for (std::size_t k = 0; k < stars.size(); ++k) {
             Core::Image& image = Picture(markers, "Star" + std::to_string(k + 1), {},
                                          {72.0f, 72.0f}, "Game/ProgressStarOff");
-            image.GetNode().AddComponent<Core::Animator>();
-            ProgressStar& star = image.GetNode().AddComponent<ProgressStar>();
+            image.GetNode().Attach<Core::Animator>();
+            ProgressStar& star = image.GetNode().Attach<ProgressStar>();
             star.image = &image;
             star.offSprite = CanvasSprite("Game/ProgressStarOff");
             star.onSprite = CanvasSprite("Game/ProgressStarOn");
@@ -89,7 +89,7 @@ public:
         Picture(item, "Picture", {(icon - size.x) / 2.0f, 0.0f}, {icon, icon}, "Game/ScoreGoal");
         text = &Core::PopupLayout::Label(item, "Score", {icon / 2.0f, 0.0f},
                                          {size.x - icon, size.y}, fontSize);
-        item.SetActive(false);
+        item.SetLive(false);
         return item;
     }
 
@@ -108,7 +108,7 @@ void DestroyEntries(Core::Node* group) {
     }
     std::vector<Core::Node*> entries;
     for (const auto& child : group->Children()) {
-        if (child->GetComponent<GoalUiElement>()) {
+        if (child->Find<GoalUiElement>()) {
             entries.push_back(child.get());
         }
     }
@@ -123,7 +123,7 @@ void ForEachEntry(const Core::Node* group, F&& action) {
         return;
     }
     for (const auto& child : group->Children()) {
-        if (GoalUiElement* entry = child->GetComponent<GoalUiElement>()) {
+        if (GoalUiElement* entry = child->Find<GoalUiElement>()) {
             action(*entry);
         }
     }
@@ -134,9 +134,9 @@ void ForEachEntry(const Core::Node* group, F&& action) {
 GameUi& GameUi::Build(Core::Node& canvas, const Core::SpriteCatalogue& sprites) {
     const Layout layout(sprites);
     Core::Node& root = canvas.CreateChild("GameUi");
-    root.AddComponent<Core::RectTransform>().Stretch();
-    GameUi& ui = root.AddComponent<GameUi>();
-    ui.gameUICanvas = canvas.GetComponent<Core::Canvas>();
+    root.Attach<Core::RectLayout>().Stretch();
+    GameUi& ui = root.Attach<GameUi>();
+    ui.gameUICanvas = canvas.Find<Core::Canvas>();
 
     ui.topBarBoundsSrite = &layout.EdgeBar(root, "TopBar", 1.0f, TOP_BAR_HEIGHT, "Game/TopBar");
     Core::Node& top = ui.topBarBoundsSrite->GetNode();
@@ -145,14 +145,13 @@ GameUi& GameUi::Build(Core::Node& canvas, const Core::SpriteCatalogue& sprites) 
     ui.limitTitleText->SetText("Moves");
     ui.limitText =
         &Core::PopupLayout::Label(top, "Limit", {-420.0f, 20.0f}, {200.0f, 200.0f}, 110.0f);
-    ui.scoreText =
-        &Core::PopupLayout::Label(top, "Score", {420.0f, 10.0f}, {200.0f, 90.0f}, 64.0f);
+    ui.scoreText = &Core::PopupLayout::Label(top, "Score", {420.0f, 10.0f}, {200.0f, 90.0f}, 64.0f);
     ui.scoreText->SetText("0");
 
     ui.singlePlayerGoalLabel =
         &Core::PopupLayout::Label(top, "GoalsCaption", {0.0f, 185.0f}, {300.0f, 50.0f}, 40.0f)
              .GetNode();
-    ui.singlePlayerGoalLabel->GetComponent<Core::Text>()->SetText("Goals");
+    ui.singlePlayerGoalLabel->Find<Core::Text>()->SetText("Goals");
     ui.goalGroup = &Core::PopupLayout::Element(top, "Goals", GOALS_CENTRE, GOALS_SIZE);
     ui.multiplayerGoalGroupPosition =
         &Core::PopupLayout::Element(top, "DuelGoalsPosition", DUEL_GOALS_CENTRE, {});
@@ -163,20 +162,20 @@ GameUi& GameUi::Build(Core::Node& canvas, const Core::SpriteCatalogue& sprites) 
     ui.progressBar = &layout.Bar(top, {0.0f, -140.0f});
 
     ui.multiplayerGroup = &top.CreateChild("Duel");
-    ui.multiplayerGroup->AddComponent<Core::RectTransform>().Stretch();
+    ui.multiplayerGroup->Attach<Core::RectLayout>().Stretch();
     ui.opponentGoalGroup = &Core::PopupLayout::Element(*ui.multiplayerGroup, "OpponentGoals",
                                                        OPPONENT_GOALS_CENTRE, DUEL_GOALS_SIZE);
-    ui.multiplayerGroup->SetActive(false);
+    ui.multiplayerGroup->SetLive(false);
     ui.turnItem =
         &layout.Picture(top, "Turn", {0.0f, 185.0f}, {420.0f, 70.0f}, "Game/TurnLabel").GetNode();
     ui.turnText = &Core::PopupLayout::Label(*ui.turnItem, "TurnText", {}, {400.0f, 70.0f}, 44.0f);
-    ui.turnItem->SetActive(false);
+    ui.turnItem->SetLive(false);
 
     ui.bottomBarBoundsSprite =
         &layout.EdgeBar(root, "BottomBar", 0.0f, BOTTOM_BAR_HEIGHT, "Game/BottomBar");
 
     Core::Node& goal = root.AddChild(GoalUiElement::BuildTemplate(root.GetEngine(), sprites));
-    goal.SetActive(false);
+    goal.SetLive(false);
     ui.goalTemplate = &goal;
     return ui;
 }
@@ -219,8 +218,8 @@ void GameUi::SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals, b
         collectable += isScore || isReward ? 0 : 1;
     }
     const bool scoreOnly = scoreGoal && others == 1;
-    scoreGoalItem->SetActive(scoreGoal && !scoreOnly);
-    scoreGoalOnlyItem->SetActive(scoreOnly);
+    scoreGoalItem->SetLive(scoreGoal && !scoreOnly);
+    scoreGoalOnlyItem->SetLive(scoreOnly);
     if (scoreGoal) {
         (scoreOnly ? scoreGoalOnlyItemText : scoreGoalItemText)
             ->SetText(std::to_string(scoreGoal->score));
@@ -233,11 +232,11 @@ void GameUi::SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals, b
         }
         for (Core::Node* group : {goalGroup, opponentGoalGroup}) {
             std::unique_ptr<Core::Node> copy = goalTemplate->Clone();
-            copy->SetActive(true);
+            copy->SetLive(true);
             Core::Node& entry = group->AddChild(std::move(copy));
-            Core::AwakeBehaviours(entry);
-            entry.GetComponent<GoalUiElement>()->Fill(goal.get());
-            Core::StartBehaviours(entry);
+            Core::NotifyCreated(entry);
+            entry.Find<GoalUiElement>()->Fill(goal.get());
+            Core::NotifyReady(entry);
         }
     }
 
@@ -255,23 +254,23 @@ void GameUi::SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals, b
         }
     }
 
-    multiplayerGroup->SetActive(false);
+    multiplayerGroup->SetLive(false);
 }
 
 void GameUi::SetTurnMode(bool turnModeOn) {
     if (turnModeOn) {
-        auto* target = multiplayerGoalGroupPosition->GetComponent<Core::RectTransform>();
-        auto* moved = goalGroup->GetComponent<Core::RectTransform>();
+        auto* target = multiplayerGoalGroupPosition->Find<Core::RectLayout>();
+        auto* moved = goalGroup->Find<Core::RectLayout>();
         if (target && moved) {
-            moved->anchoredPosition = target->anchoredPosition;
+            moved->offset = target->offset;
         } else {
             goalGroup->localPosition = multiplayerGoalGroupPosition->localPosition;
         }
     }
     opponentEnabled = turnModeOn;
-    turnItem->SetActive(turnModeOn);
-    multiplayerGroup->SetActive(turnModeOn);
-    singlePlayerGoalLabel->SetActive(!turnModeOn);
+    turnItem->SetLive(turnModeOn);
+    multiplayerGroup->SetLive(turnModeOn);
+    singlePlayerGoalLabel->SetLive(!turnModeOn);
 }
 
 void GameUi::SetTurn(bool myTurn) {

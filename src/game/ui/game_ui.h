@@ -58,7 +58,7 @@ public:
     static GameUi& Build(Core::Node& canvas, const Core::SpriteCatalogue& sprites);
 
     // Built by its layout, not copied.
-    std::unique_ptr<Core::Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Core::Attachment> Clone() const override { return nullptr; }
 
     void SetLimitType(Common::LimitType type) override;
     void SetLimit(int amount) override;

@@ -17,19 +17,19 @@ std::unique_ptr<Core::Node> Girl::Build(Core::Engine& engine,
     Core::Node& sparkles = root->CreateChild("Particles");
     sparkles.sprite = worldSprite("Game/GirlSparkles");
     sparkles.sortingOrder = 1; // over the character
-    Girl& girl = root->AddComponent<Girl>();
-    girl.particles = &sparkles.AddComponent<Core::ParticleSystem>();
+    Girl& girl = root->Attach<Girl>();
+    girl.particles = &sparkles.Attach<Core::ParticleSystem>();
     return root;
 }
 
-std::unique_ptr<Core::Component> Girl::Clone() const {
+std::unique_ptr<Core::Attachment> Girl::Clone() const {
     return std::make_unique<Girl>();
 }
 
 void Girl::PlayParticles() {
     if (!particles) {
         std::vector<Core::ParticleSystem*> found;
-        GetNode().GetComponentsInChildren(found);
+        GetNode().FindAllBelow(found);
         particles = found.empty() ? nullptr : found.front();
     }
     if (particles) {

@@ -13,7 +13,7 @@ struct SpriteCatalogue;
 
 namespace Tessel::Game::UI {
 
-class Girl final : public Core::Component {
+class Girl final : public Core::Attachment {
 public:
     // The first particle effect of the character's own subtree unless set otherwise.
     Core::ParticleSystem* particles = nullptr;
@@ -23,7 +23,7 @@ public:
                                              const Core::SpriteCatalogue& sprites);
 
     // A copy plays the particle effect of its own subtree.
-    std::unique_ptr<Core::Component> Clone() const override;
+    std::unique_ptr<Core::Attachment> Clone() const override;
 
     void PlayParticles();
 };

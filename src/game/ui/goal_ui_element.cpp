@@ -3,7 +3,7 @@
 #include "core/engine.h"
 #include "core/graphic.h"
 #include "core/popup_layout.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "core/sprite_catalogue.h"
 #include "game/common/game_state.h"
 #include "game/common/goal.h"
@@ -57,7 +57,7 @@ T* ComponentAt(Core::Node& root, const std::optional<std::vector<std::size_t>>& 
     if constexpr (std::is_same_v<T, Core::Node>) {
         return node;
     } else {
-        return node->GetComponent<T>();
+        return node->Find<T>();
     }
 }
 
@@ -74,7 +74,7 @@ void FireGoalAchieved(const Core::Graphic* graphic) {
     if (!graphic) {
         return;
     }
-    if (Core::Animator* animator = graphic->GetNode().GetComponent<Core::Animator>()) {
+    if (Core::Animator* animator = graphic->GetNode().Find<Core::Animator>()) {
         animator->SetTrigger(GOAL_ACHIEVED_TRIGGER);
     }
 }
@@ -119,31 +119,31 @@ Core::Image& PlaceImage(Core::Node& parent, std::string name, Core::Vector2 cent
 std::unique_ptr<Core::Node> GoalUiElement::BuildTemplate(Core::Engine& engine,
                                                          const Core::SpriteCatalogue& sprites) {
     auto root = std::make_unique<Core::Node>(engine, "Goal");
-    root->AddComponent<Core::RectTransform>().sizeDelta = ENTRY_SIZE;
-    GoalUiElement& element = root->AddComponent<GoalUiElement>();
+    root->Attach<Core::RectLayout>().extraSize = ENTRY_SIZE;
+    GoalUiElement& element = root->Attach<GoalUiElement>();
     element.sprites = &sprites;
 
     element.image = &PlaceImage(*root, "Image", {0.0f, 20.0f}, {110.0f, 110.0f}, sprites, "");
-    element.image->GetNode().AddComponent<Core::Animator>();
+    element.image->GetNode().Attach<Core::Animator>();
 
     Core::Image& badge = PlaceImage(*root, "Amount", {0.0f, -52.0f}, {88.0f, 52.0f}, sprites,
                                     "Game/GoalAmountBadge");
     element.amountObject = &badge.GetNode();
     element.amountText = &Core::PopupLayout::Label(badge.GetNode(), "AmountText", {},
                                                    {88.0f, 52.0f}, AMOUNT_FONT_SIZE);
-    element.amountText->GetNode().AddComponent<Core::Animator>();
+    element.amountText->GetNode().Attach<Core::Animator>();
 
     element.tickImage =
         &PlaceImage(*root, "Tick", {44.0f, -44.0f}, {64.0f, 64.0f}, sprites, "Game/GoalTick");
-    element.tickImage->GetNode().AddComponent<Core::Animator>();
-    element.tickImage->GetNode().SetActive(false);
+    element.tickImage->GetNode().Attach<Core::Animator>();
+    element.tickImage->GetNode().SetLive(false);
     element.crossImage =
         &PlaceImage(*root, "Cross", {44.0f, -44.0f}, {64.0f, 64.0f}, sprites, "Game/GoalCross");
-    element.crossImage->GetNode().SetActive(false);
+    element.crossImage->GetNode().SetLive(false);
     return root;
 }
 
-std::unique_ptr<Core::Component> GoalUiElement::Clone() const {
+std::unique_ptr<Core::Attachment> GoalUiElement::Clone() const {
     auto copy = std::make_unique<GoalUiElement>();
     CopyTo(*copy);
     return copy;
@@ -184,14 +184,14 @@ void GoalUiElement::EnsureCreated() {
         copiedParts_.reset();
     }
     if (tickImage) {
-        tickImage->GetNode().SetActive(false);
+        tickImage->GetNode().SetLive(false);
     }
     if (crossImage) {
-        crossImage->GetNode().SetActive(false);
+        crossImage->GetNode().SetLive(false);
     }
 }
 
-void GoalUiElement::Awake() {
+void GoalUiElement::OnCreated() {
     EnsureCreated();
 }
 
@@ -266,8 +266,8 @@ void GoalUiElement::UpdateGoal(const Common::GameState& state) {
     }
     if (amountText) {
         amountText->SetText(std::to_string(targetAmount - currentAmount));
-        if (amountText->GetNode().IsActiveInHierarchy()) {
-            if (auto* animator = amountText->GetNode().GetComponent<Core::Animator>()) {
+        if (amountText->GetNode().IsLive()) {
+            if (auto* animator = amountText->GetNode().Find<Core::Animator>()) {
                 animator->SetTrigger(GOAL_ACHIEVED_TRIGGER);
             }
         }
@@ -278,19 +278,19 @@ void GoalUiElement::SetCompletedTick(bool completed) {
     EnsureCreated();
     isCompleted = completed;
     if (amountObject) {
-        amountObject->SetActive(false);
+        amountObject->SetLive(false);
     }
     if (amountText) {
-        amountText->GetNode().SetActive(false);
+        amountText->GetNode().SetLive(false);
     }
     if (completed) {
         if (tickImage) {
-            tickImage->GetNode().SetActive(true);
+            tickImage->GetNode().SetLive(true);
         }
         FireGoalAchieved(image);
         FireGoalAchieved(tickImage);
     } else if (crossImage) {
-        crossImage->GetNode().SetActive(true);
+        crossImage->GetNode().SetLive(true);
     }
 }
 

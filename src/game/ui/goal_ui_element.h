@@ -44,9 +44,9 @@ public:
     // A copy shows the same goal with the same amounts on its own parts: those of the copied
     // node tree at the places the original's parts hold in the original's. Like every new entry
     // it starts not completed, with its tick and cross hidden.
-    std::unique_ptr<Core::Component> Clone() const override;
+    std::unique_ptr<Core::Attachment> Clone() const override;
     // Hides the tick and the cross.
-    void Awake() override;
+    void OnCreated() override;
 
     bool IsCompleted() const { return isCompleted; }
 

@@ -3,7 +3,7 @@
 #include "core/engine.h"
 #include "core/graphic.h"
 #include "core/popup_layout.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "game/common/stored_keys.h"
 #include "platform/key_value_store.h"
 
@@ -11,7 +11,7 @@
 
 namespace Tessel::Game::UI {
 
-std::unique_ptr<Core::Component> LevelAvatar::Clone() const {
+std::unique_ptr<Core::Attachment> LevelAvatar::Clone() const {
     auto copy = std::make_unique<LevelAvatar>(store_);
     copy->girlAvatarSprite = girlAvatarSprite;
     copy->boyAvatarSprite = boyAvatarSprite;
@@ -20,9 +20,9 @@ std::unique_ptr<Core::Component> LevelAvatar::Clone() const {
     return copy;
 }
 
-void LevelAvatar::Start() {
+void LevelAvatar::OnReady() {
     // The copied node's picture is its own image, not the template's.
-    avatarImage = GetNode().GetComponent<Core::Image>();
+    avatarImage = GetNode().Find<Core::Image>();
     if (avatarImage) {
         const bool girl = store_.GetInt(Common::StoredKeys::AVATAR_SELECTED) == 0;
         avatarImage->SetSprite(girl ? girlAvatarSprite : boyAvatarSprite);
@@ -38,8 +38,8 @@ Core::Sequence LevelAvatar::Float() {
             continue;
         }
         const auto frameTime = static_cast<float>(engine.FrameTimeSeconds());
-        if (auto* layout = GetNode().GetComponent<Core::RectTransform>()) {
-            layout->anchoredPosition.y += FLOAT_AMPLITUDE * std::sin(runningTime + frameTime);
+        if (auto* layout = GetNode().Find<Core::RectLayout>()) {
+            layout->offset.y += FLOAT_AMPLITUDE * std::sin(runningTime + frameTime);
         }
         runningTime += 2.0f * frameTime;
     }
@@ -49,10 +49,10 @@ std::unique_ptr<Core::Node> LevelAvatar::BuildTemplate(Core::Engine& engine,
                                                        const Platform::KeyValueStore& store) {
     constexpr Core::Vector2 SIZE{130.0f, 180.0f};
     auto root = std::make_unique<Core::Node>(engine, "LevelAvatar");
-    Core::RectTransform& layout = root->AddComponent<Core::RectTransform>();
-    layout.sizeDelta = SIZE;
-    root->AddComponent<Core::Image>().raycastTarget = false;
-    LevelAvatar& avatar = root->AddComponent<LevelAvatar>(store);
+    Core::RectLayout& layout = root->Attach<Core::RectLayout>();
+    layout.extraSize = SIZE;
+    root->Attach<Core::Image>().raycastTarget = false;
+    LevelAvatar& avatar = root->Attach<LevelAvatar>(store);
     avatar.girlAvatarSprite = {"UI/Girl", SIZE.x / 100.0f, SIZE.y / 100.0f};
     avatar.boyAvatarSprite = {"UI/Boy", SIZE.x / 100.0f, SIZE.y / 100.0f};
     return root;

@@ -28,7 +28,7 @@ public:
     explicit LevelAvatar(const Platform::KeyValueStore& store) : store_(store) {}
 
     // A copy is the avatar made from the map's template, with its settings and pictures.
-    std::unique_ptr<Component> Clone() const override;
+    std::unique_ptr<Attachment> Clone() const override;
 
     Core::Sprite girlAvatarSprite;
     Core::Sprite boyAvatarSprite;
@@ -38,7 +38,7 @@ public:
 
     // Shows the chosen avatar: the girl when "avatar_selected" is 0, the boy otherwise; then
     // floats every frame while `floating` is set.
-    void Start() override;
+    void OnReady() override;
     void StartFloatingAnimation() { floating = true; }
 
     // The avatar's template: a picture and the avatar on the same node, under no parent.

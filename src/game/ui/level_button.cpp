@@ -29,14 +29,14 @@ Core::Sprite ButtonSprite(std::string_view name) {
 
 void Show(Core::Node* node, bool shown) {
     if (node) {
-        node->SetActive(shown);
+        node->SetLive(shown);
     }
 }
 
 template <class T>
 void Show(T* part, bool shown) {
     if (part) {
-        part->GetNode().SetActive(shown);
+        part->GetNode().SetLive(shown);
     }
 }
 
@@ -46,7 +46,7 @@ int CurrentLevel(const Platform::KeyValueStore& store) {
     return std::max(store.GetInt(Common::StoredKeys::NEXT_LEVEL), 1);
 }
 
-void LevelButton::Start() {
+void LevelButton::OnReady() {
     const std::string number = std::to_string(numLevel);
     for (Core::Text* text : {numLevelTextCurrent, numLevelTextPast}) {
         if (text) {
@@ -98,7 +98,7 @@ void LevelButton::OnButtonPressed() {
         return;
     }
     Core::Node* mapObject = services_.scenes.FindObject(LEVEL_SCENE_OBJECT);
-    Core::BaseScene* map = mapObject ? mapObject->GetComponent<Core::BaseScene>() : nullptr;
+    Core::BaseScene* map = mapObject ? mapObject->Find<Core::BaseScene>() : nullptr;
     if (!map) {
         return;
     }
@@ -120,7 +120,7 @@ LevelButton& LevelButton::Build(Core::Node& parent, const Common::GameServices& 
                                 int numLevel, Core::Vector2 centre) {
     Core::Node& root =
         Core::PopupLayout::Element(parent, "Level" + std::to_string(numLevel), centre, BUTTON_SIZE);
-    LevelButton& button = root.AddComponent<LevelButton>(services);
+    LevelButton& button = root.Attach<LevelButton>(services);
     button.numLevel = numLevel;
     button.currentButtonSprite = ButtonSprite("UI/LevelButtonCurrent");
     button.playedButtonSprite = ButtonSprite("UI/LevelButtonPlayed");
@@ -130,12 +130,12 @@ LevelButton& LevelButton::Build(Core::Node& parent, const Common::GameServices& 
     button.shineAnimation = &Core::PopupLayout::Picture(root, "Shine", {}, BUTTON_SIZE * 1.4f,
                                                         ButtonSprite("UI/LevelShine"))
                                  .GetNode();
-    button.shineAnimation->AddComponent<Core::Animator>();
+    button.shineAnimation->Attach<Core::Animator>();
 
-    button.buttonImage = &root.AddComponent<Core::Image>();
+    button.buttonImage = &root.Attach<Core::Image>();
     button.buttonImage->SetSprite(button.lockedButtonSprite);
-    root.AddComponent<Core::Animator>();
-    root.AddComponent<Core::AnimatedButton>().onClick.AddListener(
+    root.Attach<Core::Animator>();
+    root.Attach<Core::AnimatedButton>().onClick.AddListener(
         [&button] { button.OnButtonPressed(); });
 
     button.numLevelTextCurrent =

@@ -5,7 +5,7 @@
 
 #include "core/behaviour.h"
 #include "core/node.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 
 #include <memory>
 #include <string_view>
@@ -36,7 +36,7 @@ public:
     // The services outlive the button.
     explicit LevelButton(const Common::GameServices& services) : services_(services) {}
 
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     int numLevel = 0;
     Core::Sprite currentButtonSprite;
@@ -53,7 +53,7 @@ public:
 
     // Shows the level as current, played (with its best stars) or locked, from the stored
     // progress.
-    void Start() override;
+    void OnReady() override;
     // A locked level does nothing, and so does a button outside the level map. Without lives the
     // lives shop opens; a level without a file gives an alert; otherwise the start pop-up opens.
     void OnButtonPressed();

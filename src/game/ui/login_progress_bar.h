@@ -15,7 +15,7 @@ class Text;
 
 namespace Tessel::Game::UI {
 
-class LoginProgressBar final : public Core::Component {
+class LoginProgressBar final : public Core::Attachment {
 public:
     // One run of the fill from 0 to 1 takes this long at constant speed. A login with the
     // embedded service answers at once; a second is long enough to read the label and short
@@ -30,7 +30,7 @@ public:
     Core::Text* label = nullptr;   // what is under way
     Core::Node* fillBar = nullptr; // scaled along its width to the fill
 
-    std::unique_ptr<Core::Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Core::Attachment> Clone() const override { return nullptr; }
 
     void SetLabel(std::string_view text);
     // The label's text; empty without a label.

@@ -2,7 +2,7 @@
 
 #include "core/engine.h"
 #include "core/graphic.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "game/ui/progress_star.h"
 
 #include <algorithm>
@@ -15,16 +15,16 @@ namespace {
 
 // An interface element's place in its parent: its pivot's offset from its anchors.
 Core::Vector3 LocalPosition(const Core::Node& node) {
-    const auto* layout = node.GetComponent<Core::RectTransform>();
+    const auto* layout = node.Find<Core::RectLayout>();
     if (!layout) {
         return node.localPosition;
     }
-    return {layout->anchoredPosition.x, layout->anchoredPosition.y, node.localPosition.z};
+    return {layout->offset.x, layout->offset.y, node.localPosition.z};
 }
 
 void SetLocalPosition(Core::Node& node, Core::Vector3 position) {
-    if (auto* layout = node.GetComponent<Core::RectTransform>()) {
-        layout->anchoredPosition = {position.x, position.y};
+    if (auto* layout = node.Find<Core::RectLayout>()) {
+        layout->offset = {position.x, position.y};
         node.localPosition.z = position.z;
         Core::Relayout(node);
     } else {
@@ -33,14 +33,14 @@ void SetLocalPosition(Core::Node& node, Core::Vector3 position) {
 }
 
 void SetWidth(Core::Node& node, float width) {
-    auto* layout = node.GetComponent<Core::RectTransform>();
+    auto* layout = node.Find<Core::RectLayout>();
     if (!layout) {
         return;
     }
     const Core::Node* parent = node.GetParent();
     const float anchorSpan =
         (parent ? parent->rect.width : 0.0f) * (layout->anchorMax.x - layout->anchorMin.x);
-    layout->sizeDelta.x = width - anchorSpan;
+    layout->extraSize.x = width - anchorSpan;
     Core::Relayout(node);
 }
 

@@ -12,7 +12,7 @@ namespace Tessel::Game::UI {
 
 class ProgressStar;
 
-class ProgressBar final : public Core::Component {
+class ProgressBar final : public Core::Attachment {
 public:
     static constexpr int MIN_PERCENT = 10; // the least the filled part shows, percent
 
@@ -30,7 +30,7 @@ public:
     bool star3Achieved = false;
 
     // Built with its display, not copied.
-    std::unique_ptr<Core::Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Core::Attachment> Clone() const override { return nullptr; }
 
     // Takes the three stars' scores and shows an empty bar with every star dark and still to
     // reach.

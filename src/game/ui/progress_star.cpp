@@ -4,7 +4,7 @@
 
 namespace Tessel::Game::UI {
 
-std::unique_ptr<Core::Component> ProgressStar::Clone() const {
+std::unique_ptr<Core::Attachment> ProgressStar::Clone() const {
     auto copy = std::make_unique<ProgressStar>();
     copy->onSprite = onSprite;
     copy->offSprite = offSprite;
@@ -17,15 +17,15 @@ void ProgressStar::EnsureCreated() {
     }
     created_ = true;
     if (!image) {
-        image = GetNode().GetComponent<Core::Image>();
+        image = GetNode().Find<Core::Image>();
     }
-    animator = GetNode().GetComponent<Core::Animator>();
+    animator = GetNode().Find<Core::Animator>();
     if (image) {
         image->SetSprite(offSprite);
     }
 }
 
-void ProgressStar::Awake() {
+void ProgressStar::OnCreated() {
     EnsureCreated();
 }
 

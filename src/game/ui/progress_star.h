@@ -18,9 +18,9 @@ public:
     Core::Animator* animator = nullptr; // the marker's own animator
 
     // A copy shows its sprites on its own node's image and animates with its own animator.
-    std::unique_ptr<Core::Component> Clone() const override;
+    std::unique_ptr<Core::Attachment> Clone() const override;
     // Takes the animator and shows the dark sprite.
-    void Awake() override;
+    void OnCreated() override;
 
     // Lights the marker: its lit sprite and the animation trigger "Pop".
     void Activate();

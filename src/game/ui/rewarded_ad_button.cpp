@@ -30,20 +30,20 @@ void RewardedAdButton::Listen(bool listening) {
     }
 }
 
-void RewardedAdButton::Start() {
+void RewardedAdButton::OnReady() {
     if (!video_.IsInitialized()) {
         video_.Initialize(gameId, false);
     }
     Listen(true);
 }
 
-void RewardedAdButton::OnEnable() {
-    if (IsStarted()) {
+void RewardedAdButton::OnLive() {
+    if (IsReady()) {
         Listen(true);
     }
 }
 
-void RewardedAdButton::OnDisable() {
+void RewardedAdButton::OnDormant() {
     Listen(false);
 }
 
@@ -70,7 +70,7 @@ void RewardedAdButton::OnRewardedVideoFinished(std::string_view placement,
     const int coins = manager->gameConfig.rewardedAdCoins;
     manager->coinsSystem.BuyCoins(coins);
     Core::Node* mapObject = services_.scenes.FindObject(LEVEL_SCENE_OBJECT);
-    Core::BaseScene* map = mapObject ? mapObject->GetComponent<Core::BaseScene>() : nullptr;
+    Core::BaseScene* map = mapObject ? mapObject->Find<Core::BaseScene>() : nullptr;
     if (!map) {
         return;
     }
@@ -89,7 +89,7 @@ RewardedAdButton& RewardedAdButton::Build(Core::Node& parent, const Common::Game
         Core::PopupLayout::Button(parent, "RewardedAdButton", centre, {160.0f, 160.0f}, "");
     Core::PopupLayout::Picture(button.GetNode(), "Film", {}, {120.0f, 120.0f},
                                {"UI/RewardedVideo", 1.2f, 1.2f});
-    RewardedAdButton& rewarded = button.GetNode().AddComponent<RewardedAdButton>(services, video);
+    RewardedAdButton& rewarded = button.GetNode().Attach<RewardedAdButton>(services, video);
     const Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
     rewarded.gameId = manager ? manager->gameConfig.rewardedVideoGameId : std::string();
     button.onClick.AddListener([&rewarded] { rewarded.ShowRewardedAd(); });

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/behaviour.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "platform/rewarded_video.h"
 
 #include <memory>
@@ -27,15 +27,15 @@ public:
         : services_(services), video_(video) {}
     ~RewardedAdButton() override;
 
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     std::string gameId; // the game's identifier with the rewarded-video service
 
     // Readies the service with gameId unless it is ready already, and listens to it.
-    void Start() override;
-    void OnEnable() override;
+    void OnReady() override;
+    void OnLive() override;
     // Stops listening while the button is disabled.
-    void OnDisable() override;
+    void OnDormant() override;
     // Shows the placement's video when it is ready; otherwise nothing happens.
     void ShowRewardedAd();
 

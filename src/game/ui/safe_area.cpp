@@ -1,7 +1,7 @@
 #include "game/ui/safe_area.h"
 
 #include "core/engine.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 
 #include <array>
 #include <charconv>
@@ -19,12 +19,12 @@ std::string NumberText(float value) {
 
 } // namespace
 
-std::unique_ptr<Core::Component> SafeArea::Clone() const {
+std::unique_ptr<Core::Attachment> SafeArea::Clone() const {
     return std::make_unique<SafeArea>(device_);
 }
 
-void SafeArea::Awake() {
-    Panel = GetNode().GetComponent<Core::RectTransform>();
+void SafeArea::OnCreated() {
+    Panel = GetNode().Find<Core::RectLayout>();
     Refresh();
 }
 
@@ -41,7 +41,7 @@ void SafeArea::ApplySafeArea(const Platform::PixelRect& area, const Platform::Sc
     }
     const auto width = static_cast<float>(screen.width);
     const auto height = static_cast<float>(screen.height);
-    Panel->sizeDelta = {0.0f, 0.0f};
+    Panel->extraSize = {0.0f, 0.0f};
     LastSafeArea = area;
     Panel->anchorMin = {area.x / width, area.y / height};
     Panel->anchorMax = {(area.x + area.width) / width, (area.y + area.height) / height};

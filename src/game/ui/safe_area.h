@@ -6,7 +6,7 @@
 #include "platform/device.h"
 
 namespace Tessel::Core {
-class RectTransform;
+class RectLayout;
 }
 
 namespace Tessel::Game::UI {
@@ -15,13 +15,13 @@ class SafeArea final : public Core::Behaviour {
 public:
     explicit SafeArea(Platform::Device& device) : device_(device) {}
 
-    Core::RectTransform* Panel = nullptr; // the panel to fit: this object's own layout
-    Platform::PixelRect LastSafeArea;     // the safe rectangle last applied, pixels
+    Core::RectLayout* Panel = nullptr; // the panel to fit: this object's own layout
+    Platform::PixelRect LastSafeArea;  // the safe rectangle last applied, pixels
 
-    std::unique_ptr<Core::Component> Clone() const override;
+    std::unique_ptr<Core::Attachment> Clone() const override;
 
     // Finds the panel and fits it.
-    void Awake() override;
+    void OnCreated() override;
     // Reads the safe rectangle and applies it if it differs from the last one applied.
     void Refresh();
 

@@ -12,9 +12,9 @@ class BaseScene;
 
 namespace Tessel::Game::UI {
 
-class SecretLevel final : public Core::Component {
+class SecretLevel final : public Core::Attachment {
 public:
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     Core::BaseScene* scene = nullptr; // the owning scene, which opens the pop-up
     int numLevel = 0;

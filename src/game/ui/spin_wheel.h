@@ -27,7 +27,7 @@ class SpinWheel final : public Core::Behaviour {
 public:
     static constexpr double DEFAULT_SPIN_TIME = 4.0; // seconds
 
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     SpinWheelOwner* popup = nullptr;
     Core::Animator* wheelAnimator = nullptr;

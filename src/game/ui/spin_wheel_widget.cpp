@@ -23,7 +23,7 @@ SpinWheelWidget& SpinWheelWidget::Build(Core::Node& parent, std::string name,
     constexpr float PRIZE_SIZE = 100.0f;
     Core::Node& root =
         Core::PopupLayout::Element(parent, std::move(name), centre, {160.0f, 160.0f});
-    SpinWheelWidget& widget = root.AddComponent<SpinWheelWidget>();
+    SpinWheelWidget& widget = root.Attach<SpinWheelWidget>();
     widget.itemSprites = PrizeSprites(PRIZE_SIZE);
     widget.itemImage = &Core::PopupLayout::Picture(root, "Item", {0.0f, 20.0f},
                                                    {PRIZE_SIZE, PRIZE_SIZE}, widget.itemSprites[0]);

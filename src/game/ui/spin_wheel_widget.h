@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/node.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "game/common/enums.h"
 
 #include <memory>
@@ -16,13 +16,13 @@ class Text;
 
 namespace Tessel::Game::UI {
 
-class SpinWheelWidget final : public Core::Component {
+class SpinWheelWidget final : public Core::Attachment {
 public:
     std::vector<Core::Sprite> itemSprites; // one per prize type, indexed by its value
     Core::Image* itemImage = nullptr;
     Core::Text* amountText = nullptr;
 
-    std::unique_ptr<Component> Clone() const override { return nullptr; }
+    std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 
     // Shows the prize's picture and its amount as a plain number.
     void SetInfo(Common::DailyBonusType type, int amount);

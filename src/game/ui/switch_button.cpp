@@ -15,7 +15,7 @@ Core::AnimatedButton& SwitchButton(Core::Node& parent, std::string name, Core::V
     Core::AnimatedButton& button =
         Core::PopupLayout::Button(parent, std::move(name), centre, SIZE, "");
     Core::Image& image = Core::PopupLayout::Picture(button.GetNode(), "Icon", {}, SIZE, on);
-    Core::SpriteSwapper& icon = image.GetNode().AddComponent<Core::SpriteSwapper>();
+    Core::SpriteSwapper& icon = image.GetNode().Attach<Core::SpriteSwapper>();
     icon.image = &image;
     icon.enabledSprite = on;
     icon.disabledSprite = {std::string(offSprite), on.width, on.height};
@@ -28,7 +28,7 @@ Core::SpriteSwapper* SwitchIconOf(const Core::AnimatedButton* button) {
         return nullptr;
     }
     for (const auto& child : button->GetNode().Children()) {
-        if (auto* icon = child->GetComponent<Core::SpriteSwapper>()) {
+        if (auto* icon = child->Find<Core::SpriteSwapper>()) {
             return icon;
         }
     }

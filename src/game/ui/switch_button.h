@@ -2,7 +2,7 @@
 // carries an on/off icon (a SpriteSwapper) that flips with each tap.
 #pragma once
 
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 
 #include <string>
 #include <string_view>

@@ -202,7 +202,7 @@ void LookAnimator::NoticeAnimatedNode(const Core::Node& node) {
         return; // shown before: a pop-up opens once
     }
     entry->second = node.Reference();
-    const auto* popup = node.GetComponent<Core::Popup>();
+    const auto* popup = node.Find<Core::Popup>();
     if (!popup) {
         return;
     }
@@ -216,7 +216,7 @@ void LookAnimator::NoticeAnimatedNode(const Core::Node& node) {
 }
 
 void LookAnimator::AddGhost(const Core::Node& node) {
-    if (node.sprite.name.empty() || !node.IsActiveInHierarchy()) {
+    if (node.sprite.name.empty() || !node.IsLive()) {
         return; // nothing of it shows
     }
     const double now = engine_.NowSeconds();

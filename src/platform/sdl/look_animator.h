@@ -98,7 +98,7 @@ public:
     void MarkShown(const Core::Node& node) {
         // A pop-up animates only through an animator of its own node; that exact-type lookup
         // is cheap, the search for a pop-up behaviour is made once for each node that passes.
-        if (node.GetComponent<Core::Animator>() != nullptr) {
+        if (node.Find<Core::Animator>() != nullptr) {
             NoticeAnimatedNode(node);
         }
         if (!animations_.empty() || !bursts_.empty()) {

@@ -4,7 +4,7 @@
 #include "core/engine.h"
 #include "core/graphic.h"
 #include "core/node.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "core/scene_manager.h"
 #include "platform/sdl/look_animator.h"
 #include "platform/sdl/sprite_textures.h"
@@ -72,7 +72,7 @@ std::optional<SDL_Rect> Intersect(const std::optional<SDL_Rect>& a, const SDL_Re
 }
 
 bool HasParticles(const Core::Node& node) {
-    return node.GetComponent<Core::ParticleSystem>() != nullptr;
+    return node.Find<Core::ParticleSystem>() != nullptr;
 }
 
 } // namespace
@@ -153,10 +153,10 @@ void NodeRenderer::Draw(Core::Engine& engine, Core::SceneManager& scenes) {
 }
 
 std::optional<Look> NodeRenderer::Enter(Core::Node& node) {
-    if (!node.IsActiveSelf()) {
+    if (!node.IsLiveSelf()) {
         return std::nullopt;
     }
-    if (auto* canvas = node.GetComponent<Core::Canvas>()) {
+    if (auto* canvas = node.Find<Core::Canvas>()) {
         StartCanvas(node, *canvas);
         return std::nullopt;
     }
@@ -304,7 +304,7 @@ void NodeRenderer::StartCanvas(Core::Node& node, Core::Canvas& canvas) {
     context.batch = canvases_.size() - 1;
     // The canvas's own node is laid out over the whole canvas and holds no transform of its own.
     looks_.MarkShown(node);
-    if (node.GetComponent<Core::Graphic>()) {
+    if (node.Find<Core::Graphic>()) {
         AddCanvasGraphic(node, context);
     }
     for (const auto& child : node.Children()) {
@@ -322,7 +322,7 @@ void NodeRenderer::VisitCanvas(Core::Node& node, const CanvasContext& parent) {
     // The element turns and scales about its pivot.
     const Core::Rect& rect = node.rect;
     Core::Vector2 pivot{0.5f, 0.5f};
-    if (const auto* layout = node.GetComponent<Core::RectTransform>()) {
+    if (const auto* layout = node.Find<Core::RectLayout>()) {
         pivot = layout->pivot;
     }
     const float px = rect.x + pivot.x * rect.width;
@@ -333,10 +333,10 @@ void NodeRenderer::VisitCanvas(Core::Node& node, const CanvasContext& parent) {
                             node.localRotation + look.rotation) *
         Affine::Translation(-px, -py);
     context.opacity = parent.opacity * look.opacity;
-    if (node.GetComponent<Core::Graphic>()) {
+    if (node.Find<Core::Graphic>()) {
         AddCanvasGraphic(node, context);
     }
-    if (node.GetComponent<Core::ParticleSystem>()) {
+    if (node.Find<Core::ParticleSystem>()) {
         if (const double age = looks_.BurstAge(node); age >= 0.0) {
             AddCanvasBurst(node, context, age);
         }
@@ -410,7 +410,7 @@ void NodeRenderer::AddCanvasGraphic(const Core::Node& node, const CanvasContext&
     if (item.color.a == 0 || width <= 0.0f || height <= 0.0f) {
         return;
     }
-    if (const auto* text = node.GetComponent<Core::Text>()) {
+    if (const auto* text = node.Find<Core::Text>()) {
         std::string shown;
         if (text->obscured) {
             for (std::size_t i = 0; i < node.text.size(); ++i) {
@@ -450,7 +450,7 @@ void NodeRenderer::AddCanvasGraphic(const Core::Node& node, const CanvasContext&
     }
     if (node.sprite.name.empty()) {
         // A box or a button gets the rounded panel; any other plain image is a rectangle.
-        if (node.GetComponent<Core::Animator>() && sprites_.Has(PANEL_SPRITE)) {
+        if (node.Find<Core::Animator>() && sprites_.Has(PANEL_SPRITE)) {
             item.kind = DrawKind::NineSlice;
             item.texture = sprites_.Get(PANEL_SPRITE, PANEL_PIXELS, PANEL_PIXELS);
             item.content = SpriteContent(PANEL_SPRITE, PANEL_PIXELS, PANEL_PIXELS);

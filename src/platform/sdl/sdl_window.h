@@ -4,7 +4,7 @@
 // pixels, and screenshots of the frame just drawn.
 #pragma once
 
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "platform/device.h"
 #include "platform/sdl/touch_feed.h"
 

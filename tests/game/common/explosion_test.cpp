@@ -118,7 +118,7 @@ TEST_P(ElementWearTest, EachExplosionWearsOneLayer) {
     EXPECT_EQ(board.LocalGameState.score,
               board.gameConfig.GetElementScore(c.credited) +
                   board.gameConfig.GetTileScore(
-                      *board.tilePool->GetCandyPool(Red).Template().GetComponent<Tile>()));
+                      *board.tilePool->GetCandyPool(Red).Template().Find<Tile>()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Elements, ElementWearTest,

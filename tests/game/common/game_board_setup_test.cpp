@@ -160,7 +160,7 @@ TEST_F(GameBoardSetupTest, ABoardWithoutPiecesKeepsTheCellSizeSoAllCellsShareOne
 int ActiveCopies(const Core::ObjectPool& pool) {
     int active = 0;
     for (const auto& copy : pool.GetNode().Children()) {
-        active += copy->IsActiveSelf() ? 1 : 0;
+        active += copy->IsLiveSelf() ? 1 : 0;
     }
     return active;
 }
@@ -171,7 +171,7 @@ TEST_F(GameBoardSetupTest, BackgroundsAlternateDarkAndLightAndHolesHaveNone) {
     EXPECT_EQ(ActiveCopies(*board.tilePool->lightBgTilePool), 3);
     EXPECT_EQ(ActiveCopies(*board.tilePool->darkBgTilePool), 2);
     for (const auto& copy : board.tilePool->darkBgTilePool->GetNode().Children()) {
-        if (copy->IsActiveSelf()) {
+        if (copy->IsLiveSelf()) {
             EXPECT_NE(copy->Position(), board.tilePositions[0]);
         }
     }

@@ -15,7 +15,7 @@ protected:
     void Clear(std::initializer_list<std::pair<int, int>> cells) {
         for (const auto& [x, y] : cells) {
             Tile* tile = Board().GetTile(x, y);
-            tile->GetNode().GetComponent<Core::PooledObject>()->pool->ReturnObject(tile->GetNode());
+            tile->GetNode().Find<Core::PooledObject>()->pool->ReturnObject(tile->GetNode());
             Board().SetTile(nullptr, x, y);
         }
     }
@@ -39,7 +39,7 @@ TEST_F(GravityTest, NewPiecesDropInFromAsManyCellsAboveAsTheColumnLacks) {
         const Core::Node& node = board.GetTile(0, y)->GetNode();
         EXPECT_FLOAT_EQ(node.Position().y, CellY(0, y));
         EXPECT_EQ(node.maskInteraction, Core::MaskInteraction::None);
-        EXPECT_EQ(node.GetComponent<Core::Animator>()->LastTrigger(), "Falling");
+        EXPECT_EQ(node.Find<Core::Animator>()->LastTrigger(), "Falling");
     }
     EXPECT_EQ(Sounds("CandyFalling"), 0) << "new pieces play no sound";
 }
@@ -74,7 +74,7 @@ TEST_F(GravityTest, APieceTakenBackByItsPoolMidFallNeverMovesAgain) {
     Tile* falling = board.GetTile(0, 1);
     board.ApplyGravityInternal();
     // The pool takes the piece back and hands it out again before its fall would end.
-    Core::ObjectPool& pool = *falling->GetNode().GetComponent<Core::PooledObject>()->pool;
+    Core::ObjectPool& pool = *falling->GetNode().Find<Core::PooledObject>()->pool;
     pool.ReturnObject(falling->GetNode());
     Tile* reused = TileOf(&pool.GetObject());
     ASSERT_EQ(reused, falling);

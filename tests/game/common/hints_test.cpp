@@ -11,7 +11,7 @@ const std::vector<CandyColor> COLORS{CandyColor::Orange, CandyColor::Purple, Can
 class HintsTest : public Testing::PlayFixture {
 protected:
     std::string LastTrigger(int x, int y) {
-        return Board().GetTile(x, y)->GetNode().GetComponent<Core::Animator>()->LastTrigger();
+        return Board().GetTile(x, y)->GetNode().Find<Core::Animator>()->LastTrigger();
     }
 };
 

@@ -98,13 +98,13 @@ TEST_F(PuzzleMatchManagerTest, TheFirstManagerStaysTheInstanceAndALaterCopyRemov
 
 TEST_F(PuzzleMatchManagerTest, ALoaderMakesTheManagerOnlyWhenThereIsNone) {
     Core::Node firstScene(engine, "HomeScene");
-    firstScene.AddComponent<Loader>(persistentRoot, Template());
+    firstScene.Attach<Loader>(persistentRoot, Template());
     PuzzleMatchManager* made = PuzzleMatchManager::instance;
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(&made->GetNode(), persistentRoot.FindChild("PuzzleMatchManager"));
 
     Core::Node laterScene(engine, "LevelScene");
-    laterScene.AddComponent<Loader>(persistentRoot, Template());
+    laterScene.Attach<Loader>(persistentRoot, Template());
 
     EXPECT_EQ(PuzzleMatchManager::instance, made);
     EXPECT_EQ(persistentRoot.Children().size(), 1u);

@@ -19,7 +19,7 @@ public:
 int ActiveCopies(const Core::ObjectPool& pool) {
     int active = 0;
     for (const auto& copy : pool.GetNode().Children()) {
-        active += copy->IsActiveSelf() ? 1 : 0;
+        active += copy->IsLiveSelf() ? 1 : 0;
     }
     return active;
 }
@@ -111,17 +111,17 @@ TEST_F(TileTest, BombsBlocksAndCollectablesExplodeAsTheirKindSays) {
 
 TEST_F(TileTest, OnlyAnActiveCandyStartsItsKillAnimation) {
     GameBoard& board = SetUp({"R G"});
-    auto* animator = board.GetTile(0, 0)->GetNode().GetComponent<Core::Animator>();
+    auto* animator = board.GetTile(0, 0)->GetNode().Find<Core::Animator>();
     board.GetTile(0, 0)->Explode(blast);
     EXPECT_EQ(blast, (std::vector<Tile*>{board.GetTile(0, 0)}));
     EXPECT_EQ(animator->LastTrigger(), "Kill");
 
     Tile* inactive = board.GetTile(1, 0);
-    inactive->GetNode().SetActive(false);
-    const int before = inactive->GetNode().GetComponent<Core::Animator>()->TriggerCount();
+    inactive->GetNode().SetLive(false);
+    const int before = inactive->GetNode().Find<Core::Animator>()->TriggerCount();
     inactive->Explode(blast);
     EXPECT_EQ(blast, (std::vector<Tile*>{inactive}));
-    EXPECT_EQ(inactive->GetNode().GetComponent<Core::Animator>()->TriggerCount(), before);
+    EXPECT_EQ(inactive->GetNode().Find<Core::Animator>()->TriggerCount(), before);
 }
 
 TEST_F(TileTest, OnlyTheUnbreakableBlockAndCollectablesWithstandBlasts) {
@@ -140,7 +140,7 @@ TEST_F(TileTest, APieceReturnedHalfFadedComesBackWhole) {
     node.color = {1.0f, 0.5f, 0.5f, 0.2f};
     node.localScale = {0.3f, 0.3f, 0.3f};
     node.localRotation = 45.0f;
-    Core::ObjectPool& pool = *node.GetComponent<Core::PooledObject>()->pool;
+    Core::ObjectPool& pool = *node.Find<Core::PooledObject>()->pool;
     pool.ReturnObject(node);
     Core::Node& again = pool.GetObject();
     ASSERT_EQ(&again, &node);

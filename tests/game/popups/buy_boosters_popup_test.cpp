@@ -30,7 +30,7 @@ protected:
     int Coins() const { return rig.store.GetInt(Common::StoredKeys::NUM_COINS); }
     BuyBoostersPopup* Shop() const {
         Core::Popup* current = rig.scene->CurrentPopup();
-        return current ? current->GetNode().GetComponent<BuyBoostersPopup>() : nullptr;
+        return current ? current->GetNode().Find<BuyBoostersPopup>() : nullptr;
     }
 
     Testing::LevelPopupRig rig;
@@ -123,7 +123,7 @@ TEST_F(BuyBoostersPopupTest, OpenedByAnotherSceneTheBuyButtonOnlyCloses) {
     Core::BaseScene& other = rig.scene->GetNode()
                                  .GetParent()
                                  ->CreateChild("OtherScene")
-                                 .AddComponent<Testing::TestScene>(rig.popups);
+                                 .Attach<Testing::TestScene>(rig.popups);
     other.canvas = rig.scene->canvas;
     rig.store.SetInt(Common::StoredKeys::NUM_COINS, 250);
     BuyBoostersPopup* popup = other.OpenPopup<BuyBoostersPopup>(

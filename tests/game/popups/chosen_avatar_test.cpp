@@ -29,8 +29,8 @@ TEST(ChosenAvatarTest, EveryPopupWithTheAvatarsShowsOnlyTheChosenOne) {
             const Core::Node* boy = Testing::LevelPopupRig::Find(popup->GetNode(), "Boy");
             ASSERT_NE(girl, nullptr);
             ASSERT_NE(boy, nullptr);
-            EXPECT_EQ(girl->IsActiveSelf(), avatar == 0);
-            EXPECT_EQ(boy->IsActiveSelf(), avatar != 0);
+            EXPECT_EQ(girl->IsLiveSelf(), avatar == 0);
+            EXPECT_EQ(boy->IsLiveSelf(), avatar != 0);
             popup->Close();
             rig.Frames(20);
         }

@@ -37,8 +37,8 @@ TEST_F(DailyBonusPopupTest, DayKHighlightsTheDaysUpToItAndOffersItsPrize) {
     for (int day = 0; day < 7; ++day) {
         const UI::DailyBonusWidget& widget = *popup->items[static_cast<std::size_t>(day)];
         const bool active = day <= 3;
-        EXPECT_EQ(widget.glitter->IsActiveSelf(), active) << day;
-        EXPECT_EQ(widget.tickImage->GetNode().IsActiveSelf(), active) << day;
+        EXPECT_EQ(widget.glitter->IsLiveSelf(), active) << day;
+        EXPECT_EQ(widget.tickImage->GetNode().IsLiveSelf(), active) << day;
         EXPECT_EQ(widget.bgImage->GetColor(),
                   active ? widget.activeBgColor : widget.inactiveBgColor)
             << day;

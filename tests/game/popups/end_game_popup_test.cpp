@@ -29,8 +29,8 @@ protected:
     // A goal entry of the level display for `goal`, met or not.
     void AddDisplayEntry(Common::Goal& goal, bool met) {
         Core::Node& entry = display.AddChild(entryTemplate->Clone());
-        Core::AwakeBehaviours(entry);
-        auto* element = entry.GetComponent<UI::GoalUiElement>();
+        Core::NotifyCreated(entry);
+        auto* element = entry.Find<UI::GoalUiElement>();
         element->Fill(&goal);
         if (met) {
             element->SetCompletedTick(true);
@@ -68,24 +68,24 @@ TEST_F(EndGamePopupTest, CopiesTheDisplaysGoalEntriesWithATickForEachMetGoalAndA
                                [this](EndGamePopup& opened) { opened.SetGoals(&display); });
     ASSERT_NE(popup, nullptr);
 
-    EXPECT_FALSE(popup->scoreOnlyReachedText->IsActiveSelf());
+    EXPECT_FALSE(popup->scoreOnlyReachedText->IsLiveSelf());
     const auto& copies = popup->goalGroup->Children();
     ASSERT_EQ(copies.size(), 2u);
     const std::vector<std::pair<const Common::Goal*, bool>> expected{{&red, true}, {&blue, false}};
     for (std::size_t i = 0; i < copies.size(); ++i) {
         SCOPED_TRACE(i);
-        const auto* copy = copies[i]->GetComponent<UI::GoalUiElement>();
+        const auto* copy = copies[i]->Find<UI::GoalUiElement>();
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->currentGoal, expected[i].first);
         EXPECT_EQ(copy->IsCompleted(), expected[i].second);
-        EXPECT_EQ(copy->tickImage->GetNode().IsActiveSelf(), expected[i].second);
-        EXPECT_EQ(copy->crossImage->GetNode().IsActiveSelf(), !expected[i].second);
-        EXPECT_FALSE(copy->amountObject->IsActiveSelf());
+        EXPECT_EQ(copy->tickImage->GetNode().IsLiveSelf(), expected[i].second);
+        EXPECT_EQ(copy->crossImage->GetNode().IsLiveSelf(), !expected[i].second);
+        EXPECT_FALSE(copy->amountObject->IsLiveSelf());
     }
     // The display's own entries are left as they were.
-    const auto* unmet = display.Children()[1]->GetComponent<UI::GoalUiElement>();
-    EXPECT_FALSE(unmet->crossImage->GetNode().IsActiveSelf());
-    EXPECT_TRUE(unmet->amountObject->IsActiveSelf());
+    const auto* unmet = display.Children()[1]->Find<UI::GoalUiElement>();
+    EXPECT_FALSE(unmet->crossImage->GetNode().IsLiveSelf());
+    EXPECT_TRUE(unmet->amountObject->IsLiveSelf());
 }
 
 TEST_F(EndGamePopupTest, ShowsTheScoreOnlyTextWhenTheDisplayHasNoGoalEntries) {
@@ -93,7 +93,7 @@ TEST_F(EndGamePopupTest, ShowsTheScoreOnlyTextWhenTheDisplayHasNoGoalEntries) {
         EndGamePopup* popup =
             Open(path, [this](EndGamePopup& opened) { opened.SetGoals(&display); });
         ASSERT_NE(popup, nullptr) << path;
-        EXPECT_TRUE(popup->scoreOnlyReachedText->IsActiveSelf()) << path;
+        EXPECT_TRUE(popup->scoreOnlyReachedText->IsLiveSelf()) << path;
         EXPECT_TRUE(popup->goalGroup->Children().empty()) << path;
     }
 }

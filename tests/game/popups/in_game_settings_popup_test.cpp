@@ -17,7 +17,7 @@ namespace {
 // The sprite the button's on/off icon shows.
 std::string IconOf(const Core::AnimatedButton& button) {
     const Core::Node* icon = Testing::LevelPopupRig::Find(button.GetNode(), "Icon");
-    return icon->GetComponent<Core::SpriteSwapper>()->image->GetSprite().name;
+    return icon->Find<Core::SpriteSwapper>()->image->GetSprite().name;
 }
 
 class InGameSettingsPopupTest : public ::testing::Test {
@@ -64,7 +64,7 @@ TEST_F(InGameSettingsPopupTest, TappingASwitchTogglesItsStoredFlagAndFlipsItsIco
         rig.Tap(popup->GetNode(), c.button);
         EXPECT_EQ(rig.store.GetInt(c.key), 0);
         EXPECT_EQ(IconOf(*Testing::LevelPopupRig::Find(popup->GetNode(), c.button)
-                              ->GetComponent<Core::AnimatedButton>()),
+                              ->Find<Core::AnimatedButton>()),
                   c.iconAfter);
         EXPECT_EQ(rig.scene->CurrentPopup(), popup);
         popup->Close();
@@ -78,7 +78,7 @@ TEST_F(InGameSettingsPopupTest, ExitClosesThePauseAndOpensTheExitConfirmation) {
     rig.Tap(popup->GetNode(), "ExitButton");
 
     ASSERT_EQ(rig.scene->currentPopups.size(), 1u);
-    EXPECT_NE(rig.scene->CurrentPopup()->GetNode().GetComponent<ExitGamePopup>(), nullptr);
+    EXPECT_NE(rig.scene->CurrentPopup()->GetNode().Find<ExitGamePopup>(), nullptr);
 }
 
 TEST_F(InGameSettingsPopupTest, CloseClosesThePauseAndTheLevelGoesOn) {

@@ -102,8 +102,8 @@ TEST_F(LevelGoalsPopupTest, ShowsAnEntryForEachGoalToCollectAndTheScoreInTheItem
         ASSERT_NE(popup, nullptr);
 
         EXPECT_EQ(popup->goalGroup->Children().size(), c.entries);
-        EXPECT_EQ(popup->scoreGoalGroup->IsActiveSelf(), c.scoreGroupShown);
-        EXPECT_EQ(popup->scoreGoalOnlyItem->IsActiveSelf(), c.scoreOnlyItemShown);
+        EXPECT_EQ(popup->scoreGoalGroup->IsLiveSelf(), c.scoreGroupShown);
+        EXPECT_EQ(popup->scoreGoalOnlyItem->IsLiveSelf(), c.scoreOnlyItemShown);
         if (c.scoreGroupShown) {
             EXPECT_EQ(popup->scoreGoalAmountText->GetText(), c.scoreText);
         }
@@ -127,9 +127,9 @@ TEST_F(LevelGoalsPopupTest, EachEntryShowsItsGoalOfTheLevelInListOrder) {
     const std::vector<std::pair<const Goal*, std::string>> expected{
         {rig.level.goals[0].get(), "20"}, {rig.level.goals[2].get(), "15"}};
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto* element = entries[i]->GetComponent<UI::GoalUiElement>();
+        const auto* element = entries[i]->Find<UI::GoalUiElement>();
         ASSERT_NE(element, nullptr);
-        EXPECT_TRUE(entries[i]->IsActiveInHierarchy());
+        EXPECT_TRUE(entries[i]->IsLive());
         EXPECT_EQ(element->currentGoal, expected[i].first);
         EXPECT_EQ(element->amountText->GetText(), expected[i].second);
     }

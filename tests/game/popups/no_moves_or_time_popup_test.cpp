@@ -52,8 +52,8 @@ TEST_F(NoMovesOrTimePopupTest, OffersExtraMovesOrSecondsForTheLevelsLimit) {
         EXPECT_EQ(popup->title1Text->GetText(), c.title1);
         EXPECT_EQ(popup->title2Text->GetText(), c.title2);
         EXPECT_EQ(popup->costText->GetText(), c.cost);
-        EXPECT_EQ(popup->movesGroup->IsActiveSelf(), c.movesShown);
-        EXPECT_EQ(popup->timeGroup->IsActiveSelf(), !c.movesShown);
+        EXPECT_EQ(popup->movesGroup->IsLiveSelf(), c.movesShown);
+        EXPECT_EQ(popup->timeGroup->IsLiveSelf(), !c.movesShown);
         if (c.movesShown) {
             EXPECT_EQ(popup->numExtraMovesText->GetText(), "+5");
         }
@@ -120,7 +120,7 @@ TEST_F(NoMovesOrTimePopupTest, ClosingTheCoinShopOpensTheOfferAgainForTheSameLev
     rig.scene->CurrentPopup()->Close();
 
     ASSERT_EQ(rig.scene->currentPopups.size(), 1u);
-    auto* offer = rig.scene->CurrentPopup()->GetNode().GetComponent<NoMovesOrTimePopup>();
+    auto* offer = rig.scene->CurrentPopup()->GetNode().Find<NoMovesOrTimePopup>();
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->gameScene, rig.scene);
     EXPECT_EQ(offer->title1Text->GetText(), "Out of time!");

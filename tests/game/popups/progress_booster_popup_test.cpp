@@ -20,7 +20,7 @@ using Common::CandyColor;
 std::vector<UI::GoalUiElement*> Entries(const ProgressBoosterPopup& popup) {
     std::vector<UI::GoalUiElement*> entries;
     for (const auto& child : popup.goalGroup->Children()) {
-        if (auto* entry = child->GetComponent<UI::GoalUiElement>()) {
+        if (auto* entry = child->Find<UI::GoalUiElement>()) {
             entries.push_back(entry);
         }
     }
@@ -64,7 +64,7 @@ TEST_F(ProgressBoosterPopupTest, ShowsTheRewardGoalsOfItsBoosterWithTheTallysPro
     EXPECT_EQ(entries[1]->currentGoal, goals[3].get());
     EXPECT_EQ(entries[0]->amountText->GetText(), "3");
     EXPECT_EQ(entries[1]->amountText->GetText(), "4");
-    EXPECT_FALSE(popup->goalTemplate->IsActiveSelf());
+    EXPECT_FALSE(popup->goalTemplate->IsLiveSelf());
 }
 
 TEST_F(ProgressBoosterPopupTest, ABoosterNoGoalOfTheLevelHandsOutShowsNoEntry) {

@@ -46,8 +46,7 @@ protected:
         return prize;
     }
     static bool PriceShown(const SpinWheelPopup& popup) {
-        return popup.costText->GetNode().IsActiveSelf() &&
-               popup.coinImage->GetNode().IsActiveSelf();
+        return popup.costText->GetNode().IsLiveSelf() && popup.coinImage->GetNode().IsLiveSelf();
     }
 
     Testing::MetaSceneRig rig;

@@ -1,7 +1,7 @@
 #include "core/alert_popup.h"
 #include "core/animated_button.h"
 #include "core/graphic.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "game/common/stored_keys.h"
 #include "game/popups/start_game_popup.h"
 #include "game/scenes/level_scene.h"
@@ -54,11 +54,10 @@ TEST(StartGamePopupTest, TheScoreIsShownWhereItsRoleInTheLevelPutsIt) {
         Testing::MetaSceneRig rig;
         StartGamePopup* popup = OpenLevel(rig, test.goals);
         ASSERT_NE(popup, nullptr) << test.name;
-        EXPECT_EQ(popup->scoreGoalGroup->IsActiveSelf(), test.scoreGroup) << test.name;
-        EXPECT_EQ(popup->scoreGoalOnlyItem->IsActiveSelf(), test.scoreOnlyItem) << test.name;
+        EXPECT_EQ(popup->scoreGoalGroup->IsLiveSelf(), test.scoreGroup) << test.name;
+        EXPECT_EQ(popup->scoreGoalOnlyItem->IsLiveSelf(), test.scoreOnlyItem) << test.name;
         EXPECT_EQ(GoalEntries(*popup), test.entries) << test.name;
-        const Core::Vector2 play =
-            popup->playButton->GetNode().GetComponent<Core::RectTransform>()->anchoredPosition;
+        const Core::Vector2 play = popup->playButton->GetNode().Find<Core::RectLayout>()->offset;
         EXPECT_EQ(play, test.playAtScorePosition ? popup->playButtonPositionScore
                                                  : popup->playButtonPositionNoScore)
             << test.name;

@@ -40,7 +40,7 @@ TEST(WinPopupTest, StarsNotEarnedAreDisabledAndTheFirstOfThemLosesItsParticles) 
                                                       : LevelPopupLayout::STAR_DISABLED_SPRITE)
                 << "star " << i + 1;
             for (const Core::ParticleSystem* effect : particles[i]) {
-                EXPECT_EQ(effect->GetNode().IsActiveSelf(), c.particlesOn[i]) << "star " << i + 1;
+                EXPECT_EQ(effect->GetNode().IsLiveSelf(), c.particlesOn[i]) << "star " << i + 1;
             }
         }
         popup->Close();

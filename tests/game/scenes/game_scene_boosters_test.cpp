@@ -56,7 +56,7 @@ Common::Level BoosterLevel() {
 template <class T>
 T* Current(Lab::PlayClient& client) {
     Core::Popup* popup = client.Scene()->CurrentPopup();
-    return popup ? popup->GetNode().GetComponent<T>() : nullptr;
+    return popup ? popup->GetNode().Find<T>() : nullptr;
 }
 
 class GameSceneBoostersTest : public ::testing::Test {
@@ -77,7 +77,7 @@ protected:
     UI::BuyBoosterButton& BarButton(BoosterType type) {
         auto* bar = dynamic_cast<UI::BoosterBar*>(Scene().boosterBar);
         for (UI::BuyBoosterButton* button : bar->buttons) {
-            if (button->GetNode().IsActiveSelf() && button->GetBoosterType() == type) {
+            if (button->GetNode().IsLiveSelf() && button->GetBoosterType() == type) {
                 return *button;
             }
         }
@@ -85,10 +85,10 @@ protected:
         return *bar->buttons.front();
     }
     const UI::FadeGroup& PanelGroup() {
-        return *Scene().ingameBoosterPanel->GetNode().GetComponent<UI::FadeGroup>();
+        return *Scene().ingameBoosterPanel->GetNode().Find<UI::FadeGroup>();
     }
     const UI::FadeGroup& TextGroup() {
-        return *Scene().ingameBoosterText->GetNode().GetComponent<UI::FadeGroup>();
+        return *Scene().ingameBoosterText->GetNode().Find<UI::FadeGroup>();
     }
     void RunFor(double seconds) {
         const Core::Microseconds end = session->Now() + Core::SecondsToMicroseconds(seconds);
@@ -107,8 +107,8 @@ TEST_F(GameSceneBoostersTest, TheBarShowsTheLevelsBoostersWithTheAmountsOwned) {
     Begin();
     Inventory().IncreaseBoosters(BoosterType::Bomb, 2);
     EXPECT_EQ(BarButton(BoosterType::Bomb).amountText->GetText(), "2");
-    EXPECT_TRUE(BarButton(BoosterType::Lollipop).moreGroup->IsActiveSelf());
-    EXPECT_TRUE(BarButton(BoosterType::MagicWand).goalElement->IsActiveSelf());
+    EXPECT_TRUE(BarButton(BoosterType::Lollipop).moreGroup->IsLiveSelf());
+    EXPECT_TRUE(BarButton(BoosterType::MagicWand).goalElement->IsLiveSelf());
 }
 
 TEST_F(GameSceneBoostersTest, BoosterModeFadesTheOverlayInThenOutAndBlocksTouchesOnlyWhenShown) {
@@ -218,8 +218,7 @@ TEST_F(GameSceneBoostersTest, ABoosterPressedOutOfTurnOpensItsProgressPopupInste
     EXPECT_EQ(progress->buyButton, &wand);
     EXPECT_EQ(progress->goalGroup->Children().size(), 1u); // the level's green reward
     EXPECT_FLOAT_EQ(
-        waiting.Scene()->ingameBoosterPanel->GetNode().GetComponent<UI::FadeGroup>()->GetAlpha(),
-        0.0f);
+        waiting.Scene()->ingameBoosterPanel->GetNode().Find<UI::FadeGroup>()->GetAlpha(), 0.0f);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ std::optional<int> Visit(Testing::MetaSceneRig& rig, year_month_day day) {
     }
     std::optional<int> lastActive;
     for (std::size_t i = 0; i < popup->items.size(); ++i) {
-        if (popup->items[i]->glitter->IsActiveSelf()) {
+        if (popup->items[i]->glitter->IsLiveSelf()) {
             lastActive = static_cast<int>(i);
         }
     }
@@ -55,9 +55,9 @@ TEST_F(HomeSceneTest, TheFirstStartShowsDayZeroOfTheBonusAfterHalfASecond) {
     auto* popup = rig.Top<Popups::DailyBonusPopup>();
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->items.size(), 7u);
-    EXPECT_TRUE(popup->items[0]->glitter->IsActiveSelf());
+    EXPECT_TRUE(popup->items[0]->glitter->IsLiveSelf());
     for (std::size_t i = 1; i < popup->items.size(); ++i) {
-        EXPECT_FALSE(popup->items[i]->glitter->IsActiveSelf()) << "day " << i;
+        EXPECT_FALSE(popup->items[i]->glitter->IsLiveSelf()) << "day " << i;
     }
     EXPECT_EQ(rig.store.GetInt(DAILY_BONUS_DAY), 1);
     EXPECT_EQ(rig.store.GetString(DATE_LAST_PLAYED), "03/15/2024 00:00:00");

@@ -1,6 +1,6 @@
 #include "core/alert_popup.h"
 #include "core/graphic.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "core/scroll_rect.h"
 #include "game/common/stored_keys.h"
 #include "game/popups/buy_lives_popup.h"
@@ -21,7 +21,7 @@ namespace {
 using namespace Common;
 
 Core::Vector2 PlaceOf(const Core::Node& node) {
-    return node.GetComponent<Core::RectTransform>()->anchoredPosition;
+    return node.Find<Core::RectLayout>()->offset;
 }
 
 class LevelSceneTest : public ::testing::Test {
@@ -38,7 +38,7 @@ protected:
     static Core::Vector2 AvatarSpotOver(const LevelScene& map, int level) {
         return PlaceOf(Button(map, level).GetNode()) + LevelScene::AVATAR_OFFSET;
     }
-    static bool Shown(const Core::Image* star) { return star->GetNode().IsActiveSelf(); }
+    static bool Shown(const Core::Image* star) { return star->GetNode().IsLiveSelf(); }
     static bool Yellow(const Core::Image* star) {
         return star->GetSprite().name == "UI/StarEnabled";
     }
@@ -51,14 +51,14 @@ TEST_F(LevelSceneTest, WithoutProgressLevelOneIsCurrentAndTheOthersLocked) {
     ASSERT_EQ(map.levelButtons.size(), 30u);
     const UI::LevelButton& first = Button(map, 1);
     EXPECT_EQ(first.buttonImage->GetSprite().name, first.currentButtonSprite.name);
-    EXPECT_TRUE(first.shineAnimation->IsActiveSelf());
+    EXPECT_TRUE(first.shineAnimation->IsLiveSelf());
     EXPECT_FALSE(Shown(first.star1));
-    EXPECT_FALSE(first.numLevelTextPast->GetNode().IsActiveSelf());
+    EXPECT_FALSE(first.numLevelTextPast->GetNode().IsLiveSelf());
     EXPECT_EQ(first.numLevelTextCurrent->GetText(), "1");
     for (int level = 2; level <= 30; ++level) {
         const UI::LevelButton& button = Button(map, level);
         EXPECT_TRUE(button.IsLocked()) << "level " << level;
-        EXPECT_FALSE(button.numLevelTextCurrent->GetNode().IsActiveSelf());
+        EXPECT_FALSE(button.numLevelTextCurrent->GetNode().IsLiveSelf());
         EXPECT_FALSE(Shown(button.star3));
     }
 }
@@ -70,7 +70,7 @@ TEST_F(LevelSceneTest, APlayedLevelShowsItsBestStars) {
     LevelScene& map = LoadMap();
     const UI::LevelButton& two = Button(map, 1);
     EXPECT_EQ(two.buttonImage->GetSprite().name, two.playedButtonSprite.name);
-    EXPECT_FALSE(two.numLevelTextCurrent->GetNode().IsActiveSelf());
+    EXPECT_FALSE(two.numLevelTextCurrent->GetNode().IsLiveSelf());
     EXPECT_EQ(two.numLevelTextPast->GetText(), "1");
     EXPECT_TRUE(Yellow(two.star1));
     EXPECT_TRUE(Yellow(two.star2));

@@ -22,8 +22,8 @@ constexpr const char* EMAIL = "ann@example.com";
 class LoginSceneTest : public ::testing::Test {
 protected:
     std::string Label() const { return scene->ProgressBar->Label(); }
-    bool PanelShown() const { return scene->Panel->IsActiveSelf(); }
-    bool RegisterPanelShown() const { return scene->RegisterPanel->IsActiveSelf(); }
+    bool PanelShown() const { return scene->Panel->IsLiveSelf(); }
+    bool RegisterPanelShown() const { return scene->RegisterPanel->IsLiveSelf(); }
     void Type(const std::string& email, const std::string& password,
               const std::string& confirmation = "") {
         scene->Username->SetText(email);
@@ -179,7 +179,7 @@ TEST_F(LoginSceneTest, DifferentPasswordsAreRefusedAndTheRefusalStaysWhileNothin
     scene = &rig.Load();
     scene->ProgressBar->AnimateFill(); // an earlier attempt's fill still under way
     Type(EMAIL, LOGIN_PASSWORD, "another password");
-    scene->RegisterPanel->SetActive(true);
+    scene->RegisterPanel->SetLive(true);
     rig.Tap(scene->RegisterButton);
     EXPECT_EQ(Label(), "Passwords do not Match.");
     EXPECT_FALSE(scene->ProgressBar->IsFilling());
@@ -213,7 +213,7 @@ TEST_F(LoginSceneTest, RegisteringMakesAnAccountTheAddressLogsInTo) {
 TEST_F(LoginSceneTest, CancellingRegistrationClearsTheFieldsAndHidesItsPart) {
     scene = &rig.Load();
     Type(EMAIL, LOGIN_PASSWORD, LOGIN_PASSWORD);
-    scene->RegisterPanel->SetActive(true);
+    scene->RegisterPanel->SetLive(true);
     rig.Tap(scene->CancelRegisterButton);
     EXPECT_EQ(scene->Username->GetText(), "");
     EXPECT_EQ(scene->Password->GetText(), "");
@@ -317,13 +317,13 @@ TEST_F(LoginSceneTest, ClearStoredLoginForgetsEveryWayOfLoggingIn) {
 TEST(LoginSceneNotSetUpTest, SocialButtonsSayPlainlyThatTheyAreNotSetUpHere) {
     LoginSceneRig rig(Testing::SocialSignIns::NotSetUp);
     LoginScene& scene = rig.Load();
-    EXPECT_TRUE(scene.Panel->IsActiveSelf());
+    EXPECT_TRUE(scene.Panel->IsLiveSelf());
     rig.Tap(scene.LoginWithFacebook);
     EXPECT_EQ(scene.ProgressBar->Label(), "Facebook login is not set up here");
     rig.Seconds(1.0);
     rig.Tap(scene.LoginWithGoogle);
     EXPECT_EQ(scene.ProgressBar->Label(), "Google sign-in is not set up here");
-    EXPECT_TRUE(scene.Panel->IsActiveSelf());
+    EXPECT_TRUE(scene.Panel->IsLiveSelf());
 }
 
 } // namespace

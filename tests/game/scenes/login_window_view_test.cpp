@@ -22,8 +22,8 @@ protected:
     LoginWindowViewTest()
         : view(LoginWindowView::Build(root, engine, *wrapper)),
           loggedIn(LoggedInWindowView::Build(root, *wrapper)) {
-        Core::AwakeBehaviours(root);
-        Core::StartBehaviours(root);
+        Core::NotifyCreated(root);
+        Core::NotifyReady(root);
     }
 
     void Tap(Core::AnimatedButton* button) {
@@ -42,22 +42,22 @@ protected:
 
 TEST_F(LoginWindowViewTest, NextIsHiddenAtStartAndShownOnASuccessfulLogin) {
     ASSERT_NE(view.Next, nullptr);
-    EXPECT_FALSE(view.Next->IsActiveSelf());
-    EXPECT_TRUE(view.Panel->IsActiveSelf());
+    EXPECT_FALSE(view.Next->IsLiveSelf());
+    EXPECT_TRUE(view.Panel->IsLiveSelf());
     Tap(view.PlayAsGuestButton);
     EXPECT_EQ(view.ProgressBar->Label(), "Logging In As Guest ...");
-    EXPECT_FALSE(view.Panel->IsActiveSelf());
-    EXPECT_TRUE(view.Next->IsActiveSelf());
+    EXPECT_FALSE(view.Panel->IsLiveSelf());
+    EXPECT_TRUE(view.Next->IsLiveSelf());
 }
 
 TEST_F(LoginWindowViewTest, CancellingRegistrationHidesNextAndClearsTheFields) {
-    view.Next->SetActive(true);
-    view.RegisterPanel->SetActive(true);
+    view.Next->SetLive(true);
+    view.RegisterPanel->SetLive(true);
     view.Username->SetText(EMAIL);
     view.Password->SetText(LOGIN_PASSWORD);
     Tap(view.CancelRegisterButton);
-    EXPECT_FALSE(view.Next->IsActiveSelf());
-    EXPECT_FALSE(view.RegisterPanel->IsActiveSelf());
+    EXPECT_FALSE(view.Next->IsLiveSelf());
+    EXPECT_FALSE(view.RegisterPanel->IsLiveSelf());
     EXPECT_EQ(view.Username->GetText(), "");
     EXPECT_EQ(view.Password->GetText(), "");
 }
@@ -68,7 +68,7 @@ TEST_F(LoginWindowViewTest, TheViewSharesTheLoginScreensAnswers) {
     view.Password->SetText("not the password");
     Tap(view.LoginButton);
     EXPECT_EQ(view.ProgressBar->Label(), "Invalid Email or Password");
-    EXPECT_FALSE(view.Next->IsActiveSelf());
+    EXPECT_FALSE(view.Next->IsLiveSelf());
 }
 
 TEST_F(LoginWindowViewTest, TheLoggedInPanelShowsRememberMeWheneverItIsShownAndStoresChanges) {
@@ -76,9 +76,9 @@ TEST_F(LoginWindowViewTest, TheLoggedInPanelShowsRememberMeWheneverItIsShownAndS
     loggedIn.RememberMe->SetIsOn(true);
     EXPECT_EQ(rig.store.GetInt(Core::OrvaneAuthService::REMEMBER_ME_KEY, -1), 1);
 
-    loggedIn.GetNode().SetActive(false);
+    loggedIn.GetNode().SetLive(false);
     wrapper->SetRememberMe(false);
-    loggedIn.GetNode().SetActive(true);
+    loggedIn.GetNode().SetLive(true);
     EXPECT_FALSE(loggedIn.RememberMe->IsOn());
 }
 

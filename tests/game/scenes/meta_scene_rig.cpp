@@ -39,15 +39,14 @@ MetaSceneRig::MetaSceneRig()
 
     Core::Node& persistent = scenes.PersistentRoot();
     auto playerTemplate = std::make_unique<Core::Node>(engine, "SoundFx");
-    playerTemplate->AddComponent<Core::SoundFx>(audio);
+    playerTemplate->Attach<Core::SoundFx>(audio);
     Core::Node& soundObject = persistent.CreateChild("SoundManager");
-    soundObject.AddComponent<Core::ObjectPool>(std::move(playerTemplate));
-    soundObject.AddComponent<Core::SoundManager>(store, scenes).sounds = {
+    soundObject.Attach<Core::ObjectPool>(std::move(playerTemplate));
+    soundObject.Attach<Core::SoundManager>(store, scenes).sounds = {
         {"Button", 0.3}, {"CoinsPopButton", 0.8}, {"BuyPopButton", 0.8}};
     persistent.CreateChild(Core::BackgroundMusic::OBJECT_NAME)
-        .AddComponent<Core::BackgroundMusic>(audio, store, scenes,
-                                             Platform::AudioClip{"Music", 120.0});
-    Core::StartBehaviours(persistent);
+        .Attach<Core::BackgroundMusic>(audio, store, scenes, Platform::AudioClip{"Music", 120.0});
+    Core::NotifyReady(persistent);
 
     Game::Scenes::HomeScene::Register(services);
     Game::Scenes::LevelScene::Register(services, &shop);
@@ -91,7 +90,7 @@ Core::BaseScene* MetaSceneRig::Scene() {
         return nullptr;
     }
     for (const auto& child : root->Children()) {
-        if (auto* scene = child->GetComponent<Core::BaseScene>()) {
+        if (auto* scene = child->Find<Core::BaseScene>()) {
             return scene;
         }
     }
@@ -100,7 +99,7 @@ Core::BaseScene* MetaSceneRig::Scene() {
 
 void MetaSceneRig::Tap(const Core::Node& root, std::string_view buttonName) {
     Core::Node* found = Find(root, buttonName);
-    auto* button = found ? found->GetComponent<Core::AnimatedButton>() : nullptr;
+    auto* button = found ? found->Find<Core::AnimatedButton>() : nullptr;
     if (!button) {
         log.Write(Core::LogLevel::Error, "No button " + std::string(buttonName));
         return;

@@ -55,7 +55,7 @@ inline std::unique_ptr<Game::Common::Goal> RewardGoal(Game::Common::BoosterType 
 struct BoosterBarRig {
     BoosterBarRig()
         : bar(Game::UI::BoosterBar::Build(*popupRig.scene->canvas, popupRig.sprites, scene)) {
-        Core::StartBehaviours(bar.GetNode());
+        Core::NotifyReady(bar.GetNode());
     }
 
     Game::Common::BoostersSystem& Inventory() { return popupRig.manager->boostersSystem; }

@@ -19,7 +19,7 @@ using Common::BoosterType;
 using Common::CandyColor;
 
 GoalUiElement& GoalOf(const BuyBoosterButton& button) {
-    return *button.goalElement->GetComponent<GoalUiElement>();
+    return *button.goalElement->Find<GoalUiElement>();
 }
 
 class BoosterBarTest : public ::testing::Test {
@@ -48,13 +48,13 @@ TEST_F(BoosterBarTest, ShowsTheFirstAllowedKindsInTypeOrderAsFarAsTheButtonsGo) 
     for (std::size_t j = 0; j < shown.size(); ++j) {
         SCOPED_TRACE(j);
         const BuyBoosterButton& button = *rig.bar.buttons[j];
-        EXPECT_TRUE(button.GetNode().IsActiveSelf());
+        EXPECT_TRUE(button.GetNode().IsLiveSelf());
         EXPECT_EQ(button.GetBoosterType(), shown[j]);
         EXPECT_EQ(button.boosterImage->GetSprite().name, icons[j]);
-        EXPECT_FALSE(rig.bar.lockedBoosters[j]->IsActiveSelf());
+        EXPECT_FALSE(rig.bar.lockedBoosters[j]->IsLiveSelf());
     }
     EXPECT_EQ(rig.bar.buttons[1]->amountText->GetText(), "2");
-    EXPECT_TRUE(rig.bar.buttons[0]->moreGroup->IsActiveSelf());
+    EXPECT_TRUE(rig.bar.buttons[0]->moreGroup->IsLiveSelf());
 }
 
 TEST_F(BoosterBarTest, ANewLevelLeavesNoButtonShowingAGoalOfTheLevelBefore) {
@@ -77,7 +77,7 @@ TEST_F(BoosterBarTest, ANewLevelLeavesNoButtonShowingAGoalOfTheLevelBefore) {
     rig.bar.SetData(second);
     state.AddCandy(CandyColor::Red, 4);
     rig.bar.UpdateBoosterGoals(state);
-    EXPECT_TRUE(rig.bar.buttons[0]->GetNode().IsActiveSelf());
+    EXPECT_TRUE(rig.bar.buttons[0]->GetNode().IsLiveSelf());
 }
 
 TEST_F(BoosterBarTest, HidesTheButtonsALevelDoesNotUseAndKeepsTheirLocks) {
@@ -89,11 +89,11 @@ TEST_F(BoosterBarTest, HidesTheButtonsALevelDoesNotUseAndKeepsTheirLocks) {
     rig.bar.SetData(second);
 
     EXPECT_EQ(rig.bar.buttons[0]->GetBoosterType(), BoosterType::ColorBomb);
-    EXPECT_TRUE(rig.bar.buttons[0]->GetNode().IsActiveSelf());
+    EXPECT_TRUE(rig.bar.buttons[0]->GetNode().IsLiveSelf());
     for (std::size_t j = 1; j < rig.bar.buttons.size(); ++j) {
-        EXPECT_FALSE(rig.bar.buttons[j]->GetNode().IsActiveSelf()) << j;
+        EXPECT_FALSE(rig.bar.buttons[j]->GetNode().IsLiveSelf()) << j;
     }
-    EXPECT_TRUE(rig.bar.lockedBoosters[3]->IsActiveSelf());
+    EXPECT_TRUE(rig.bar.lockedBoosters[3]->IsLiveSelf());
 }
 
 TEST_F(BoosterBarTest, TheRewardBoostersShowTheGoalThatWinsThemAndItsProgress) {
@@ -106,9 +106,9 @@ TEST_F(BoosterBarTest, TheRewardBoostersShowTheGoalThatWinsThemAndItsProgress) {
 
     const BuyBoosterButton& bomb = *rig.bar.buttons[0];
     const BuyBoosterButton& wand = *rig.bar.buttons[1];
-    EXPECT_FALSE(bomb.goalElement->IsActiveSelf());
+    EXPECT_FALSE(bomb.goalElement->IsLiveSelf());
     EXPECT_EQ(GoalOf(bomb).currentGoal, nullptr);
-    ASSERT_TRUE(wand.goalElement->IsActiveSelf());
+    ASSERT_TRUE(wand.goalElement->IsLiveSelf());
     EXPECT_EQ(GoalOf(wand).currentGoal, level.goals[1].get());
     EXPECT_EQ(GoalOf(wand).amountText->GetText(), "10");
 
@@ -128,10 +128,10 @@ TEST_F(BoosterBarTest, AButtonStartsWithItsGoalShownOnlyForTheBoostersALevelHand
     for (std::size_t j = 0; j < types.size(); ++j) {
         unstarted.buttons[j]->boosterType = types[j];
     }
-    Core::StartBehaviours(unstarted.GetNode());
+    Core::NotifyReady(unstarted.GetNode());
     const std::vector<bool> shown{false, false, true, true};
     for (std::size_t j = 0; j < types.size(); ++j) {
-        EXPECT_EQ(unstarted.buttons[j]->goalElement->IsActiveSelf(), shown[j]) << j;
+        EXPECT_EQ(unstarted.buttons[j]->goalElement->IsLiveSelf(), shown[j]) << j;
     }
 }
 

@@ -30,19 +30,19 @@ protected:
 TEST_F(BuyBoosterButtonTest, ShowsTheAmountOwnedOrTheMoreSignWhenNoneIsLeft) {
     BuyBoosterButton& button = ButtonOf(BoosterType::Bomb);
     button.UpdateAmount(3);
-    EXPECT_TRUE(button.amountGroup->IsActiveSelf());
-    EXPECT_FALSE(button.moreGroup->IsActiveSelf());
+    EXPECT_TRUE(button.amountGroup->IsLiveSelf());
+    EXPECT_FALSE(button.moreGroup->IsLiveSelf());
     EXPECT_EQ(button.amountText->GetText(), "3");
 
     button.UpdateAmount(0);
-    EXPECT_FALSE(button.amountGroup->IsActiveSelf());
-    EXPECT_TRUE(button.moreGroup->IsActiveSelf());
+    EXPECT_FALSE(button.amountGroup->IsLiveSelf());
+    EXPECT_TRUE(button.moreGroup->IsLiveSelf());
 }
 
 TEST_F(BuyBoosterButtonTest, FollowsTheInventoryOfItsOwnTypeAndSparklesOnlyWhenItGoesUp) {
     BuyBoosterButton& button = ButtonOf(BoosterType::Bomb);
     rig.Inventory().IncreaseBoosters(BoosterType::Lollipop, 4);
-    EXPECT_TRUE(button.moreGroup->IsActiveSelf());
+    EXPECT_TRUE(button.moreGroup->IsLiveSelf());
     EXPECT_FALSE(button.sparkleParticles->IsPlaying());
 
     rig.Inventory().IncreaseBoosters(BoosterType::Bomb, 2);
@@ -54,7 +54,7 @@ TEST_F(BuyBoosterButtonTest, FollowsTheInventoryOfItsOwnTypeAndSparklesOnlyWhenI
     EXPECT_EQ(button.amountText->GetText(), "1");
     EXPECT_FALSE(button.sparkleParticles->IsPlaying());
     rig.Inventory().ResetBoosterAmount(BoosterType::Bomb);
-    EXPECT_TRUE(button.moreGroup->IsActiveSelf());
+    EXPECT_TRUE(button.moreGroup->IsLiveSelf());
     EXPECT_FALSE(button.sparkleParticles->IsPlaying());
 }
 

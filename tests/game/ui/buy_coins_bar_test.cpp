@@ -14,8 +14,8 @@ TEST(BuyCoinsBarTest, TheBarFollowsTheBalanceAndOpensTheCoinShop) {
     Testing::MetaSceneRig rig;
     rig.store.SetInt(Common::StoredKeys::NUM_COINS, 1250);
     rig.Load(Scenes::LevelScene::SCENE_NAME);
-    BuyCoinsBar& bar = *Testing::MetaSceneRig::Find(*rig.Scene()->canvas, "BuyCoinsBar")
-                            ->GetComponent<BuyCoinsBar>();
+    BuyCoinsBar& bar =
+        *Testing::MetaSceneRig::Find(*rig.Scene()->canvas, "BuyCoinsBar")->Find<BuyCoinsBar>();
     EXPECT_EQ(bar.numCoinsText->GetText(), "1,250");
     rig.manager->coinsSystem.SpendCoins(300);
     EXPECT_EQ(bar.numCoinsText->GetText(), "950");

@@ -17,7 +17,7 @@ protected:
     BuyLivesBar& Bar() {
         rig.Load(Scenes::LevelScene::SCENE_NAME);
         return *Testing::MetaSceneRig::Find(*rig.Scene()->canvas, "BuyLivesBar")
-                    ->GetComponent<BuyLivesBar>();
+                    ->Find<BuyLivesBar>();
     }
     bool ButtonEnabled(const BuyLivesBar& bar) const {
         return bar.buttonImage->GetSprite().name == bar.enabledButtonSprite.name;

@@ -1,5 +1,5 @@
 #include "core/graphic.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "core/sprite_catalogue.h"
 #include "game/ui/compliment_text.h"
 #include "game/ui/display_rig.h"
@@ -16,11 +16,11 @@ class ComplimentTextTest : public ::testing::Test {
 protected:
     ComplimentText& NewCompliment() {
         return *rig.canvas.AddChild(ComplimentText::Build(rig.engine, sprites))
-                    .GetComponent<ComplimentText>();
+                    .Find<ComplimentText>();
     }
 
     static Core::Vector2 Size(const ComplimentText& compliment) {
-        return compliment.GetNode().GetComponent<Core::RectTransform>()->sizeDelta;
+        return compliment.GetNode().Find<Core::RectLayout>()->extraSize;
     }
 
     Testing::DisplayRig rig;
@@ -51,8 +51,7 @@ TEST_F(ComplimentTextTest, EachTypeShowsItsPictureAtItsOwnSizeWithTheComplimentS
 
 TEST_F(ComplimentTextTest, APooledCopyShowsItsComplimentOnItsOwnImage) {
     ComplimentText& original = NewCompliment();
-    ComplimentText& copy =
-        *rig.canvas.AddChild(original.GetNode().Clone()).GetComponent<ComplimentText>();
+    ComplimentText& copy = *rig.canvas.AddChild(original.GetNode().Clone()).Find<ComplimentText>();
     copy.SetComplimentType(ComplimentType::Yummy);
     EXPECT_EQ(copy.GetNode().sprite.name, "Game/ComplimentYummy");
     EXPECT_EQ(original.GetNode().sprite.name, "Game/ComplimentGood");

@@ -29,7 +29,7 @@ public:
 struct DisplayRig {
     DisplayRig() {
         engine.SetSoundPlayer(&sounds);
-        canvas.AddComponent<Core::Canvas>();
+        canvas.Attach<Core::Canvas>();
     }
 
     RecordingSounds sounds;

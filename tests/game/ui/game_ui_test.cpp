@@ -1,6 +1,6 @@
 #include "core/canvas.h"
 #include "core/graphic.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "core/resources.h"
 #include "core/sprite_catalogue.h"
 #include "game/common/game_state.h"
@@ -32,13 +32,13 @@ const Core::SpriteCatalogue& GameSprites() {
 }
 
 bool Shown(const Core::Node* node) {
-    return node->IsActiveInHierarchy();
+    return node->IsLive();
 }
 
 std::vector<GoalUiElement*> Entries(const Core::Node* group) {
     std::vector<GoalUiElement*> entries;
     for (const auto& child : group->Children()) {
-        if (auto* entry = child->GetComponent<GoalUiElement>()) {
+        if (auto* entry = child->Find<GoalUiElement>()) {
             entries.push_back(entry);
         }
     }
@@ -47,7 +47,7 @@ std::vector<GoalUiElement*> Entries(const Core::Node* group) {
 
 // The display as the game scene builds it, woken.
 struct Display {
-    Display() { Core::AwakeBehaviours(rig.canvas); }
+    Display() { Core::NotifyCreated(rig.canvas); }
 
     DisplayRig rig;
     GameUi& ui = GameUi::Build(rig.canvas, GameSprites());
@@ -171,7 +171,7 @@ TEST(GameUiTest, TheEntriesOfAGroupStandSideBySide) {
     const auto goals = GoalList(CandyGoal(CandyColor::Red, 20), CandyGoal(CandyColor::Blue, 20),
                                 CandyGoal(CandyColor::Green, 20));
     display.ui.SetGoals(goals, true);
-    display.rig.canvas.GetComponent<Core::Canvas>()->UpdateLayout();
+    display.rig.canvas.Find<Core::Canvas>()->UpdateLayout();
     const std::vector<GoalUiElement*> entries = Entries(display.ui.goalGroup);
     for (std::size_t i = 1; i < entries.size(); ++i) {
         const Core::Rect left = entries[i - 1]->GetNode().rect;
@@ -184,8 +184,7 @@ TEST(GameUiTest, TheTurnModeShowsEitherTheSinglePlayerCaptionOrTheDuelParts) {
     for (const bool duel : {false, true}) {
         Display display;
         GameUi& ui = display.ui;
-        const Core::Vector2 builtPlace =
-            ui.goalGroup->GetComponent<Core::RectTransform>()->anchoredPosition;
+        const Core::Vector2 builtPlace = ui.goalGroup->Find<Core::RectLayout>()->offset;
         ui.SetTurnMode(duel);
 
         EXPECT_EQ(ui.opponentEnabled, duel);
@@ -193,10 +192,9 @@ TEST(GameUiTest, TheTurnModeShowsEitherTheSinglePlayerCaptionOrTheDuelParts) {
         EXPECT_EQ(Shown(ui.turnItem), duel);
         EXPECT_EQ(Shown(ui.multiplayerGroup), duel);
         EXPECT_EQ(Shown(ui.opponentGoalGroup), duel);
-        const Core::Vector2 place =
-            ui.goalGroup->GetComponent<Core::RectTransform>()->anchoredPosition;
+        const Core::Vector2 place = ui.goalGroup->Find<Core::RectLayout>()->offset;
         const Core::Vector2 duelPlace =
-            ui.multiplayerGoalGroupPosition->GetComponent<Core::RectTransform>()->anchoredPosition;
+            ui.multiplayerGoalGroupPosition->Find<Core::RectLayout>()->offset;
         EXPECT_EQ(place, duel ? duelPlace : builtPlace) << (duel ? "duel" : "single player");
     }
 }
@@ -236,11 +234,9 @@ TEST(GameUiTest, TheScoreBarStartsAtATenthAndFillsWithTheScore) {
     GameUi& ui = display.ui;
     ui.InitializeProgressBar(1000, 2000, 4000);
     const float width =
-        ui.progressBar->progressBarGrey->GetNode().GetComponent<Core::RectTransform>()->sizeDelta.x;
+        ui.progressBar->progressBarGrey->GetNode().Find<Core::RectLayout>()->extraSize.x;
     const auto filled = [&] {
-        return ui.progressBar->progressBarColor->GetNode()
-            .GetComponent<Core::RectTransform>()
-            ->sizeDelta.x;
+        return ui.progressBar->progressBarColor->GetNode().Find<Core::RectLayout>()->extraSize.x;
     };
     EXPECT_FLOAT_EQ(filled(), width / 10.0f);
     ui.SetProgressBar(2000);
@@ -261,7 +257,7 @@ TEST(GameUiTest, TheBarsTakeTheirLaidOutHeightInScreenPixels) {
         display.rig.engine.screen = testCase.screen;
         // Measured before the canvas has laid anything out, as the board does when it is built.
         const float occupied = display.ui.GetOccupiedHeight();
-        display.rig.canvas.GetComponent<Core::Canvas>()->UpdateLayout();
+        display.rig.canvas.Find<Core::Canvas>()->UpdateLayout();
         const float laidOut = display.ui.topBarBoundsSrite->GetNode().rect.height +
                               display.ui.bottomBarBoundsSprite->GetNode().rect.height;
         EXPECT_GT(laidOut, 0.0f);
@@ -298,7 +294,7 @@ TEST(GameUiTest, EveryPictureOfTheDisplayIsInTheGamesCatalogue) {
     }
     const auto compliment = ComplimentText::Build(display.rig.engine, GameSprites());
     ExpectEveryPictureListed(*compliment);
-    const ComplimentText& text = *compliment->GetComponent<ComplimentText>();
+    const ComplimentText& text = *compliment->Find<ComplimentText>();
     for (const Core::Sprite* sprite : {&text.goodSprite, &text.superSprite, &text.yummySprite}) {
         ExpectListed(*sprite);
     }

@@ -14,12 +14,12 @@ TEST(GirlTest, TheCharacterAndEachCopyOfItPlayTheirOwnSparkles) {
     Core::Node& copy = rig.canvas.AddChild(original.Clone());
     EXPECT_FLOAT_EQ(original.sprite.height, 5.4f);
 
-    copy.GetComponent<Girl>()->PlayParticles();
-    const Core::ParticleSystem* copied = copy.GetComponent<Girl>()->particles;
+    copy.Find<Girl>()->PlayParticles();
+    const Core::ParticleSystem* copied = copy.Find<Girl>()->particles;
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->GetNode().GetParent(), &copy);
     EXPECT_TRUE(copied->IsPlaying());
-    EXPECT_FALSE(original.GetComponent<Girl>()->particles->IsPlaying());
+    EXPECT_FALSE(original.Find<Girl>()->particles->IsPlaying());
 }
 
 } // namespace

@@ -21,7 +21,7 @@ using Common::SpecialBlockType;
 using namespace Testing;
 
 bool Shown(const Core::Node* part) {
-    return part->IsActiveInHierarchy();
+    return part->IsLive();
 }
 
 bool Shown(const Core::Graphic* part) {
@@ -29,7 +29,7 @@ bool Shown(const Core::Graphic* part) {
 }
 
 const Core::Animator& AnimatorOf(const Core::Graphic* part) {
-    return *part->GetNode().GetComponent<Core::Animator>();
+    return *part->GetNode().Find<Core::Animator>();
 }
 
 GameState Tally(const std::function<void(GameState&)>& fill) {
@@ -43,8 +43,8 @@ class GoalUiElementTest : public ::testing::Test {
 protected:
     GoalUiElement& NewEntry(const Core::SpriteCatalogue& catalogue) {
         Core::Node& node = rig.canvas.AddChild(GoalUiElement::BuildTemplate(rig.engine, catalogue));
-        Core::AwakeBehaviours(node);
-        return *node.GetComponent<GoalUiElement>();
+        Core::NotifyCreated(node);
+        return *node.Find<GoalUiElement>();
     }
     GoalUiElement& NewEntry() { return NewEntry(sprites); }
 
@@ -61,11 +61,11 @@ protected:
 
 TEST_F(GoalUiElementTest, ANewEntryHidesItsTickAndCrossAndShowsItsAmount) {
     GoalUiElement& entry = NewEntry();
-    entry.tickImage->GetNode().SetActive(true);
-    entry.crossImage->GetNode().SetActive(true);
+    entry.tickImage->GetNode().SetLive(true);
+    entry.crossImage->GetNode().SetLive(true);
     Core::Node& copy = rig.canvas.AddChild(entry.GetNode().Clone());
-    Core::AwakeBehaviours(copy);
-    const GoalUiElement& element = *copy.GetComponent<GoalUiElement>();
+    Core::NotifyCreated(copy);
+    const GoalUiElement& element = *copy.Find<GoalUiElement>();
     EXPECT_FALSE(Shown(element.tickImage));
     EXPECT_FALSE(Shown(element.crossImage));
     EXPECT_TRUE(Shown(element.amountText));
@@ -256,7 +256,7 @@ TEST_F(GoalUiElementTest, ACopyShowsTheSameGoalOnItsOwnParts) {
     original.UpdateGoal(Tally([](GameState& s) { s.AddCandy(CandyColor::Red, 7); }));
 
     Core::Node& copyNode = rig.canvas.AddChild(original.GetNode().Clone());
-    GoalUiElement& copy = *copyNode.GetComponent<GoalUiElement>();
+    GoalUiElement& copy = *copyNode.Find<GoalUiElement>();
     copy.SetCompletedTick(original.IsCompleted());
 
     EXPECT_EQ(copy.currentGoal, goal.get());
@@ -279,9 +279,9 @@ TEST_F(GoalUiElementTest, ACopyToldItsTickBeforeItIsWokenKeepsIt) {
 
     // As an end pop-up does: copied and ticked in its set-up, woken when it starts.
     Core::Node& copyNode = rig.canvas.AddChild(original.GetNode().Clone());
-    GoalUiElement& copy = *copyNode.GetComponent<GoalUiElement>();
+    GoalUiElement& copy = *copyNode.Find<GoalUiElement>();
     copy.SetCompletedTick(original.IsCompleted());
-    Core::StartBehaviours(copyNode);
+    Core::NotifyReady(copyNode);
 
     EXPECT_TRUE(copy.IsCompleted());
     EXPECT_TRUE(Shown(copy.tickImage));

@@ -13,7 +13,7 @@ constexpr Core::Microseconds FRAME = 50'000;
 
 class LoginProgressBarTest : public ::testing::Test {
 protected:
-    LoginProgressBarTest() : bar(root.AddComponent<LoginProgressBar>(engine)) {
+    LoginProgressBarTest() : bar(root.Attach<LoginProgressBar>(engine)) {
         bar.fillBar = &root.CreateChild("Fill");
     }
 

@@ -1,5 +1,5 @@
 #include "core/graphic.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "game/ui/display_rig.h"
 #include "game/ui/progress_bar.h"
 #include "game/ui/progress_star.h"
@@ -17,30 +17,30 @@ class ProgressBarTest : public ::testing::Test {
 protected:
     ProgressBarTest() {
         Core::Node& node = rig.canvas.CreateChild("ProgressBar");
-        bar = &node.AddComponent<ProgressBar>();
+        bar = &node.Attach<ProgressBar>();
         bar->progressBarGrey = &Element(node, "Grey");
         bar->progressBarColor = &Element(node, "Color");
         bar->progressBarLights = &Element(node, "Lights");
         for (ProgressStar** marker : {&bar->star1Image, &bar->star2Image, &bar->star3Image}) {
             Core::Node& star = Element(node, "Star").GetNode();
-            star.AddComponent<Core::Animator>();
-            *marker = &star.AddComponent<ProgressStar>();
+            star.Attach<Core::Animator>();
+            *marker = &star.Attach<ProgressStar>();
             (*marker)->onSprite = {"On"};
             (*marker)->offSprite = {"Off"};
         }
-        Core::AwakeBehaviours(node);
+        Core::NotifyCreated(node);
     }
 
     static Core::Image& Element(Core::Node& parent, std::string name) {
         Core::Node& node = parent.CreateChild(std::move(name));
-        auto& layout = node.AddComponent<Core::RectTransform>();
-        layout.anchoredPosition = {50.0f, 10.0f};
-        layout.sizeDelta = {200.0f, 20.0f};
-        return node.AddComponent<Core::Image>();
+        auto& layout = node.Attach<Core::RectLayout>();
+        layout.offset = {50.0f, 10.0f};
+        layout.extraSize = {200.0f, 20.0f};
+        return node.Attach<Core::Image>();
     }
 
-    static const Core::RectTransform& Layout(const Core::Component* part) {
-        return *part->GetNode().GetComponent<Core::RectTransform>();
+    static const Core::RectLayout& Layout(const Core::Attachment* part) {
+        return *part->GetNode().Find<Core::RectLayout>();
     }
 
     std::array<ProgressStar*, 3> Markers() const {
@@ -65,9 +65,8 @@ TEST_F(ProgressBarTest, TheFilledPartGrowsFromTheLeftEndAndNeverShowsLessThanATe
     for (const Case& testCase : cases) {
         bar->UpdateProgressBar(testCase.score);
         for (const Core::Image* part : {bar->progressBarColor, bar->progressBarLights}) {
-            EXPECT_FLOAT_EQ(Layout(part).sizeDelta.x, testCase.width) << testCase.score;
-            EXPECT_EQ(Layout(part).anchoredPosition, (Core::Vector2{testCase.x, 10.0f}))
-                << testCase.score;
+            EXPECT_FLOAT_EQ(Layout(part).extraSize.x, testCase.width) << testCase.score;
+            EXPECT_EQ(Layout(part).offset, (Core::Vector2{testCase.x, 10.0f})) << testCase.score;
         }
     }
 }
@@ -98,16 +97,16 @@ TEST_F(ProgressBarTest, EachStarLightsOnceWithItsSound) {
 TEST_F(ProgressBarTest, AScoreAtTheThirdStarFillsTheBarAndLightsEveryStarAtOnce) {
     bar->Fill(100, 200, 400);
     bar->UpdateProgressBar(400);
-    EXPECT_FLOAT_EQ(Layout(bar->progressBarColor).sizeDelta.x, 200.0f);
+    EXPECT_FLOAT_EQ(Layout(bar->progressBarColor).extraSize.x, 200.0f);
     EXPECT_TRUE(bar->star1Achieved && bar->star2Achieved && bar->star3Achieved);
     EXPECT_EQ(rig.sounds.Count("StarProgressBar"), 3);
 }
 
 TEST_F(ProgressBarTest, TheMarkersStandAtTheirShareOfTheThirdStarsScoreRoundedDown) {
     bar->Fill(133, 300, 400); // 33 % and 75 %
-    EXPECT_EQ(Layout(bar->star1Image).anchoredPosition, (Core::Vector2{116.0f, 10.0f}));
-    EXPECT_EQ(Layout(bar->star2Image).anchoredPosition, (Core::Vector2{200.0f, 10.0f}));
-    EXPECT_EQ(Layout(bar->star3Image).anchoredPosition, (Core::Vector2{250.0f, 10.0f}));
+    EXPECT_EQ(Layout(bar->star1Image).offset, (Core::Vector2{116.0f, 10.0f}));
+    EXPECT_EQ(Layout(bar->star2Image).offset, (Core::Vector2{200.0f, 10.0f}));
+    EXPECT_EQ(Layout(bar->star3Image).offset, (Core::Vector2{250.0f, 10.0f}));
 }
 
 TEST_F(ProgressBarTest, FillingTheBarAgainPutsEveryStarBackToReach) {
@@ -115,7 +114,7 @@ TEST_F(ProgressBarTest, FillingTheBarAgainPutsEveryStarBackToReach) {
     bar->UpdateProgressBar(400);
     bar->Fill(100, 200, 400);
     EXPECT_FALSE(bar->star1Achieved || bar->star2Achieved || bar->star3Achieved);
-    EXPECT_FLOAT_EQ(Layout(bar->progressBarColor).sizeDelta.x, 20.0f);
+    EXPECT_FLOAT_EQ(Layout(bar->progressBarColor).extraSize.x, 20.0f);
     for (const ProgressStar* marker : Markers()) {
         EXPECT_EQ(marker->image->GetSprite().name, "Off");
     }

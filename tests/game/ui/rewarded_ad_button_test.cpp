@@ -20,8 +20,8 @@ protected:
     RewardedAdButton& OnTheMap() {
         rig.Load(Scenes::LevelScene::SCENE_NAME);
         auto& map = dynamic_cast<Scenes::LevelScene&>(*rig.Scene());
-        EXPECT_TRUE(map.rewardedAdButton->IsActiveSelf());
-        return *map.rewardedAdButton->GetComponent<RewardedAdButton>();
+        EXPECT_TRUE(map.rewardedAdButton->IsLiveSelf());
+        return *map.rewardedAdButton->Find<RewardedAdButton>();
     }
     int Reward() const { return rig.manager->gameConfig.rewardedAdCoins; }
 
@@ -76,7 +76,7 @@ TEST_F(RewardedAdButtonTest, AwayFromTheMapTheCoinsComeWithoutTheAlert) {
     rig.Load(Scenes::HomeScene::SCENE_NAME);
     RewardedAdButton& button =
         RewardedAdButton::Build(*rig.Scene()->canvas, rig.services, rig.rewardedVideo, {});
-    Core::StartBehaviours(button.GetNode());
+    Core::NotifyReady(button.GetNode());
     const int coins = rig.store.GetInt(NUM_COINS);
     button.ShowRewardedAd();
     rig.Advance(rig.rewardedVideo.countdown);
@@ -87,11 +87,11 @@ TEST_F(RewardedAdButtonTest, AwayFromTheMapTheCoinsComeWithoutTheAlert) {
 TEST_F(RewardedAdButtonTest, ADisabledButtonHearsNothing) {
     RewardedAdButton& button = OnTheMap();
     const int coins = rig.store.GetInt(NUM_COINS);
-    button.GetNode().SetActive(false);
+    button.GetNode().SetLive(false);
     rig.rewardedVideo.Show("rewardedVideo");
     rig.Advance(rig.rewardedVideo.countdown);
     EXPECT_EQ(rig.store.GetInt(NUM_COINS), coins);
-    button.GetNode().SetActive(true);
+    button.GetNode().SetLive(true);
     button.ShowRewardedAd();
     rig.Advance(rig.rewardedVideo.countdown);
     EXPECT_EQ(rig.store.GetInt(NUM_COINS), coins + Reward());

@@ -12,7 +12,7 @@ class LookAnimatorTest : public ::testing::Test {
 protected:
     LookAnimatorTest() {
         engine.SetAnimationListener(&looks);
-        animator = &node.AddComponent<Core::Animator>();
+        animator = &node.Attach<Core::Animator>();
     }
     ~LookAnimatorTest() override { engine.SetAnimationListener(nullptr); }
 
@@ -100,8 +100,8 @@ TEST_F(LookAnimatorTest, AReleaseOrAResetEasesBackFromTheLookOfTheMoment) {
 class PopupLookTest : public LookAnimatorTest {
 protected:
     PopupLookTest() {
-        popupAnimator = &popupNode.AddComponent<Core::Animator>();
-        popupNode.AddComponent<Core::Popup>();
+        popupAnimator = &popupNode.Attach<Core::Animator>();
+        popupNode.Attach<Core::Popup>();
     }
 
     Core::Node popupNode{engine, "Popup"};
@@ -158,8 +158,8 @@ TEST_F(PopupLookTest, APopUpClosedWhileOpeningClosesFromWhereItIs) {
 
     // A pop-up closed before it ever shows goes from its plain look, without opening first.
     Core::Node closedAtOnce{engine, "Popup"};
-    closedAtOnce.AddComponent<Core::Animator>().SetTrigger("Close");
-    closedAtOnce.AddComponent<Core::Popup>();
+    closedAtOnce.Attach<Core::Animator>().SetTrigger("Close");
+    closedAtOnce.Attach<Core::Popup>();
     Shown(closedAtOnce);
     EXPECT_EQ(looks.LookOf(closedAtOnce).opacity, 1.0f);
     After(0.1);
@@ -178,14 +178,14 @@ TEST_F(LookAnimatorTest, AKilledPieceLeavesAGhostWhereItWasDrawnThatFadesAway) {
     piece.color = {1.0f, 0.5f, 0.25f, 0.9f};
     piece.sortingOrder = 5;
     piece.maskInteraction = Core::MaskInteraction::VisibleInside;
-    auto& pieceAnimator = piece.AddComponent<Core::Animator>();
+    auto& pieceAnimator = piece.Attach<Core::Animator>();
     // Killed at the bottom of a press, which it is drawn with.
     pieceAnimator.SetTrigger("Pressed");
     After(0.1);
     const float pressed = looks.LookOf(piece).scaleX;
     ASSERT_LT(pressed, 0.95f);
     pieceAnimator.SetTrigger("Kill");
-    piece.SetActive(false); // back to its pool
+    piece.SetLive(false); // back to its pool
 
     std::vector<LookAnimator::GhostLook> ghosts = looks.Ghosts();
     ASSERT_EQ(ghosts.size(), 1u);
@@ -227,7 +227,7 @@ TEST_F(LookAnimatorTest, AKilledPieceLeavesAGhostWhereItWasDrawnThatFadesAway) {
 TEST_F(LookAnimatorTest, ANodeThatGoesUnshownForgetsItsAnimationAndItsBurst) {
     // A piece that returns to its pool mid-animation comes back plain when it is taken again.
     animator->SetTrigger("Falling");
-    auto& particles = node.AddComponent<Core::ParticleSystem>();
+    auto& particles = node.Attach<Core::ParticleSystem>();
     particles.Play();
     After(0.1);
     EXPECT_NE(looks.LookOf(node).scaleY, 1.0f);

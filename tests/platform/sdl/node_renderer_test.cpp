@@ -1,7 +1,7 @@
 #include "core/canvas.h"
 #include "core/engine.h"
 #include "core/graphic.h"
-#include "core/rect_transform.h"
+#include "core/rect_layout.h"
 #include "core/scene_manager.h"
 #include "platform/sdl/look_animator.h"
 #include "platform/sdl/node_renderer.h"
@@ -118,7 +118,7 @@ TEST_F(NodeRendererTest, HigherSortingOrdersDrawOnTopAndEqualOnesInTreeOrder) {
 TEST_F(NodeRendererTest, InactiveNodesAndTheirChildrenAreNotDrawn) {
     Core::Node& hidden = Sprite(*root, {}, 0.4f, {1.0f, 0.0f, 0.0f, 1.0f});
     Sprite(hidden, {0.0f, 0.6f, 0.0f}, 0.4f, {1.0f, 0.0f, 0.0f, 1.0f});
-    hidden.SetActive(false);
+    hidden.SetLive(false);
     Draw();
     EXPECT_EQ(At(50, 100), (Pixel{0, 0, 0}));
     EXPECT_EQ(At(50, 40), (Pixel{0, 0, 0}));
@@ -156,15 +156,15 @@ TEST_F(NodeRendererTest, PiecesInsideTheMaskShowOnlyOverTheBoard) {
 TEST_F(NodeRendererTest, ACanvasIsScaledFromItsReferenceResolutionAndDrawnOverTheWorld) {
     Sprite(*root, {}, 2.0f, {0.0f, 0.0f, 1.0f, 1.0f}, 100);
     Core::Node& canvas = root->CreateChild("Canvas");
-    canvas.AddComponent<Core::Canvas>();
+    canvas.Attach<Core::Canvas>();
     // The reference width of 1080 units is the screen's 100 pixels: a box of 540 x 540 units
     // in the canvas's bottom-left corner is 50 x 50 pixels there.
     Core::Node& box = canvas.CreateChild("Box");
-    auto& layout = box.AddComponent<Core::RectTransform>();
+    auto& layout = box.Attach<Core::RectLayout>();
     layout.anchorMin = layout.anchorMax = {0.0f, 0.0f};
     layout.pivot = {0.0f, 0.0f};
-    layout.sizeDelta = {540.0f, 540.0f};
-    box.AddComponent<Core::Image>();
+    layout.extraSize = {540.0f, 540.0f};
+    box.Attach<Core::Image>();
     box.color = {1.0f, 1.0f, 0.0f, 1.0f};
     Draw();
     EXPECT_EQ(At(25, 175), (Pixel{255, 255, 0}));
@@ -175,11 +175,11 @@ TEST_F(NodeRendererTest, ACanvasIsScaledFromItsReferenceResolutionAndDrawnOverTh
 // An element of the canvas in canvas units from its bottom-left corner.
 Core::Node& Element(Core::Node& canvas, Core::Vector2 corner, Core::Vector2 size) {
     Core::Node& node = canvas.CreateChild("Element");
-    auto& layout = node.AddComponent<Core::RectTransform>();
+    auto& layout = node.Attach<Core::RectLayout>();
     layout.anchorMin = layout.anchorMax = {0.0f, 0.0f};
     layout.pivot = {0.0f, 0.0f};
-    layout.anchoredPosition = corner;
-    layout.sizeDelta = size;
+    layout.offset = corner;
+    layout.extraSize = size;
     return node;
 }
 
@@ -189,17 +189,17 @@ TEST_F(NodeRendererTest, ABoxGetsTheRoundedPanelAndTextIsWrittenInsideItsElement
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"96\" height=\"96\">"
            "<rect width=\"96\" height=\"96\" rx=\"32\" fill=\"#ffffff\"/></svg>\n";
     Core::Node& canvas = root->CreateChild("Canvas");
-    canvas.AddComponent<Core::Canvas>();
+    canvas.Attach<Core::Canvas>();
     // A box with an animator, as pop-ups and buttons are: 540 x 540 units, 50 x 50 pixels.
     Core::Node& box = Element(canvas, {0.0f, 0.0f}, {540.0f, 540.0f});
-    box.AddComponent<Core::Image>();
-    box.AddComponent<Core::Animator>();
+    box.Attach<Core::Image>();
+    box.Attach<Core::Animator>();
     box.color = {0.0f, 1.0f, 0.0f, 1.0f};
     // A plain image is a plain rectangle, corners and all.
     Core::Node& plain = Element(canvas, {540.0f, 0.0f}, {540.0f, 540.0f});
-    plain.AddComponent<Core::Image>();
+    plain.Attach<Core::Image>();
     Core::Node& label = Element(canvas, {0.0f, 1080.0f}, {1080.0f, 540.0f});
-    label.AddComponent<Core::Text>().fontSize = 300.0f;
+    label.Attach<Core::Text>().fontSize = 300.0f;
     label.text = "Goals";
     Draw();
     EXPECT_EQ(At(25, 175), (Pixel{0, 255, 0}));
@@ -223,7 +223,7 @@ TEST_F(NodeRendererTest, AClosingPopUpFadesWithItsChildrenWhileTheNodesKeepTheir
     engine.SetAnimationListener(&looks);
     Core::Node& popup = Sprite(*root, {}, 0.4f, {1.0f, 1.0f, 1.0f, 1.0f});
     Sprite(popup, {0.0f, 0.6f, 0.0f}, 0.4f, {1.0f, 1.0f, 1.0f, 1.0f});
-    popup.AddComponent<Core::Animator>().SetTrigger("Close");
+    popup.Attach<Core::Animator>().SetTrigger("Close");
     Draw();
     EXPECT_EQ(At(50, 40), (Pixel{255, 255, 255}));
     engine.Step(Core::SecondsToMicroseconds(0.15));
@@ -242,11 +242,11 @@ TEST_F(NodeRendererTest, APieceTakenOffTheBoardShrinksAndFadesWhereItWas) {
     engine.SetAnimationListener(&looks);
     // A red piece half a unit wide at (0.25, 0.5): 50 pixels centred at (75, 50).
     Core::Node& piece = Sprite(*root, {0.25f, 0.5f, 0.0f}, 0.5f, {1.0f, 0.0f, 0.0f, 1.0f});
-    piece.AddComponent<Core::Animator>();
+    piece.Attach<Core::Animator>();
     Draw();
     // The board takes the piece off at once, as it returns it to its pool.
-    piece.GetComponent<Core::Animator>()->SetTrigger("Kill");
-    piece.SetActive(false);
+    piece.Find<Core::Animator>()->SetTrigger("Kill");
+    piece.SetLive(false);
     Draw();
     EXPECT_EQ(At(75, 50), (Pixel{255, 0, 0}));
     EXPECT_EQ(At(52, 50), (Pixel{255, 0, 0}));

@@ -20,15 +20,15 @@ struct Vector2 {
     friend bool operator==(Vector2 a, Vector2 b) = default;
 };
 
-class RectTransform final : public Component {
+class RectLayout final : public Attachment {
 public:
     Vector2 anchorMin{0.5f, 0.5f}; // fractions of the parent's rectangle
     Vector2 anchorMax{0.5f, 0.5f}; // fractions of the parent's rectangle
     Vector2 pivot{0.5f, 0.5f};     // fraction of the element's own size
-    Vector2 anchoredPosition;      // canvas units from the anchors' reference point to the pivot
-    Vector2 sizeDelta{100.0f, 100.0f}; // canvas units added to the anchors' span
+    Vector2 offset;                // canvas units from the anchors' reference point to the pivot
+    Vector2 extraSize{100.0f, 100.0f}; // canvas units added to the anchors' span
 
-    std::unique_ptr<Component> Clone() const override;
+    std::unique_ptr<Attachment> Clone() const override;
 
     // Covers the whole parent: anchors (0, 0) to (1, 1), centred pivot, no offset, no extra size.
     void Stretch();
@@ -38,7 +38,7 @@ public:
     Vector2 PivotPoint() const;
 };
 
-// Sets `rect` of `node` and lays out its subtree inside it: a node with a RectTransform gets the
+// Sets `rect` of `node` and lays out its subtree inside it: a node with a RectLayout gets the
 // rectangle computed from it within its parent's, a node without one its parent's rectangle.
 void LayoutRects(Node& node, const Rect& rect);
 // Lays out `node` again inside its parent's current rectangle, after its layout has changed.
