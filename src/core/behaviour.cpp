@@ -24,8 +24,8 @@ void NotifyCreated(Node& root) {
     std::vector<Behaviour*> behaviours;
     root.FindAllBelow(behaviours);
     for (Behaviour* behaviour : behaviours) {
-        if (!behaviour->awake_ && !behaviour->GetNode().IsDestroyed()) {
-            behaviour->awake_ = true;
+        if (!behaviour->created_ && !behaviour->GetNode().IsDestroyed()) {
+            behaviour->created_ = true;
             behaviour->OnCreated();
         }
     }
@@ -38,12 +38,12 @@ void NotifyReady(Node& root) {
         if (behaviour->GetNode().IsDestroyed()) {
             continue;
         }
-        if (!behaviour->awake_) {
-            behaviour->awake_ = true;
+        if (!behaviour->created_) {
+            behaviour->created_ = true;
             behaviour->OnCreated();
         }
-        if (!behaviour->started_ && !behaviour->GetNode().IsDestroyed()) {
-            behaviour->started_ = true;
+        if (!behaviour->ready_ && !behaviour->GetNode().IsDestroyed()) {
+            behaviour->ready_ = true;
             behaviour->OnReady();
         }
     }

@@ -1,7 +1,7 @@
-// Attachments with a life: woken when their object is created, started once before it first acts,
-// and running timed sequences that stop when the attachment goes away. Scenes and pop-ups wake and
-// start the behaviours of what they create; a behaviour added later is woken and started by
-// whoever adds it.
+// Attachments with a life: told once when their object has been created, told once more when
+// everything created with it is ready and before it first acts, and running timed sequences that
+// stop when the attachment goes away. Scenes and pop-ups notify the behaviours of what they
+// create; a behaviour added later is notified by whoever adds it.
 #pragma once
 
 #include "core/node.h"
@@ -15,11 +15,11 @@ class Behaviour : public Attachment {
 public:
     // Called once, when the object the behaviour belongs to has been created and placed.
     virtual void OnCreated() {}
-    // Called once, after every behaviour of the same creation has woken.
+    // Called once, after every behaviour of the same creation has heard OnCreated.
     virtual void OnReady() {}
 
-    bool IsCreated() const { return awake_; }
-    bool IsReady() const { return started_; }
+    bool IsCreated() const { return created_; }
+    bool IsReady() const { return ready_; }
 
     // Runs a sequence that belongs to this behaviour: it stops when the behaviour is destroyed.
     SequenceHandle StartSequence(Sequence sequence);
@@ -27,7 +27,7 @@ public:
 
 protected:
     Behaviour() = default;
-    // A copy starts a life of its own: not woken, not started, without sequences.
+    // A copy starts a life of its own: neither created nor ready, without sequences.
     Behaviour(const Behaviour&) : Attachment() {}
     Behaviour& operator=(const Behaviour&) = delete;
 
@@ -35,16 +35,16 @@ private:
     friend void NotifyCreated(Node& root);
     friend void NotifyReady(Node& root);
 
-    bool awake_ = false;
-    bool started_ = false;
+    bool created_ = false;
+    bool ready_ = false;
     std::optional<SequenceOwner> sequences_; // made for the first sequence
 };
 
-// Wakes every behaviour of the subtree that has not woken yet, depth first in tree order. A
-// behaviour destroyed by an earlier one in the same call is skipped.
+// Tells every behaviour of the subtree that has not heard it yet OnCreated, depth first in tree
+// order. A behaviour destroyed by an earlier one in the same call is skipped.
 void NotifyCreated(Node& root);
-// Starts every behaviour of the subtree that has not started yet, waking it first if needed, in
-// the same order.
+// Tells every behaviour of the subtree that is not ready yet OnReady, with OnCreated first if it
+// has not heard it, in the same order.
 void NotifyReady(Node& root);
 
 } // namespace Tessel::Core
