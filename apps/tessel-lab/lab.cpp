@@ -28,13 +28,18 @@ constexpr std::string_view USAGE =
     "usage: tessel-lab [--assets DIR] validate LEVEL...\n"
     "       tessel-lab [--assets DIR] replay LEVEL --seed N [--duel] [--moves FILE]\n"
     "                  [--format text|json]\n"
+    "       tessel-lab [--assets DIR] duel --server URL LEVEL --seed N [--moves FILE]\n"
+    "                  [--format text|json] [--server-b URL] [--room NAME]\n"
     "LEVEL is a level file, or a number for the level of that number; the format is text\n"
     "unless json is asked for. The replay plays the level through its scene, offline, or with\n"
     "--duel as two clients A (the master) and B sharing one board. It reads its commands from\n"
     "FILE, or from standard input, one a line: swap A B (the board's owner drags cell A onto\n"
     "cell B, cells numbered x + y * width), wait S (S seconds of game time), continue and exit\n"
     "(the out-of-moves offer's buttons), and in a duel drop B and rejoin B (B's connection\n"
-    "drops and comes back); blank lines and lines starting with # are skipped.\n";
+    "drops and comes back); blank lines and lines starting with # are skipped.\n"
+    "duel plays as replay --duel does, with A and B clients of the room service at URL\n"
+    "(ws://host:port/rooms), B at --server-b when given; they meet in the random room, or in\n"
+    "the room NAME.\n";
 
 int Usage(std::ostream& err, std::string_view problem) {
     err << "tessel-lab: " << problem << "\n" << USAGE;
@@ -85,16 +90,36 @@ enum class Format {
     Json, // one snapshot a line
 };
 
+// Where a duel is played.
+enum class Service {
+    InProcess, // replay: an in-process room service
+    Network,   // duel: a room service on the network
+};
+
 int Replay(std::span<const std::string_view> arguments, const LabEnvironment& environment,
-           std::istream& in, std::ostream& out, std::ostream& err) {
+           std::istream& in, std::ostream& out, std::ostream& err, Service service) {
     std::optional<std::string_view> levelArgument;
     std::optional<std::string_view> movesFile;
     std::optional<int> seed;
-    bool duel = false;
+    const bool overNetwork = service == Service::Network;
+    bool duel = overNetwork;
+    PlaySession::NetworkPlaces places;
     Format format = Format::Text;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        if (argument == "--seed" || argument == "--format" || argument == "--moves") {
+        if (overNetwork &&
+            (argument == "--server" || argument == "--server-b" || argument == "--room")) {
+            if (i + 1 >= arguments.size()) {
+                return Usage(err, std::string(argument) + " needs a value");
+            }
+            std::string& place = argument == "--server"     ? places.serviceA
+                                 : argument == "--server-b" ? places.serviceB
+                                                            : places.roomName;
+            place = arguments[++i];
+            if (place.empty()) {
+                return Usage(err, std::string(argument) + " needs a value");
+            }
+        } else if (argument == "--seed" || argument == "--format" || argument == "--moves") {
             if (i + 1 >= arguments.size()) {
                 return Usage(err, std::string(argument) + " needs a value");
             }
@@ -116,7 +141,7 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
             } else {
                 return Usage(err, "--format is text or json");
             }
-        } else if (argument == "--duel") {
+        } else if (argument == "--duel" && !overNetwork) {
             duel = true;
         } else if (!argument.starts_with("--") && !levelArgument) {
             levelArgument = argument;
@@ -124,11 +149,18 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
             return Usage(err, "unexpected argument " + std::string(argument));
         }
     }
+    const std::string command = overNetwork ? "duel" : "replay";
+    if (overNetwork && places.serviceA.empty()) {
+        return Usage(err, "duel needs --server URL");
+    }
+    if (places.serviceB.empty()) {
+        places.serviceB = places.serviceA;
+    }
     if (!levelArgument) {
-        return Usage(err, "replay needs a LEVEL");
+        return Usage(err, command + " needs a LEVEL");
     }
     if (!seed) {
-        return Usage(err, "replay needs --seed N");
+        return Usage(err, command + " needs --seed N");
     }
     std::ifstream file;
     if (movesFile) {
@@ -144,8 +176,13 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
     try {
         LevelPreset preset{LoadLevel(*levelArgument, Core::Resources(environment.assetsRoot)),
                            *seed};
-        session = duel ? PlaySession::Duel(environment.assetsRoot, std::move(preset))
-                       : PlaySession::Offline(environment.assetsRoot, std::move(preset));
+        if (overNetwork) {
+            places.log = [&err](std::string_view line) { err << "tessel-lab: " << line << "\n"; };
+            session = PlaySession::NetworkDuel(environment.assetsRoot, std::move(preset), places);
+        } else {
+            session = duel ? PlaySession::Duel(environment.assetsRoot, std::move(preset))
+                           : PlaySession::Offline(environment.assetsRoot, std::move(preset));
+        }
     } catch (const Core::ResourceError& error) {
         for (const std::string& problem : error.problems) {
             err << problem << "\n";
@@ -153,7 +190,8 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
         return 1;
     }
     if (!session->Start()) {
-        err << "tessel-lab: the level could not be set up and started\n";
+        err << "tessel-lab: the level could not be set up and started"
+            << (session->NetworkFailure().empty() ? "" : ": " + session->NetworkFailure()) << "\n";
         return 1;
     }
     GameBoard& board = *session->A().Board();
@@ -203,6 +241,10 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
             continue;
         }
         const ReplayOutcome outcome = replayer.Run(*parsed.command);
+        if (!session->NetworkFailure().empty()) {
+            err << "tessel-lab: line " << lineNumber << ": " << session->NetworkFailure() << "\n";
+            return 1;
+        }
         std::vector<std::string> compliments;
         for (const ComplimentType type : outcome.compliments) {
             compliments.emplace_back(Core::EnumName(type));
@@ -239,7 +281,10 @@ int RunLab(std::span<const std::string_view> arguments, const LabEnvironment& en
         return Validate(rest, Core::Resources(chosen.assetsRoot), out, err);
     }
     if (command == "replay") {
-        return Replay(rest, chosen, in, out, err);
+        return Replay(rest, chosen, in, out, err, Service::InProcess);
+    }
+    if (command == "duel") {
+        return Replay(rest, chosen, in, out, err, Service::Network);
     }
     return Usage(err, "unknown command " + std::string(command));
 }

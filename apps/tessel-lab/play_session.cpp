@@ -60,6 +60,8 @@ PlayClient& PlaySession::Owner() {
 void PlaySession::Pump() {
     if (service_) {
         service_->Pump(Now() / 1000);
+    } else if (!networkClients_.empty()) {
+        Exchange();
     }
 }
 
@@ -67,6 +69,7 @@ void PlaySession::Step(Core::Microseconds step) {
     for (const auto& client : clients_) {
         if (!((bAway_ || bHeld_) && client.get() == B())) {
             client->GetEngine().Step(step);
+            CatchUpAfterFrame(*client);
         }
     }
     Pump();
@@ -105,10 +108,19 @@ bool PlaySession::Start() {
         Pump();
         Platform::RoomOptions options;
         options.maxPlayers = 2;
-        options.playerTtl = 30000;
-        A().Room().CreateRoom("null", options);
+        if (roomName_.empty()) {
+            options.playerTtl = 30000;
+            A().Room().CreateRoom("null", options);
+        } else {
+            options.isVisible = false;
+            A().Room().CreateRoom(roomName_, options);
+        }
         Pump();
-        B()->Room().JoinRandomRoom();
+        if (roomName_.empty()) {
+            B()->Room().JoinRandomRoom();
+        } else {
+            B()->Room().JoinRoom(roomName_);
+        }
         Pump();
         A().Room().LoadLevel(Game::Scenes::GameScene::SCENE_NAME);
         Pump();
@@ -116,7 +128,7 @@ bool PlaySession::Start() {
     const Core::Microseconds limit = Now() + Core::SecondsToMicroseconds(START_LIMIT);
     while (!std::all_of(clients_.begin(), clients_.end(),
                         [](const auto& client) { return Started(*client); })) {
-        if (Now() >= limit) {
+        if (Now() >= limit || !networkFailure_.empty()) {
             return false;
         }
         Frame();
@@ -128,6 +140,10 @@ void PlaySession::DropB() {
     if (service_ && !bAway_) {
         bAway_ = true;
         service_->DropConnection(*connections_.back());
+        Pump();
+    } else if (!networkClients_.empty() && !bAway_) {
+        bAway_ = true;
+        DropBFromNetwork();
         Pump();
     }
 }

@@ -1,17 +1,24 @@
 // A level played through the real scene flow by one client on an offline room, or a duel played
-// by two clients, A (the master) and B, who meet in a room of an in-process room service. Every
-// running client's engine advances by the same frames, and the service delivers what was sent
-// after each frame. A's clock is the session's.
+// by two clients, A (the master) and B, who meet in a room of an in-process room service or of a
+// room service on the network. Every running client's engine advances by the same frames, and
+// the service delivers what was sent after each frame. A's clock is the session's.
+//
+// Over the network the session waits, after each frame, until the service has handled what the
+// clients sent and they hold what it answered, and only then lets them act on it, in the order
+// the in-process service keeps. So waiting for a round trip never lets game time pass
+// differently, and the same commands give the same boards as in process.
 #pragma once
 
 #include "platform/inprocess/in_process_room_client.h"
 #include "platform/inprocess/in_process_room_service.h"
+#include "platform/net/network_room_client.h"
 #include "platform/offline/offline_room_layer.h"
 #include "play_client.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Tessel::Lab {
@@ -28,6 +35,20 @@ public:
     // Two clients through the room service; A is the master and hands the level out.
     static std::unique_ptr<PlaySession> Duel(const std::filesystem::path& assetsRoot,
                                              Game::Common::LevelPreset preset);
+
+    // Where the clients of a duel over the network meet.
+    struct NetworkPlaces {
+        std::string serviceA; // A's room service URL
+        std::string serviceB; // B's; the same service, maybe at another address
+        std::string roomName; // empty: the random room
+        Platform::Rooms::RoomLog log;
+    };
+    // Two clients of a room service on the network; A is the master and hands the level out.
+    static std::unique_ptr<PlaySession> NetworkDuel(const std::filesystem::path& assetsRoot,
+                                                    Game::Common::LevelPreset preset,
+                                                    NetworkPlaces places);
+    // Why play over the network could not go on; empty while it can.
+    const std::string& NetworkFailure() const { return networkFailure_; }
 
     bool IsDuel() const { return clients_.size() > 1; }
     PlayClient& A() { return *clients_.front(); }
@@ -60,9 +81,30 @@ private:
     PlaySession() = default;
     void Pump();
 
+    // The network's part of Pump: sends, waits for the service and dispatches, in the order of
+    // the in-process service.
+    void Exchange();
+    // Waits until the service has caught up with the client; a failure stops the exchanges.
+    void CatchUp(Platform::Net::NetworkSession& session);
+    // Dispatches to the client; what it flushes meanwhile is caught up with and dispatched too.
+    // True when it sent anything.
+    bool DispatchAll(Platform::Net::NetworkSession& session);
+    void DropBFromNetwork();
+    // After a client's frame: the service takes in what it flushed before the next client's.
+    void CatchUpAfterFrame(PlayClient& client);
+    Platform::Net::NetworkSession& NetworkA() { return networkClients_.front()->Session(); }
+    Platform::Net::NetworkSession& NetworkB() { return networkClients_.back()->Session(); }
+
     std::unique_ptr<Platform::Offline::OfflineRoomLayer> offlineRoom_;
     std::unique_ptr<Platform::InProcess::InProcessRoomService> service_;
     std::vector<std::unique_ptr<Platform::InProcess::InProcessRoomClient>> connections_;
+    std::vector<std::unique_ptr<Platform::Net::NetworkRoomClient>> networkClients_;
+    std::string roomName_; // the named room of a duel; empty: the random room
+    std::string networkFailure_;
+    bool aBehind_ = false; // A may not hold all the service sent it
+    bool bBehind_ = false;
+    std::uint64_t aSentBefore_ = 0; // requests A had sent at the end of the last exchange
+    std::uint64_t bSentBefore_ = 0;
     std::vector<std::unique_ptr<PlayClient>> clients_;
     bool bAway_ = false; // B is in the background
     bool bHeld_ = false; // B's engine is held back

@@ -2,6 +2,7 @@
 
 #include "platform/remote_accounts/account_wire.h"
 #include "platform/remote_accounts/loopback_address.h"
+#include "room_socket.h"
 
 // The coroutine support of this Boost version uses std::exchange without including <utility>.
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -122,8 +125,11 @@ struct AccountServer::State {
 
     asio::awaitable<void> Accept();
     asio::awaitable<void> Connection(tcp::socket socket);
+    // Answers requests until the connection ends, or until a request asks for the room
+    // service, which it returns.
     template <class Stream>
-    asio::awaitable<void> ServeRequests(Stream& stream);
+    asio::awaitable<std::optional<Request>> ServeRequests(Stream& stream);
+    bool IsRoomUpgrade(const Request& request) const;
 
     // Declared before the context: coroutine frames that the context destroys refer to them.
     AccountServerSettings settings;
@@ -133,7 +139,14 @@ struct AccountServer::State {
     asio::io_context context{1};
     tcp::acceptor acceptor{context};
     std::optional<asio::signal_set> signals;
+    // After the context: its timer goes before the context does.
+    std::optional<RoomService> rooms;
 };
+
+bool AccountServer::State::IsRoomUpgrade(const Request& request) const {
+    return rooms && beast::websocket::is_upgrade(request) &&
+           StdText(request.target()) == ROOMS_PATH;
+}
 
 Response AccountServer::State::Respond(const Request& request) const {
     const std::string_view target = StdText(request.target());
@@ -189,24 +202,32 @@ asio::awaitable<void> AccountServer::State::Accept() {
 }
 
 asio::awaitable<void> AccountServer::State::Connection(tcp::socket socket) {
+    ErrorCode error;
+    const tcp::endpoint peer = socket.remote_endpoint(error);
+    const std::string address = error ? std::string("?") : peer.address().to_string();
     beast::tcp_stream stream(std::move(socket));
     if (!tls) {
-        co_await ServeRequests(stream);
+        if (std::optional<Request> upgrade = co_await ServeRequests(stream)) {
+            co_await RoomSocket<beast::tcp_stream>::Serve(std::move(stream), std::move(*upgrade),
+                                                          *rooms, address);
+        }
         co_return;
     }
     beast::ssl_stream<beast::tcp_stream> secure(std::move(stream), *tls);
     beast::get_lowest_layer(secure).expires_after(settings.idleTimeout);
-    ErrorCode error;
     co_await secure.async_handshake(ssl::stream_base::server,
                                     asio::redirect_error(asio::use_awaitable, error));
     if (error) {
         co_return;
     }
-    co_await ServeRequests(secure);
+    if (std::optional<Request> upgrade = co_await ServeRequests(secure)) {
+        co_await RoomSocket<beast::ssl_stream<beast::tcp_stream>>::Serve(
+            std::move(secure), std::move(*upgrade), *rooms, address);
+    }
 }
 
 template <class Stream>
-asio::awaitable<void> AccountServer::State::ServeRequests(Stream& stream) {
+asio::awaitable<std::optional<Request>> AccountServer::State::ServeRequests(Stream& stream) {
     beast::flat_buffer buffer;
     for (;;) {
         beast::get_lowest_layer(stream).expires_after(settings.idleTimeout);
@@ -230,7 +251,9 @@ asio::awaitable<void> AccountServer::State::ServeRequests(Stream& stream) {
                 ErrorAnswer(400, AccountErrorCode::InvalidRequest, "The request is not HTTP"), 11);
             refused = true;
         } else if (error) {
-            co_return; // the peer closed, went quiet or broke the connection
+            co_return std::nullopt; // the peer closed, went quiet or broke the connection
+        } else if (IsRoomUpgrade(parser.get())) {
+            co_return parser.release();
         } else {
             response = Respond(parser.get());
         }
@@ -243,7 +266,7 @@ asio::awaitable<void> AccountServer::State::ServeRequests(Stream& stream) {
                    received.target().empty() ? "-" : StdText(received.target()),
                    response.result_int(), std::chrono::steady_clock::now() - started);
         if (error) {
-            co_return;
+            co_return std::nullopt;
         }
         if (refused) {
             // Reads what the client still sends before closing: closing on unread data would
@@ -257,17 +280,18 @@ asio::awaitable<void> AccountServer::State::ServeRequests(Stream& stream) {
                 drained += co_await lowest.async_read_some(
                     asio::buffer(discard), asio::redirect_error(asio::use_awaitable, error));
             }
-            co_return;
+            co_return std::nullopt;
         }
         if (!response.keep_alive()) {
             beast::get_lowest_layer(stream).socket().shutdown(tcp::socket::shutdown_send, error);
-            co_return;
+            co_return std::nullopt;
         }
     }
 }
 
 AccountServer::Started AccountServer::Listen(AccountServerSettings settings,
-                                             Platform::AccountService& service, ServerLog log) {
+                                             Platform::AccountService& service, ServerLog log,
+                                             std::optional<ServedRooms> rooms) {
     Started started;
     const bool withTls = !settings.certificateFile.empty() || !settings.keyFile.empty();
     if (withTls && (settings.certificateFile.empty() || settings.keyFile.empty())) {
@@ -320,6 +344,10 @@ AccountServer::Started AccountServer::Listen(AccountServerSettings settings,
         started.error = "Could not listen on " + state->settings.listenAddress + " port " +
                         std::to_string(endpoint.port()) + ": " + error.message();
         return started;
+    }
+    if (rooms) {
+        state->rooms.emplace(state->context, rooms->settings, std::move(rooms->checkTicket),
+                             state->log);
     }
     started.server = std::unique_ptr<AccountServer>(new AccountServer(std::move(state)));
     return started;

@@ -1,10 +1,12 @@
-// The account server's network side: accepts HTTP or HTTPS connections on one address and port
-// and answers the account API on them, one request at a time on the thread that runs it, since
-// the account rules serve one operation at a time.
+// The server's network side: accepts HTTP or HTTPS connections on one address and port and
+// answers the account API on them, one request at a time on the thread that runs it, since the
+// account rules serve one operation at a time. With rooms, a WebSocket upgrade at ROOMS_PATH
+// joins the room service on the same thread.
 #pragma once
 
 #include "account_api.h"
 #include "platform/account_service.h"
+#include "room_service.h"
 
 #include <chrono>
 #include <cstddef>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +35,14 @@ struct AccountServerSettings {
 // never a body, so never a password, a ticket or an identifier.
 using ServerLog = std::function<void(std::string_view line)>;
 
+// The room service beside the accounts.
+struct ServedRooms {
+    RoomServiceSettings settings;
+    TicketCheck checkTicket; // must answer before it returns
+};
+
+inline constexpr std::string_view ROOMS_PATH = "/rooms";
+
 class AccountServer {
 public:
     struct Started;
@@ -40,7 +51,7 @@ public:
     // address that is not a loopback, a missing certificate, an address in use). `service` must
     // answer each call before it returns and outlive the server.
     static Started Listen(AccountServerSettings settings, Platform::AccountService& service,
-                          ServerLog log);
+                          ServerLog log, std::optional<ServedRooms> rooms = std::nullopt);
     ~AccountServer();
 
     // The port the server listens on, the chosen one when the settings asked for any.

@@ -1,5 +1,5 @@
-// tessel-server: the account API over the server's own account database, until SIGINT or
-// SIGTERM.
+// tessel-server: the account API over the server's own account database and the room service
+// beside it, until SIGINT or SIGTERM.
 #include "account_server.h"
 #include "platform/embedded_accounts/embedded_account_service.h"
 #include "platform/sqlite/data_directory.h"
@@ -65,17 +65,31 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
 
-    Server::AccountServer::Started started =
-        Server::AccountServer::Listen(settings.server, *accounts.store, WriteLine);
+    Server::ServedRooms rooms;
+    rooms.settings = settings.rooms;
+    rooms.checkTicket =
+        [service = accounts.store.get()](std::string_view ticket) -> std::optional<std::string> {
+        auto checked = service->CheckSessionTicket(ticket);
+        if (auto* accountId = std::get_if<std::string>(&checked)) {
+            return std::move(*accountId);
+        }
+        return std::nullopt;
+    };
+    Server::AccountServer::Started started = Server::AccountServer::Listen(
+        settings.server, *accounts.store, WriteLine, std::move(rooms));
     if (!started.server) {
         std::cerr << "tessel-server: " << started.error << "\n";
         return EXIT_FAILURE;
     }
     started.server->StopOnSignals();
+    const std::string hostAndPort =
+        settings.server.listenAddress + ":" + std::to_string(started.server->Port());
     WriteLine("tessel-server: serving the account API on " +
-              std::string(started.server->UsesTls() ? "https://" : "http://") +
-              settings.server.listenAddress + ":" + std::to_string(started.server->Port()) +
+              std::string(started.server->UsesTls() ? "https://" : "http://") + hostAndPort +
               " with the accounts in " + accounts.store->DatabaseFile().string());
+    WriteLine("tessel-server: serving the rooms on " +
+              std::string(started.server->UsesTls() ? "wss://" : "ws://") + hostAndPort +
+              std::string(Server::ROOMS_PATH));
     started.server->Run();
     WriteLine("tessel-server: stopped");
     return EXIT_SUCCESS;

@@ -18,10 +18,38 @@ struct Setting {
 };
 
 constexpr Setting SETTINGS[] = {
-    {"listen", "--listen"},           {"port", "--port"},
-    {"certificate", "--certificate"}, {"key", "--key"},
-    {"dataDirectory", "--data-dir"},  {"titleId", "--title-id"},
+    {"listen", "--listen"},
+    {"port", "--port"},
+    {"certificate", "--certificate"},
+    {"key", "--key"},
+    {"dataDirectory", "--data-dir"},
+    {"titleId", "--title-id"},
+    {"roomFrameLimit", "--room-frame-limit"},
+    {"roomFramesPerSecond", "--room-frames-per-second"},
+    {"roomConnections", "--room-connections"},
+    {"rooms", "--rooms"},
+    {"roomIdleTimeout", "--room-idle-timeout"},
+    {"roomQueueLimit", "--room-queue-limit"},
 };
+
+// The room service's settings, each a whole number of at least 1.
+bool IsCount(std::string_view fileKey) {
+    return fileKey.starts_with("room");
+}
+
+// Reads a whole number from 1 to `most`; the error when the text is not one.
+std::string ReadCount(std::string_view fileKey, const std::string& value, unsigned long long most,
+                      unsigned long long& into) {
+    unsigned long long number = 0;
+    const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (failure != std::errc() || end != value.data() + value.size() || number < 1 ||
+        number > most) {
+        return std::string(fileKey) + " \"" + value + "\" is not a whole number from 1 to " +
+               std::to_string(most);
+    }
+    into = number;
+    return {};
+}
 
 // Applies one setting's text; the error when the text does not fit it.
 std::string Apply(std::string_view fileKey, const std::string& value, ServerSettings& settings) {
@@ -43,6 +71,26 @@ std::string Apply(std::string_view fileKey, const std::string& value, ServerSett
         settings.dataDirectory = value;
     } else if (fileKey == "titleId") {
         settings.titleId = value;
+    } else if (IsCount(fileKey)) {
+        constexpr unsigned long long MOST = 1'000'000'000;
+        unsigned long long number = 0;
+        if (std::string error = ReadCount(fileKey, value, MOST, number); !error.empty()) {
+            return error;
+        }
+        RoomServiceSettings& rooms = settings.rooms;
+        if (fileKey == "roomFrameLimit") {
+            rooms.frameLimit = number;
+        } else if (fileKey == "roomFramesPerSecond") {
+            rooms.framesPerSecond = static_cast<int>(number);
+        } else if (fileKey == "roomConnections") {
+            rooms.mostConnections = number;
+        } else if (fileKey == "rooms") {
+            rooms.mostRooms = number;
+        } else if (fileKey == "roomIdleTimeout") {
+            rooms.idleTimeout = std::chrono::seconds(number);
+        } else if (fileKey == "roomQueueLimit") {
+            rooms.queueLimit = number;
+        }
     }
     return {};
 }
@@ -67,10 +115,11 @@ std::string ReadSettingsFile(const std::string& file, std::map<std::string, std:
         }
         if (value.is_string()) {
             values[key] = value.get<std::string>();
-        } else if (key == "port" && value.is_number_unsigned()) {
+        } else if ((key == "port" || IsCount(key)) && value.is_number_unsigned()) {
             values[key] = std::to_string(value.get<unsigned long long>());
         } else {
-            return file + ": \"" + key + "\" must be " + (key == "port" ? "a number" : "a string");
+            return file + ": \"" + key + "\" must be " +
+                   (key == "port" || IsCount(key) ? "a number" : "a string");
         }
     }
     return {};
@@ -81,8 +130,12 @@ std::string ReadSettingsFile(const std::string& file, std::map<std::string, std:
 std::string ServerUsage() {
     return "usage: tessel-server [--settings FILE] [--listen ADDRESS] [--port N]\n"
            "                     [--certificate FILE --key FILE] [--data-dir DIR] [--title-id ID]\n"
-           "Serves the account API. Without a certificate and key it speaks plain HTTP, and then\n"
-           "only on a loopback address (the default, 127.0.0.1).\n";
+           "                     [--room-frame-limit BYTES] [--room-frames-per-second N]\n"
+           "                     [--room-connections N] [--rooms N] [--room-idle-timeout S]\n"
+           "                     [--room-queue-limit BYTES]\n"
+           "Serves the account API and, on WebSocket at /rooms, the room service. Without a\n"
+           "certificate and key it speaks plain HTTP, and then only on a loopback address (the\n"
+           "default, 127.0.0.1).\n";
 }
 
 ParsedSettings ParseServerSettings(const std::vector<std::string_view>& arguments) {

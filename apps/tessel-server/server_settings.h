@@ -18,6 +18,7 @@ struct ServerSettings {
     // folder of this machine's data folder for Tessel.
     std::optional<std::filesystem::path> dataDirectory;
     std::string titleId = "tessel"; // the only title whose requests are answered
+    RoomServiceSettings rooms;      // the room service at /rooms
 };
 
 struct ParsedSettings {
@@ -30,7 +31,9 @@ struct ParsedSettings {
 std::string ServerUsage();
 
 // Reads the flags. "--settings FILE" names a JSON object whose members ("listen", "port",
-// "certificate", "key", "dataDirectory", "titleId") are read first; flags given beside it win.
+// "certificate", "key", "dataDirectory", "titleId", and the room service's "roomFrameLimit",
+// "roomFramesPerSecond", "roomConnections", "rooms", "roomIdleTimeout", "roomQueueLimit") are
+// read first; flags given beside it win.
 ParsedSettings ParseServerSettings(const std::vector<std::string_view>& arguments);
 
 } // namespace Tessel::Server

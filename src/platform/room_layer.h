@@ -55,6 +55,7 @@ enum class RoomErrorCode : int {
     GameFull = 32765,            // the room holds its most players
     GameClosed = 32764,          // the room takes no one any more
     GameIdAlreadyExists = 32766, // a room of that name exists
+    ServiceFull = 32762,         // the service holds as many rooms as it may
     OperationNotAllowed = -3,    // the client is not in a state to ask this
 };
 

@@ -181,6 +181,14 @@ AccountOutcome<AccountRecord> AccountRules::AccountOfTicket(std::string_view tic
     return std::move(*account.found);
 }
 
+AccountOutcome<std::string> AccountRules::CheckSessionTicket(std::string_view ticket) {
+    AccountOutcome<AccountRecord> account = AccountOfTicket(ticket);
+    if (auto* error = std::get_if<AccountServiceError>(&account)) {
+        return std::move(*error);
+    }
+    return std::move(std::get<AccountRecord>(account).accountId);
+}
+
 AccountOutcome<LinkCustomIdResult> AccountRules::LinkCustomId(const LinkCustomIdRequest& request) {
     AccountOutcome<AccountRecord> account = AccountOfTicket(request.sessionTicket);
     if (auto* refused = std::get_if<AccountServiceError>(&account)) {

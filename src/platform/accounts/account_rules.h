@@ -53,6 +53,9 @@ public:
     AddUsernamePassword(const AddUsernamePasswordRequest& request);
     AccountOutcome<LinkCustomIdResult> LinkCustomId(const LinkCustomIdRequest& request);
     AccountOutcome<UnlinkDeviceIdResult> UnlinkDeviceId(const UnlinkDeviceIdRequest& request);
+    // The account id of the live session the ticket is, or the refusal: how another service of
+    // the same host learns who presents a ticket.
+    AccountOutcome<std::string> CheckSessionTicket(std::string_view ticket);
 
 private:
     // Finds the account of the identity, or creates one for it when `createAccount` is set.

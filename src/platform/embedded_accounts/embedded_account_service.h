@@ -55,6 +55,11 @@ public:
                         AccountSuccess<UnlinkDeviceIdResult> onSuccess,
                         AccountFailure onError) override;
 
+    // The account id of a live session ticket, or the refusal; answered at once.
+    Accounts::AccountOutcome<std::string> CheckSessionTicket(std::string_view ticket) {
+        return rules_.CheckSessionTicket(ticket);
+    }
+
     const std::filesystem::path& DatabaseFile() const { return storage_->File(); }
 
 private:

@@ -86,6 +86,8 @@ protected:
     void BeginConnecting() { session_ = Session::Connecting; }
     bool IsConnecting() const { return session_ == Session::Connecting; }
     ConnectRequest ConnectAsLocalUser() const { return {local_.userId, local_.nickName}; }
+    // The service names this client's user: the local player is that user from now on.
+    void SetLocalUserId(std::string userId) { local_.userId = std::move(userId); }
     // The room this client was last in, to rejoin; empty when there is none.
     const std::string& LastRoomName() const { return lastRoomName_; }
     void Log(std::string_view line) const;

@@ -5,11 +5,14 @@
 
 namespace Tessel::Platform::Rooms {
 
-RoomHost::RoomHost(RoomLog log) : log_(std::move(log)) {}
+RoomHost::RoomHost(RoomLog log, RoomPolicy policy)
+    : log_(std::move(log)), policy_(std::move(policy)) {}
 
 ConnectionId RoomHost::OpenConnection() {
     const ConnectionId id = nextConnectionId_++;
-    connections_.emplace(id, Connection{});
+    Connection connection;
+    connection.id = id;
+    connections_.emplace(id, std::move(connection));
     return id;
 }
 
@@ -24,7 +27,9 @@ void RoomHost::Handle(ConnectionId id, RoomRequest request) {
         Refuse("Request from connection " + std::to_string(id) + " refused: it is closing");
         return;
     }
+    handling_ = id;
     std::visit([&](auto& typed) { Process(id, connection, typed); }, request);
+    handling_.reset();
 }
 
 void RoomHost::ConnectionDropped(ConnectionId id) {
@@ -47,8 +52,19 @@ void RoomHost::TakeDeliveries(ConnectionId id, std::vector<RoomDelivery>& into) 
         return;
     }
     std::swap(into, found->second.outbox);
+    found->second.isWaiting = false;
     if (found->second.isClosing) {
         connections_.erase(found);
+    }
+}
+
+void RoomHost::TakeWaitingConnections(std::vector<ConnectionId>& into) {
+    into.clear();
+    std::swap(into, waiting_);
+    for (const ConnectionId id : into) {
+        if (const auto found = connections_.find(id); found != connections_.end()) {
+            found->second.isWaiting = false;
+        }
     }
 }
 
@@ -57,33 +73,43 @@ bool RoomHost::HasRoom(std::string_view name) const {
                        [&](const std::unique_ptr<Room>& room) { return room->name == name; });
 }
 
-void RoomHost::Process(ConnectionId id, Connection& connection, ConnectRequest& request) {
+void RoomHost::Process(ConnectionId, Connection& connection, ConnectRequest& request) {
+    // A connected session asked again answers that it is connected, so that a client waiting
+    // for the answer to its connect always hears one.
     if (connection.hasSession) {
-        Refuse("Connect from connection " + std::to_string(id) + " refused: already connected");
+        Post(connection, ConnectedDelivery{});
         return;
     }
     if (request.userId.empty()) {
-        connection.outbox.push_back(DisconnectedDelivery{DisconnectCause::ServiceRefused});
+        Post(connection, DisconnectedDelivery{DisconnectCause::ServiceRefused});
         connection.isClosing = true;
         return;
     }
     connection.userId = std::move(request.userId);
     connection.nickName = std::move(request.nickName);
     connection.hasSession = true;
-    connection.outbox.push_back(ConnectedDelivery{});
+    Post(connection, ConnectedDelivery{});
 }
 
 void RoomHost::Process(ConnectionId, Connection& connection, DisconnectRequest&) {
     if (connection.room != nullptr) {
         LeaveCurrentRoom(connection, Departure::BecomeInactive, nullptr);
     }
-    connection.outbox.push_back(DisconnectedDelivery{DisconnectCause::ClientRequest});
+    Post(connection, DisconnectedDelivery{DisconnectCause::ClientRequest});
     connection.isClosing = true;
+}
+
+void RoomHost::Post(Connection& connection, RoomDelivery delivery) {
+    connection.outbox.push_back(std::move(delivery));
+    if (!connection.isWaiting) {
+        connection.isWaiting = true;
+        waiting_.push_back(connection.id);
+    }
 }
 
 void RoomHost::Deliver(Member& member, RoomDelivery delivery) {
     if (member.connection) {
-        connections_.at(*member.connection).outbox.push_back(std::move(delivery));
+        Post(connections_.at(*member.connection), std::move(delivery));
     } else {
         member.kept.push_back(std::move(delivery));
     }
@@ -97,8 +123,10 @@ void RoomHost::DeliverToRoom(Room& room, const RoomDelivery& delivery, int excep
     }
 }
 
-void RoomHost::Refuse(std::string_view line) const {
-    if (log_) {
+void RoomHost::Refuse(std::string_view line, RefusalCode code) const {
+    if (refusalSink_ && handling_) {
+        refusalSink_(*handling_, code, line);
+    } else if (log_) {
         log_(line);
     }
 }
@@ -111,10 +139,11 @@ RoomHost::Member* RoomHost::FindMember(Room& room, int actorNumber) {
     return found == room.members.end() ? nullptr : &*found;
 }
 
-RoomHost::Room* RoomHost::FindRoom(std::string_view name) {
+RoomHost::Room* RoomHost::FindLiveRoom(std::string_view name) {
     const auto found =
-        std::find_if(rooms_.begin(), rooms_.end(),
-                     [&](const std::unique_ptr<Room>& room) { return room->name == name; });
+        std::find_if(rooms_.begin(), rooms_.end(), [&](const std::unique_ptr<Room>& room) {
+            return room->name == name && HasActivePlayer(*room);
+        });
     return found == rooms_.end() ? nullptr : found->get();
 }
 

@@ -6,10 +6,12 @@
 
 #include "platform/rooms/room_deliveries.h"
 #include "platform/rooms/room_log.h"
+#include "platform/rooms/room_refusal.h"
 #include "platform/rooms/room_requests.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,10 +24,28 @@ namespace Tessel::Platform::Rooms {
 // Names one connection for the life of the host; never reused.
 using ConnectionId = std::uint64_t;
 
+// What a host allows beyond the rules every room keeps. The default allows all the rules do; a
+// service open to anyone narrows it.
+struct RoomPolicy {
+    std::optional<int> mostPlayersPerRoom; // a room holds at most this many, whatever was asked
+    std::optional<std::size_t> mostRooms;  // rooms the host holds at once; none: no limit
+    // Messages on the object come only from its owner, except the master's messages below.
+    bool messagesOnlyFromOwner = false;
+    std::vector<std::string> masterMessages; // messages only the master may send, owner or not
+    std::vector<std::uint8_t> masterEvents;  // event codes only the master may raise
+};
+
+// Hears each refused request with the connection that made it, instead of the log.
+using RoomRefusalSink =
+    std::function<void(ConnectionId connection, RefusalCode code, std::string_view line)>;
+
 class RoomHost {
 public:
     // `log` receives one line for every request refused without a failure delivery.
-    explicit RoomHost(RoomLog log = {});
+    explicit RoomHost(RoomLog log = {}, RoomPolicy policy = {});
+
+    // With a sink, refusals of a connection's requests go to it rather than to the log.
+    void SetRefusalSink(RoomRefusalSink sink) { refusalSink_ = std::move(sink); }
 
     // A new connection; its first request must be a ConnectRequest.
     ConnectionId OpenConnection();
@@ -42,6 +62,10 @@ public:
     // Hands over what the connection must hear, in order: `into` is cleared and receives it.
     // A connection that was closed is forgotten once its last deliveries are taken.
     void TakeDeliveries(ConnectionId connection, std::vector<RoomDelivery>& into);
+    // The connections that have deliveries waiting since the last call, each once, so that a
+    // transport with many connections need not look at every one: `into` is cleared and
+    // receives them.
+    void TakeWaitingConnections(std::vector<ConnectionId>& into);
 
     bool HasRoom(std::string_view name) const;
     std::size_t RoomCount() const { return rooms_.size(); }
@@ -72,6 +96,7 @@ private:
     };
 
     struct Connection {
+        ConnectionId id = 0;
         std::string userId;
         std::string nickName;
         bool hasSession = false; // a ConnectRequest was accepted
@@ -79,6 +104,7 @@ private:
         Room* room = nullptr;    // the room it is an active player of
         int actorNumber = 0;
         std::vector<RoomDelivery> outbox;
+        bool isWaiting = false; // listed in waiting_
     };
 
     // How a player who goes away leaves its room.
@@ -115,22 +141,37 @@ private:
     // The sender of a play request: the active player behind the connection, or nothing (and a
     // log line saying what was refused).
     Member* PlayingMember(Connection& connection, std::string_view what);
+    // Appends to the connection's outbox and lists it as waiting.
+    void Post(Connection& connection, RoomDelivery delivery);
     void Deliver(Member& member, RoomDelivery delivery);
     void DeliverToRoom(Room& room, const RoomDelivery& delivery, int exceptActorNumber = 0);
-    void Refuse(std::string_view line) const;
+    void Refuse(std::string_view line, RefusalCode code = RefusalCode::NotAllowed) const;
+    // Hands the master to the first active player when the master is not active.
+    void PassMasterOnIfAway(Room& room);
+    // Whether a play request of `sender` passes the policy; refused (and logged) if not.
+    bool PolicyAllowsMessage(Room& room, const Member& sender, const std::string& name);
+    bool PolicyAllowsEvent(Room& room, const Member& sender, std::uint8_t code);
 
     static Member* FindMember(Room& room, int actorNumber);
     static bool HasFreePlace(const Room& room);
     static bool HasUser(const Room& room, std::string_view userId);
+    static bool HasActivePlayer(const Room& room);
     static int ChooseMaster(const Room& room);
     JoinedRoomDelivery Joined(Room& room, int actorNumber, bool isRejoin);
     RoomObjectState ObjectState(Room& room);
-    Room* FindRoom(std::string_view name);
+    // The room of that name that has an active player: only such a room can be joined, and
+    // only such a room holds its name against a new one. A room whose players are all inactive
+    // waits only for them.
+    Room* FindLiveRoom(std::string_view name);
     // The room of that name for a join or a rejoin, or nothing, the failure told, when the
     // connection may not join now or there is no such room.
     Room* RoomToJoin(Connection& connection, std::string_view name);
 
     RoomLog log_;
+    RoomPolicy policy_;
+    RoomRefusalSink refusalSink_;
+    std::optional<ConnectionId> handling_; // the connection whose request is being handled
+    std::vector<ConnectionId> waiting_;    // connections whose outbox became non-empty
     std::unordered_map<ConnectionId, Connection> connections_;
     std::vector<std::unique_ptr<Room>> rooms_; // in creation order; names are unique
     ConnectionId nextConnectionId_ = 1;

@@ -33,12 +33,17 @@ bool RoomHost::MayMatch(Connection& connection, RoomOperation operation) {
 
 void RoomHost::Fail(Connection& connection, RoomOperation operation, RoomErrorCode code,
                     std::string message) {
-    connection.outbox.push_back(OperationFailedDelivery{operation, code, std::move(message)});
+    Post(connection, OperationFailedDelivery{operation, code, std::move(message)});
 }
 
 bool RoomHost::HasFreePlace(const Room& room) {
     const int most = room.options.maxPlayers.value_or(0);
     return most <= 0 || static_cast<int>(room.members.size()) < most;
+}
+
+bool RoomHost::HasActivePlayer(const Room& room) {
+    return std::any_of(room.members.begin(), room.members.end(),
+                       [](const Member& member) { return !member.player.isInactive; });
 }
 
 bool RoomHost::HasUser(const Room& room, std::string_view userId) {
@@ -51,7 +56,8 @@ void RoomHost::Process(ConnectionId id, Connection& connection, JoinRandomRoomRe
         return;
     }
     for (const std::unique_ptr<Room>& room : rooms_) {
-        if (room->options.isVisible && HasFreePlace(*room) && !HasUser(*room, connection.userId)) {
+        if (room->options.isVisible && HasActivePlayer(*room) && HasFreePlace(*room) &&
+            !HasUser(*room, connection.userId)) {
             Admit(id, connection, *room);
             return;
         }
@@ -64,14 +70,23 @@ void RoomHost::Process(ConnectionId id, Connection& connection, CreateRoomReques
     if (!MayMatch(connection, RoomOperation::Create)) {
         return;
     }
-    if (FindRoom(request.name) != nullptr) {
+    if (FindLiveRoom(request.name) != nullptr) {
         Fail(connection, RoomOperation::Create, RoomErrorCode::GameIdAlreadyExists,
              "A room named " + Quoted(request.name) + " exists");
+        return;
+    }
+    if (policy_.mostRooms && rooms_.size() >= *policy_.mostRooms) {
+        Fail(connection, RoomOperation::Create, RoomErrorCode::ServiceFull,
+             "The service holds as many rooms as it may; try again later");
         return;
     }
     auto room = std::make_unique<Room>();
     room->name = std::move(request.name);
     room->options = request.options;
+    if (const std::optional<int> most = policy_.mostPlayersPerRoom) {
+        const int asked = room->options.maxPlayers.value_or(0);
+        room->options.maxPlayers = asked > 0 ? std::min(asked, *most) : *most;
+    }
     room->masterActorNumber = room->nextActorNumber;
     rooms_.push_back(std::move(room));
     Admit(id, connection, *rooms_.back());
@@ -81,7 +96,7 @@ RoomHost::Room* RoomHost::RoomToJoin(Connection& connection, std::string_view na
     if (!MayMatch(connection, RoomOperation::Join)) {
         return nullptr;
     }
-    Room* room = FindRoom(name);
+    Room* room = FindLiveRoom(name);
     if (room == nullptr) {
         Fail(connection, RoomOperation::Join, RoomErrorCode::GameDoesNotExist,
              "No room named " + Quoted(name));
@@ -106,20 +121,30 @@ void RoomHost::Process(ConnectionId id, Connection& connection, JoinRoomRequest&
 }
 
 void RoomHost::Process(ConnectionId id, Connection& connection, RejoinRoomRequest& request) {
-    Room* room = RoomToJoin(connection, request.name);
-    if (room == nullptr) {
+    if (!MayMatch(connection, RoomOperation::Join)) {
         return;
     }
-    const auto member = std::find_if(room->members.begin(), room->members.end(), [&](auto& m) {
-        return m.player.userId == connection.userId && m.player.isInactive &&
-               m.inactiveUntilMs > nowMs_;
-    });
-    if (member == room->members.end()) {
-        Fail(connection, RoomOperation::Join, RoomErrorCode::OperationNotAllowed,
-             "No inactive player of this user in room " + Quoted(request.name));
+    // Rooms of one name may be several: one waiting only for its inactive players beside a
+    // newer one. The rejoiner goes back to the one that keeps its player.
+    for (const std::unique_ptr<Room>& room : rooms_) {
+        if (room->name != request.name) {
+            continue;
+        }
+        for (Member& member : room->members) {
+            if (member.player.userId == connection.userId && member.player.isInactive &&
+                member.inactiveUntilMs > nowMs_) {
+                Readmit(id, connection, *room, member);
+                return;
+            }
+        }
+    }
+    if (FindLiveRoom(request.name) == nullptr && !HasRoom(request.name)) {
+        Fail(connection, RoomOperation::Join, RoomErrorCode::GameDoesNotExist,
+             "No room named " + Quoted(request.name));
         return;
     }
-    Readmit(id, connection, *room, *member);
+    Fail(connection, RoomOperation::Join, RoomErrorCode::OperationNotAllowed,
+         "No inactive player of this user in room " + Quoted(request.name));
 }
 
 void RoomHost::Process(ConnectionId id, Connection& connection, LeaveRoomRequest& request) {
@@ -130,7 +155,7 @@ void RoomHost::Process(ConnectionId id, Connection& connection, LeaveRoomRequest
     LeaveCurrentRoom(connection,
                      request.becomeInactive ? Departure::BecomeInactive : Departure::ForGood,
                      nullptr);
-    connection.outbox.push_back(LeftRoomDelivery{});
+    Post(connection, LeftRoomDelivery{});
 }
 
 void RoomHost::Admit(ConnectionId id, Connection& connection, Room& room) {
@@ -143,9 +168,9 @@ void RoomHost::Admit(ConnectionId id, Connection& connection, Room& room) {
     connection.room = &room;
     connection.actorNumber = member.player.actorNumber;
 
-    connection.outbox.push_back(Joined(room, member.player.actorNumber, false));
+    Post(connection, Joined(room, member.player.actorNumber, false));
     if (room.object) {
-        connection.outbox.push_back(ObjectCreatedDelivery{ObjectState(room)});
+        Post(connection, ObjectCreatedDelivery{ObjectState(room)});
     }
     DeliverToRoom(room, PlayerEnteredDelivery{member.player}, member.player.actorNumber);
 }
@@ -156,10 +181,17 @@ void RoomHost::Readmit(ConnectionId id, Connection& connection, Room& room, Memb
     connection.room = &room;
     connection.actorNumber = member.player.actorNumber;
 
-    connection.outbox.push_back(Joined(room, member.player.actorNumber, true));
+    Post(connection, Joined(room, member.player.actorNumber, true));
     std::move(member.kept.begin(), member.kept.end(), std::back_inserter(connection.outbox));
     member.kept.clear();
     DeliverToRoom(room, PlayerEnteredDelivery{member.player}, member.player.actorNumber);
+    // Back in a room whose players were all away, the rejoiner takes the master over. Everyone
+    // hears it after what was kept, which may name an earlier master.
+    const Member* master = FindMember(room, room.masterActorNumber);
+    if (master == nullptr || master->player.isInactive) {
+        room.masterActorNumber = member.player.actorNumber;
+        DeliverToRoom(room, MasterSwitchedDelivery{member.player});
+    }
 }
 
 void RoomHost::LeaveCurrentRoom(Connection& connection, Departure departure,
@@ -179,6 +211,7 @@ void RoomHost::LeaveCurrentRoom(Connection& connection, Departure departure,
             member.kept = std::move(*undelivered);
         }
         DeliverToRoom(room, PlayerLeftDelivery{member.player}, actorNumber);
+        PassMasterOnIfAway(room);
     } else {
         RemoveForGood(room, actorNumber);
     }
@@ -192,6 +225,20 @@ int RoomHost::ChooseMaster(const Room& room) {
         }
     }
     return room.members.empty() ? 0 : room.members.front().player.actorNumber;
+}
+
+void RoomHost::PassMasterOnIfAway(Room& room) {
+    const Member* master = FindMember(room, room.masterActorNumber);
+    if (master != nullptr && !master->player.isInactive) {
+        return;
+    }
+    const int chosen = ChooseMaster(room);
+    const Member* successor = FindMember(room, chosen);
+    if (successor == nullptr || successor->player.isInactive || chosen == room.masterActorNumber) {
+        return;
+    }
+    room.masterActorNumber = chosen;
+    DeliverToRoom(room, MasterSwitchedDelivery{successor->player});
 }
 
 void RoomHost::RemoveForGood(Room& room, int actorNumber) {

@@ -2,6 +2,7 @@
 // events and the room's scene loads. A refused request is logged and changes nothing.
 #include "platform/rooms/room_host.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Tessel::Platform::Rooms {
@@ -45,7 +46,7 @@ void RoomHost::Process(ConnectionId, Connection& connection, TransferOwnershipRe
         return;
     }
     if (room.object->ownerActorNumber != sender->player.actorNumber) {
-        Refuse(what + "only its owner may hand it over");
+        Refuse(what + "only its owner may hand it over", RefusalCode::NotOwner);
         return;
     }
     Member* newOwner = FindMember(room, request.newOwnerActorNumber);
@@ -73,6 +74,9 @@ void RoomHost::Process(ConnectionId, Connection& connection, RoomMessageRequest&
                std::to_string(request.objectId) + " in the room");
         return;
     }
+    if (!PolicyAllowsMessage(room, *sender, request.name)) {
+        return;
+    }
     // The sender ran its own copy inside the send.
     DeliverToRoom(room,
                   RoomMessageDelivery{request.objectId, std::move(request.name),
@@ -83,6 +87,9 @@ void RoomHost::Process(ConnectionId, Connection& connection, RoomMessageRequest&
 void RoomHost::Process(ConnectionId, Connection& connection, RaiseEventRequest& request) {
     Member* sender = PlayingMember(connection, "Event " + std::to_string(request.code));
     if (sender == nullptr) {
+        return;
+    }
+    if (!PolicyAllowsEvent(*connection.room, *sender, request.code)) {
         return;
     }
     DeliverToRoom(*connection.room, RoomEventDelivery{request.code, sender->player});
@@ -96,11 +103,42 @@ void RoomHost::Process(ConnectionId, Connection& connection, LoadSceneRequest& r
     Room& room = *connection.room;
     if (room.masterActorNumber != sender->player.actorNumber) {
         Refuse("Loading scene \"" + request.sceneName +
-               "\" for the room refused: only the master may");
+                   "\" for the room refused: only the master may",
+               RefusalCode::NotMaster);
         return;
     }
     DeliverToRoom(room, LoadSceneDelivery{std::move(request.sceneName)},
                   sender->player.actorNumber);
+}
+
+bool RoomHost::PolicyAllowsMessage(Room& room, const Member& sender, const std::string& name) {
+    const int actorNumber = sender.player.actorNumber;
+    const auto& masterMessages = policy_.masterMessages;
+    if (std::find(masterMessages.begin(), masterMessages.end(), name) != masterMessages.end()) {
+        if (room.masterActorNumber != actorNumber) {
+            Refuse("Message \"" + name + "\" refused: only the master may send it",
+                   RefusalCode::NotMaster);
+            return false;
+        }
+        return true;
+    }
+    if (policy_.messagesOnlyFromOwner && room.object->ownerActorNumber != actorNumber) {
+        Refuse("Message \"" + name + "\" refused: only the owner of the object may send it",
+               RefusalCode::NotOwner);
+        return false;
+    }
+    return true;
+}
+
+bool RoomHost::PolicyAllowsEvent(Room& room, const Member& sender, std::uint8_t code) {
+    const auto& masterEvents = policy_.masterEvents;
+    if (std::find(masterEvents.begin(), masterEvents.end(), code) != masterEvents.end() &&
+        room.masterActorNumber != sender.player.actorNumber) {
+        Refuse("Event " + std::to_string(code) + " refused: only the master may raise it",
+               RefusalCode::NotMaster);
+        return false;
+    }
+    return true;
 }
 
 } // namespace Tessel::Platform::Rooms

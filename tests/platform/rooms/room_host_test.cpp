@@ -245,5 +245,134 @@ TEST_F(RoomHostTest, AConnectionWithoutAUserIsRefusedAndForgotten) {
     EXPECT_TRUE(Heard(nobody).empty());
 }
 
+TEST_F(RoomHostTest, ARoomWhosePlayersAreAllAwayTakesNoRandomJoinAndDoesNotHoldItsName) {
+    const ConnectionId ann = Connect("ann");
+    const ConnectionId bea = Connect("bea");
+    host.Handle(ann, CreateRoomRequest{"null", Options(2, 1000)});
+    host.Handle(bea, JoinRandomRoomRequest{});
+    Heard(ann);
+    Heard(bea);
+    host.ConnectionDropped(ann);
+    host.ConnectionDropped(bea);
+
+    const ConnectionId cat = Connect("cat");
+    host.Handle(cat, JoinRandomRoomRequest{});
+    EXPECT_EQ(Heard(cat), (std::vector<std::string>{"failed 32760"}));
+    host.Handle(cat, CreateRoomRequest{"null", Options(2, 1000)});
+    EXPECT_EQ(Heard(cat), (std::vector<std::string>{"joined null as 1, master 1"}));
+    const ConnectionId dan = Connect("dan");
+    host.Handle(dan, JoinRandomRoomRequest{});
+    EXPECT_EQ(Heard(dan), (std::vector<std::string>{"joined null as 2, master 1"}));
+
+    // The players who were away still come back to their own room.
+    const ConnectionId annAgain = Connect("ann");
+    host.Handle(annAgain, RejoinRoomRequest{"null"});
+    EXPECT_EQ(Heard(annAgain),
+              (std::vector<std::string>{"rejoined null as 1, master 2", "master bea#2",
+                                        "gone bea#2 inactive", "master ann#1"}));
+    EXPECT_EQ(Heard(cat), (std::vector<std::string>{"entered dan#2"}));
+}
+
+TEST_F(RoomHostTest, TheMasterPassesOnWhenItGoesAwayOrItsTimeToLiveEnds) {
+    const ConnectionId ann = Connect("ann");
+    const ConnectionId bea = Connect("bea");
+    host.Handle(ann, CreateRoomRequest{"duel", Options(2, 1000)});
+    host.Handle(bea, JoinRoomRequest{"duel"});
+    Heard(bea);
+    host.ConnectionDropped(ann);
+    EXPECT_EQ(Heard(bea), (std::vector<std::string>{"gone ann#1 inactive", "master bea#2"}));
+
+    const ConnectionId cat = Connect("cat");
+    const ConnectionId dan = Connect("dan");
+    host.Handle(cat, CreateRoomRequest{"trio", Options(3, 1000)});
+    host.Handle(dan, JoinRoomRequest{"trio"});
+    host.Handle(cat, LeaveRoomRequest{true});
+    EXPECT_EQ(Heard(dan), (std::vector<std::string>{"joined trio as 2, master 1",
+                                                    "gone cat#1 inactive", "master dan#2"}));
+    host.Tick(1000);
+    EXPECT_EQ(Heard(dan), (std::vector<std::string>{"gone cat#1"}));
+}
+
+TEST_F(RoomHostTest, AConnectOnAConnectedSessionIsAnsweredThatItIsConnected) {
+    const ConnectionId ann = Connect("ann");
+    host.Handle(ann, ConnectRequest{"ann", "ann"});
+    EXPECT_EQ(Heard(ann), (std::vector<std::string>{"connected"}));
+    EXPECT_TRUE(log.empty());
+}
+
+// A host as an open service runs it: two players a room, one room, board messages from the
+// owner, the level and the end events from the master. The room "duel" holds ann (actor 1,
+// master, owner of object 1) and bea (actor 2).
+class RoomPolicyTest : public ::testing::Test {
+protected:
+    RoomPolicyTest() {
+        host.SetRefusalSink([this](ConnectionId id, RefusalCode code, std::string_view) {
+            refusals.emplace_back(id, code);
+        });
+        for (ConnectionId* id : {&ann, &bea, &cat}) {
+            *id = host.OpenConnection();
+        }
+        host.Handle(ann, ConnectRequest{"ann", "ann"});
+        host.Handle(bea, ConnectRequest{"bea", "bea"});
+        host.Handle(cat, ConnectRequest{"cat", "cat"});
+        host.Handle(ann, CreateRoomRequest{"duel", RoomOptions{5, true, 1000}});
+        host.Handle(ann, InstantiateRequest{1, "GameBoard", {}});
+        host.Handle(bea, JoinRoomRequest{"duel"});
+        Count(ann);
+        Count(bea);
+        Count(cat);
+    }
+
+    // How many deliveries the connection has waiting; takes them.
+    std::size_t Count(ConnectionId id) {
+        std::vector<RoomDelivery> deliveries;
+        host.TakeDeliveries(id, deliveries);
+        return deliveries.size();
+    }
+
+    RoomHost host{{}, RoomPolicy{2, 1, true, {"SetLevel"}, {1, 2}}};
+    ConnectionId ann = 0;
+    ConnectionId bea = 0;
+    ConnectionId cat = 0;
+    std::vector<std::pair<ConnectionId, RefusalCode>> refusals;
+};
+
+TEST_F(RoomPolicyTest, OnlyTheOwnerMovesAndOnlyTheMasterSetsTheLevelOrEndsIt) {
+    using Refused = std::vector<std::pair<ConnectionId, RefusalCode>>;
+    host.Handle(bea, RoomMessageRequest{1, "PerformNormalMove", {1, 2}});
+    host.Handle(bea, RoomMessageRequest{1, "SetLevel", {std::string("{}"), 1}});
+    host.Handle(bea, RaiseEventRequest{1});
+    host.Handle(bea, RaiseEventRequest{2});
+    EXPECT_EQ(refusals, (Refused{{bea, RefusalCode::NotOwner},
+                                 {bea, RefusalCode::NotMaster},
+                                 {bea, RefusalCode::NotMaster},
+                                 {bea, RefusalCode::NotMaster}}));
+    EXPECT_EQ(Count(ann), 0u);
+    EXPECT_EQ(Count(bea), 0u);
+
+    // Other events are anyone's; the master sets the level whoever owns the board.
+    host.Handle(bea, RaiseEventRequest{9});
+    host.Handle(ann, TransferOwnershipRequest{1, 2});
+    host.Handle(bea, RoomMessageRequest{1, "PerformNormalMove", {1, 2}});
+    host.Handle(ann, RoomMessageRequest{1, "SetLevel", {std::string("{}"), 1}});
+    host.Handle(ann, RaiseEventRequest{1});
+    EXPECT_EQ(refusals.size(), 4u);
+    EXPECT_EQ(Count(bea), 4u); // event 9, owner, SetLevel, event 1
+    EXPECT_EQ(Count(ann), 4u); // event 9, owner, the move, event 1
+}
+
+TEST_F(RoomPolicyTest, ARoomTakesTwoPlayersWhateverItsCreatorAskedAndTheServiceItsMostRooms) {
+    host.Handle(cat, JoinRoomRequest{"duel"});
+    std::vector<RoomDelivery> heard;
+    host.TakeDeliveries(cat, heard);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(std::get<OperationFailedDelivery>(heard[0]).code, RoomErrorCode::GameFull);
+
+    host.Handle(cat, CreateRoomRequest{"second", RoomOptions{2, true, 0}});
+    host.TakeDeliveries(cat, heard);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(std::get<OperationFailedDelivery>(heard[0]).code, RoomErrorCode::ServiceFull);
+}
+
 } // namespace
 } // namespace Tessel::Platform::Rooms

@@ -1,0 +1,135 @@
+// The room service of tessel-server: one RoomHost for every WebSocket connection at /rooms,
+// with the checks a service open to anyone needs. It names each connection's player itself
+// (from a session ticket of this server's accounts, from the rejoin secret it handed out, or as
+// a new guest), enforces the play policy (board messages from the owner, the level and its end
+// from the master, two players a room), caps frames, rates, connections, rooms and each
+// connection's outgoing queue, and drops connections that go quiet. Every refusal answers an
+// error frame and writes one log line. It runs on the server's one thread.
+#pragma once
+
+#include "platform/rooms/room_host.h"
+#include "platform/rooms/room_refusal.h"
+#include "platform/rooms/room_wire.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Tessel::Server {
+
+struct RoomServiceSettings {
+    std::size_t frameLimit = 64 * 1024;   // bytes of one incoming frame
+    int framesPerSecond = 50;             // incoming frames a connection may send in a second
+    std::size_t mostConnections = 20000;  // open room connections at once
+    std::size_t mostRooms = 10000;        // rooms at once
+    std::chrono::seconds idleTimeout{60}; // a connection that sends nothing for this long
+    std::size_t queueLimit = 1024 * 1024; // bytes waiting to be sent to one connection
+};
+
+// The account id of a live session ticket of this server's accounts, or nothing.
+using TicketCheck = std::function<std::optional<std::string>(std::string_view ticket)>;
+
+// One WebSocket connection as the service drives it; the socket side implements it.
+class RoomPeer {
+public:
+    // Queues one text frame after those queued before.
+    virtual void Send(std::string frame) = 0;
+    // Closes after the queued frames have gone, with a close reason.
+    virtual void Close(std::string_view reason) = 0;
+    // Drops the connection now, whatever is queued.
+    virtual void Abort() = 0;
+    // Bytes queued and not yet written.
+    virtual std::size_t QueuedBytes() const = 0;
+
+protected:
+    ~RoomPeer() = default;
+};
+
+class RoomService {
+public:
+    using Log = std::function<void(std::string_view line)>;
+
+    RoomService(boost::asio::io_context& context, RoomServiceSettings settings,
+                TicketCheck checkTicket, Log log);
+    RoomService(const RoomService&) = delete;
+    RoomService& operator=(const RoomService&) = delete;
+    ~RoomService();
+
+    const RoomServiceSettings& Settings() const { return settings_; }
+
+    // A new connection; nothing when the service is full, in which case the peer has been
+    // told and is closing.
+    std::optional<Platform::Rooms::ConnectionId> Open(RoomPeer& peer, std::string_view address);
+    // One frame the connection sent; `isText` false for a binary frame.
+    void Received(Platform::Rooms::ConnectionId id, std::string_view frame, bool isText);
+    // The connection is gone; its peer is no longer used.
+    void Closed(Platform::Rooms::ConnectionId id);
+    // The connection sent a frame larger than the limit; the socket closes it.
+    void Oversized(Platform::Rooms::ConnectionId id);
+
+    std::size_t ConnectionCount() const { return peers_.size(); }
+
+private:
+    struct Peer {
+        RoomPeer* socket = nullptr;
+        std::string address;          // for log lines
+        std::string userId;           // once connected
+        std::int64_t lastHeardMs = 0; // service time
+        std::int64_t windowStartMs = 0;
+        int framesInWindow = 0;
+        bool isClosing = false;
+    };
+
+    // An identity handed out at connect, kept while its connection lives and for a while after,
+    // so that a dropped player can come back as itself.
+    struct Identity {
+        std::string userId;
+        std::string nickName;
+        std::optional<Platform::Rooms::ConnectionId> connection;
+        std::int64_t forgetAtMs = 0; // once no connection holds it
+    };
+
+    std::int64_t NowMs() const;
+    void StartTicking();
+    void OnTick();
+
+    void Connect(Platform::Rooms::ConnectionId id, Peer& peer, Platform::Rooms::ConnectFrame frame);
+    // Sends what the rules have for every connection that has deliveries waiting.
+    void SendDeliveries();
+    void SendTo(Platform::Rooms::ConnectionId id, Peer& peer,
+                const Platform::Rooms::ServerFrame& frame);
+    // Answers an error frame and writes one log line.
+    void Refuse(Platform::Rooms::ConnectionId id, Peer& peer, Platform::Rooms::RefusalCode code,
+                std::string_view line);
+    // Refuses, then closes the connection; its player is treated as dropped.
+    void Expel(Platform::Rooms::ConnectionId id, Peer& peer, Platform::Rooms::RefusalCode code,
+               std::string_view line);
+    void Forget(Platform::Rooms::ConnectionId id);
+    std::string NewToken(std::size_t bytes);
+    void Report(std::string_view line) const;
+
+    RoomServiceSettings settings_;
+    TicketCheck checkTicket_;
+    Log log_;
+    Platform::Rooms::RoomHost host_;
+    boost::asio::steady_timer ticker_;
+    std::chrono::steady_clock::time_point started_;
+    std::unordered_map<Platform::Rooms::ConnectionId, Peer> peers_;
+    std::unordered_map<std::string, Identity> identities_; // by rejoin secret
+    std::unordered_map<Platform::Rooms::ConnectionId, std::string> secretOf_;
+    std::vector<Platform::Rooms::ConnectionId> waiting_;
+    std::vector<Platform::Rooms::RoomDelivery> deliveries_;
+    int ticks_ = 0;
+    std::shared_ptr<bool> alive_; // the timer's handler checks it after the service is gone
+};
+
+} // namespace Tessel::Server

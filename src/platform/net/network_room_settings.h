@@ -1,0 +1,22 @@
+// What the network room client is told at start.
+#pragma once
+
+#include "platform/rooms/room_log.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Tessel::Platform::Net {
+
+struct NetworkRoomSettings {
+    // ws://host:port/rooms, or wss://... ; plain ws:// only to this machine's loopback address,
+    // since the session ticket and the rejoin secret must not cross a network in the clear.
+    std::string serviceUrl;
+    std::string nickName;                           // the name the other player sees
+    std::optional<std::string> sessionTicket;       // a login of the same server's accounts
+    Rooms::RoomLog log;                             // one line per refusal, drop and failure
+    std::filesystem::path certificateAuthorityFile; // checks a wss:// server; empty: the system's
+};
+
+} // namespace Tessel::Platform::Net
