@@ -1,0 +1,325 @@
+#include "sim_bots.h"
+
+#include "game/common/match_detector.h"
+#include "goal_progress.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+namespace Tessel::Lab {
+
+using namespace Game::Common;
+
+std::optional<BotKind> BotFromName(std::string_view name) {
+    for (const BotKind kind : {BotKind::Random, BotKind::Greedy, BotKind::Lookahead}) {
+        if (BotName(kind) == name) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view BotName(BotKind kind) {
+    switch (kind) {
+    case BotKind::Random:
+        return "random";
+    case BotKind::Greedy:
+        return "greedy";
+    case BotKind::Lookahead:
+        return "lookahead";
+    }
+    return "random";
+}
+
+Level BoardAsLevel(const GameBoard& board) {
+    Level level = board.level.Copy();
+    const auto cellCount = static_cast<std::size_t>(level.width * level.height);
+    for (std::size_t cell = 0; cell < cellCount; ++cell) {
+        const ElementType element =
+            level.tiles[cell] ? level.tiles[cell]->elementType : ElementType::None;
+        const Tile* piece = board.tiles[cell];
+        std::unique_ptr<LevelTile> entry;
+        if (board.IsHole(static_cast<int>(cell))) {
+            entry = std::make_unique<HoleTile>();
+        } else if (!piece) {
+            entry = std::make_unique<LevelTile>();
+        } else if (piece->Kind() == TileKind::Candy) {
+            auto candy = std::make_unique<CandyTile>();
+            candy->type = static_cast<CandyType>(static_cast<const Candy*>(piece)->color);
+            entry = std::move(candy);
+        } else if (piece->Kind() == TileKind::SpecialBlock) {
+            auto block = std::make_unique<SpecialBlockTile>();
+            block->type = static_cast<const SpecialBlock*>(piece)->type;
+            entry = std::move(block);
+        } else if (piece->Kind() == TileKind::Collectable) {
+            auto collectable = std::make_unique<CollectableTile>();
+            collectable->type = static_cast<const Collectable*>(piece)->type;
+            entry = std::move(collectable);
+        } else {
+            // Special candies come in blocks of six colours: horizontal, vertical, wrapped.
+            int type = static_cast<int>(SpecialCandyType::ColorBomb);
+            if (const Candy* candy = AsCandy(piece)) {
+                const int color = static_cast<int>(candy->color);
+                if (piece->Kind() == TileKind::WrappedCandy) {
+                    type = 2 * CANDY_COLOR_COUNT + color;
+                } else {
+                    const auto* striped = static_cast<const StripedCandy*>(piece);
+                    type = (striped->direction == StripeDirection::Horizontal ? 0
+                                                                              : CANDY_COLOR_COUNT) +
+                           color;
+                }
+            }
+            auto special = std::make_unique<SpecialCandyTile>();
+            special->type = static_cast<SpecialCandyType>(type);
+            entry = std::move(special);
+        }
+        entry->elementType = element;
+        level.tiles[cell] = std::move(entry);
+    }
+    return level;
+}
+
+namespace {
+
+// The swaps the input accepts, as cells; a colour bomb's swap when there is no line to make.
+std::vector<BotSwap> Candidates(GameBoard& board) {
+    std::vector<BotSwap> swaps;
+    for (const Swap& swap : board.UsableSwaps()) {
+        swaps.push_back({board.CellOf(swap.tileA), board.CellOf(swap.tileB)});
+    }
+    if (swaps.empty()) {
+        if (const std::optional<Swap> bomb = board.FindColorBombMove()) {
+            swaps.push_back({board.CellOf(bomb->tileA), board.CellOf(bomb->tileB)});
+        }
+    }
+    return swaps;
+}
+
+// What a swap is worth to a bot: goal progress first, then score, then the bot's draw.
+struct Valued {
+    BotSwap swap;
+    double progress = 0.0;
+    double score = 0.0;
+    std::uint32_t draw = 0;
+};
+
+std::vector<BotSwap> BestFirst(std::vector<Valued>& valued) {
+    std::sort(valued.begin(), valued.end(), [](const Valued& a, const Valued& b) {
+        return std::tie(b.progress, b.score, b.draw) < std::tie(a.progress, a.score, a.draw);
+    });
+    std::vector<BotSwap> ranked;
+    ranked.reserve(valued.size());
+    for (const Valued& entry : valued) {
+        ranked.push_back(entry.swap);
+    }
+    return ranked;
+}
+
+class RandomBot final : public Bot {
+public:
+    explicit RandomBot(std::uint32_t seed) : random_(seed) {}
+
+    std::vector<BotSwap> Rank(GameBoard& board) override {
+        std::vector<BotSwap> swaps = Candidates(board);
+        // Fisher and Yates with the board's reduction, the same on every standard library.
+        for (std::size_t i = swaps.size(); i > 1; --i) {
+            std::swap(swaps[i - 1], swaps[random_() % static_cast<std::uint32_t>(i)]);
+        }
+        return swaps;
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+// The cells a swap's own lines clear, read from the cells' colours: the runs of three or more
+// through either swapped cell, along its row and its column.
+void ClearedBySwap(CellColors& colors, int width, const BotSwap& swap, std::vector<int>& cleared,
+                   int& specialsMade) {
+    cleared.clear();
+    specialsMade = 0;
+    const int ax = swap.from % width, ay = swap.from / width;
+    const int bx = swap.to % width, by = swap.to / width;
+    colors.Exchange(ax, ay, bx, by);
+    for (const auto& [x, y] : {std::pair{ax, ay}, std::pair{bx, by}}) {
+        const std::int8_t color = colors.At(x, y);
+        if (color == CellColors::NO_COLOR) {
+            continue;
+        }
+        int lines = 0;
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+            int low = 0;
+            while (colors.At(x - (low + 1) * dx, y - (low + 1) * dy) == color) {
+                ++low;
+            }
+            int high = 0;
+            while (colors.At(x + (high + 1) * dx, y + (high + 1) * dy) == color) {
+                ++high;
+            }
+            if (low + high + 1 < 3) {
+                continue;
+            }
+            ++lines;
+            specialsMade += low + high + 1 >= 4 ? 1 : 0;
+            for (int step = -low; step <= high; ++step) {
+                cleared.push_back(x + step * dx + (y + step * dy) * width);
+            }
+        }
+        specialsMade += lines == 2 ? 1 : 0;
+    }
+    colors.Exchange(ax, ay, bx, by);
+    std::sort(cleared.begin(), cleared.end());
+    cleared.erase(std::unique(cleared.begin(), cleared.end()), cleared.end());
+}
+
+class GreedyBot final : public Bot {
+public:
+    explicit GreedyBot(std::uint32_t seed) : random_(seed) {}
+
+    std::vector<BotSwap> Rank(GameBoard& board) override {
+        colors_.Read(board);
+        std::vector<Valued> valued;
+        for (const BotSwap& swap : Candidates(board)) {
+            valued.push_back(Value(board, swap));
+        }
+        return BestFirst(valued);
+    }
+
+private:
+    // The share of the goals still open that the cleared cells and the blocks beside them
+    // would bring, averaged over the mandatory goals like GoalProgress.
+    Valued Value(const GameBoard& board, const BotSwap& swap) {
+        int specialsMade = 0;
+        ClearedBySwap(colors_, board.level.width, swap, cleared_, specialsMade);
+        const int width = board.level.width;
+        std::array<int, CANDY_COLOR_COUNT> candies{};
+        std::array<int, 5> elements{};
+        std::array<int, 3> blocks{};
+        neighbours_.clear();
+        for (const int cell : cleared_) {
+            if (const Candy* candy = AsCandy(board.tiles[static_cast<std::size_t>(cell)])) {
+                ++candies[static_cast<std::size_t>(candy->color)];
+            }
+            if (const LevelTile* tile = board.level.tiles[static_cast<std::size_t>(cell)].get()) {
+                ++elements[static_cast<std::size_t>(tile->elementType)];
+            }
+            const int x = cell % width, y = cell / width;
+            for (const auto& [nx, ny] : {std::pair{x - 1, y}, std::pair{x + 1, y},
+                                         std::pair{x, y - 1}, std::pair{x, y + 1}}) {
+                if (const int index = board.IndexOf(nx, ny);
+                    index >= 0 &&
+                    IsKind(board.tiles[static_cast<std::size_t>(index)], TileKind::SpecialBlock)) {
+                    neighbours_.push_back(index);
+                }
+            }
+        }
+        std::sort(neighbours_.begin(), neighbours_.end());
+        neighbours_.erase(std::unique(neighbours_.begin(), neighbours_.end()), neighbours_.end());
+        for (const int cell : neighbours_) {
+            ++blocks[static_cast<std::size_t>(
+                static_cast<const SpecialBlock*>(board.tiles[static_cast<std::size_t>(cell)])
+                    ->type)];
+        }
+        const double score = static_cast<double>(cleared_.size()) + 3.0 * specialsMade;
+
+        const GameState& state = board.LocalGameState;
+        auto gain = [](int have, int amount, int added) {
+            const int open = std::max(amount - have, 0);
+            return amount <= 0 ? 0.0 : static_cast<double>(std::min(open, added)) / amount;
+        };
+        double progress = 0.0;
+        int mandatory = 0;
+        for (const auto& goal : board.level.goals) {
+            if (!goal || !goal->IsMandatory()) {
+                continue;
+            }
+            ++mandatory;
+            if (const auto* candy = dynamic_cast<const CollectCandyGoal*>(goal.get())) {
+                progress += gain(CountOf(state.collectedCandies, candy->candyType), candy->amount,
+                                 candies[static_cast<std::size_t>(candy->candyType)]);
+            } else if (const auto* element = dynamic_cast<const CollectElementGoal*>(goal.get())) {
+                progress +=
+                    gain(CountOf(state.collectedElements, element->elementType), element->amount,
+                         elements[static_cast<std::size_t>(element->elementType)]);
+            } else if (const auto* block =
+                           dynamic_cast<const CollectSpecialBlockGoal*>(goal.get())) {
+                progress +=
+                    gain(CountOf(state.collectedSpecialBlocks, block->specialBlockType),
+                         block->amount, blocks[static_cast<std::size_t>(block->specialBlockType)]);
+            } else if (dynamic_cast<const DestroyAllChocolateGoal*>(goal.get())) {
+                progress += 0.1 * blocks[static_cast<std::size_t>(SpecialBlockType::Chocolate)];
+            } else if (const auto* reach = dynamic_cast<const ReachScoreGoal*>(goal.get())) {
+                // Sixty points a piece is the order of a plain line's score.
+                progress += gain(state.score, reach->score, static_cast<int>(60.0 * score));
+            } else if (dynamic_cast<const CollectCollectableGoal*>(goal.get())) {
+                // A fruit comes down when cells below it clear.
+                for (const int cell : cleared_) {
+                    for (int above = cell - width; above >= 0; above -= width) {
+                        if (IsKind(board.tiles[static_cast<std::size_t>(above)],
+                                   TileKind::Collectable)) {
+                            progress += 0.05;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        return {swap, mandatory == 0 ? 0.0 : progress / mandatory, score,
+                static_cast<std::uint32_t>(random_())};
+    }
+
+    std::mt19937 random_;
+    CellColors colors_;
+    std::vector<int> cleared_;
+    std::vector<int> neighbours_;
+};
+
+// Tries each swap on a board of its own that holds a copy of the real board and of its
+// generator, lets the cascade settle there, and ranks the swaps by the goal progress and score
+// the copy reached. The real board, its generator and its sequences are only read.
+class LookaheadBot final : public Bot {
+public:
+    LookaheadBot(std::uint32_t seed, const std::filesystem::path& assetsRoot)
+        : random_(seed), trial_(assetsRoot) {}
+
+    std::vector<BotSwap> Rank(GameBoard& board) override {
+        const Level copy = BoardAsLevel(board);
+        std::vector<Valued> valued;
+        for (const BotSwap& swap : Candidates(board)) {
+            trial_.SetLevel(copy, 0);
+            GameBoard& trial = trial_.Board();
+            trial.randomNumberGenerator = board.randomNumberGenerator;
+            trial.LocalGameState = board.LocalGameState;
+            trial.currentLimit = board.currentLimit;
+            trial.eligibleCollectables = board.eligibleCollectables;
+            trial_.Drag(swap.from, swap.to);
+            trial_.Settle();
+            valued.push_back({swap, GoalProgress(trial, trial.LocalGameState),
+                              static_cast<double>(trial.LocalGameState.score),
+                              static_cast<std::uint32_t>(random_())});
+        }
+        return BestFirst(valued);
+    }
+
+private:
+    std::mt19937 random_;
+    BoardRig trial_;
+};
+
+} // namespace
+
+std::unique_ptr<Bot> MakeBot(BotKind kind, std::uint32_t seed,
+                             const std::filesystem::path& assetsRoot) {
+    switch (kind) {
+    case BotKind::Random:
+        return std::make_unique<RandomBot>(seed);
+    case BotKind::Greedy:
+        return std::make_unique<GreedyBot>(seed);
+    case BotKind::Lookahead:
+        return std::make_unique<LookaheadBot>(seed, assetsRoot);
+    }
+    return nullptr;
+}
+
+} // namespace Tessel::Lab
