@@ -80,6 +80,15 @@ Level BoardAsLevel(const GameBoard& board) {
     return level;
 }
 
+void CopyBoard(const GameBoard& board, const Level& layout, BoardRig& rig) {
+    rig.SetLevel(layout, 0);
+    GameBoard& copy = rig.Board();
+    copy.randomNumberGenerator = board.randomNumberGenerator;
+    copy.LocalGameState = board.LocalGameState;
+    copy.currentLimit = board.currentLimit;
+    copy.eligibleCollectables = board.eligibleCollectables;
+}
+
 namespace {
 
 // The swaps the input accepts, as cells; a colour bomb's swap when there is no line to make.
@@ -287,12 +296,8 @@ public:
         const Level copy = BoardAsLevel(board);
         std::vector<Valued> valued;
         for (const BotSwap& swap : Candidates(board)) {
-            trial_.SetLevel(copy, 0);
-            GameBoard& trial = trial_.Board();
-            trial.randomNumberGenerator = board.randomNumberGenerator;
-            trial.LocalGameState = board.LocalGameState;
-            trial.currentLimit = board.currentLimit;
-            trial.eligibleCollectables = board.eligibleCollectables;
+            CopyBoard(board, copy, trial_);
+            const GameBoard& trial = trial_.Board();
             trial_.Drag(swap.from, swap.to);
             trial_.Settle();
             valued.push_back({swap, GoalProgress(trial, trial.LocalGameState),
