@@ -203,39 +203,21 @@ TEST(TesselLabSimTest, BadArgumentsExitTwoWithTheUsage) {
     EXPECT_NE(missing.err.find("Levels/99"), std::string::npos) << missing.err;
 }
 
-// The lookahead bot's copy of a board, set up on a board of its own, holds the same pieces and
-// element layers in every cell: plain, striped and wrapped candies, bombs, blocks, fruit, holes.
-TEST(TesselLabSimTest, ABoardCopiedAsALevelSetsUpTheSameGrid) {
+// The lookahead bot's copy of a board holds the same pieces and element layers in every cell
+// (plain, striped and wrapped candies, bombs, blocks, fruit, holes), and what it foresees is
+// what happens: the same swap on the copy, with a copy of the board's generator, and on the real
+// board brings the same refills and the same score.
+TEST(TesselLabSimTest, ASwapOnTheCopyOfABoardEndsAsTheSameSwapOnTheBoard) {
     const Core::Resources resources(TESSEL_TEST_ASSETS_DIR);
-    for (int number = 1; number <= 13; ++number) {
-        Level level = FileUtils::LoadJsonFile<Level>(StringSerializerUtils::SharedSerializer(),
-                                                     resources, "Levels/" + std::to_string(number));
-        auto session = PlaySession::Offline(TESSEL_TEST_ASSETS_DIR, {std::move(level), 7});
-        ASSERT_TRUE(session->Start());
-        const GameBoard& board = *session->A().Board();
-        BoardRig rig(TESSEL_TEST_ASSETS_DIR);
-        rig.SetLevel(BoardAsLevel(board), 0);
-        const GameBoard& copy = rig.Board();
+    auto expectSameGrid = [](const GameBoard& copy, const GameBoard& board, int number, int move) {
         ASSERT_EQ(copy.tiles.size(), board.tiles.size());
         for (std::size_t cell = 0; cell < board.tiles.size(); ++cell) {
             EXPECT_EQ(CellCode(copy, cell), CellCode(board, cell))
-                << "level " << number << " cell " << cell;
+                << "level " << number << " move " << move << " cell " << cell;
             EXPECT_EQ(ElementCode(copy, cell), ElementCode(board, cell))
-                << "level " << number << " cell " << cell;
+                << "level " << number << " move " << move << " cell " << cell;
         }
-    }
-}
-
-} // namespace
-} // namespace Tessel::Lab
-
-namespace Tessel::Lab {
-namespace {
-
-// What the lookahead bot foresees is what happens: the same swap on the copy, with a copy of the
-// board's generator, and on the real board brings the same refills and the same tally.
-TEST(TesselLabSimTest, ASwapOnTheCopyOfABoardEndsAsTheSameSwapOnTheBoard) {
-    const Core::Resources resources(TESSEL_TEST_ASSETS_DIR);
+    };
     for (int number = 1; number <= 13; ++number) {
         Level level = FileUtils::LoadJsonFile<Level>(StringSerializerUtils::SharedSerializer(),
                                                      resources, "Levels/" + std::to_string(number));
@@ -244,12 +226,12 @@ TEST(TesselLabSimTest, ASwapOnTheCopyOfABoardEndsAsTheSameSwapOnTheBoard) {
         Replayer replayer(*session);
         GameBoard& board = *session->A().Board();
         BoardRig rig(TESSEL_TEST_ASSETS_DIR);
-        for (int move = 0; move < 3 && board.HasUsableMove() && !board.UsableSwaps().empty();
-             ++move) {
+        for (int move = 0; move < 3 && !board.UsableSwaps().empty(); ++move) {
             const Swap swap = board.UsableSwaps().front();
             const int from = board.CellOf(swap.tileA);
             const int to = board.CellOf(swap.tileB);
             CopyBoard(board, BoardAsLevel(board), rig);
+            expectSameGrid(rig.Board(), board, number, move);
             rig.Drag(from, to);
             ASSERT_TRUE(rig.Settle());
             const std::string result =
@@ -258,10 +240,7 @@ TEST(TesselLabSimTest, ASwapOnTheCopyOfABoardEndsAsTheSameSwapOnTheBoard) {
             if (session->A().Scene()->gameFinished) {
                 break; // the win's bonus has changed the real board since
             }
-            for (std::size_t cell = 0; cell < board.tiles.size(); ++cell) {
-                ASSERT_EQ(CellCode(rig.Board(), cell), CellCode(board, cell))
-                    << "level " << number << " move " << move << " cell " << cell;
-            }
+            expectSameGrid(rig.Board(), board, number, move);
             EXPECT_EQ(rig.Board().LocalGameState.score, board.LocalGameState.score)
                 << "level " << number;
         }
