@@ -193,10 +193,14 @@ public:
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
 
+    // Redraws at most once a thousandth of the runs, so that a long simulation does not flood
+    // the terminal.
     void Draw(std::size_t done) {
-        if (!err_) {
+        const std::size_t thousandths = total_ == 0 ? 1000 : done * 1000 / total_;
+        if (!err_ || (done > 0 && done < total_ && thousandths == drawn_)) {
             return;
         }
+        drawn_ = thousandths;
         constexpr std::size_t WIDTH = 40;
         const std::size_t filled = total_ == 0 ? WIDTH : done * WIDTH / total_;
         *err_ << "\r[" << std::string(filled, '#') << std::string(WIDTH - filled, '.') << "] "
@@ -206,6 +210,7 @@ public:
 private:
     std::ostream* err_; // nothing when standard error is no terminal
     std::size_t total_;
+    std::size_t drawn_ = 0; // thousandths done when last drawn
 };
 
 struct Work {
@@ -269,9 +274,14 @@ bool RunAll(const Work& work, std::size_t jobs, std::ostream* progressOut,
     ProgressBar bar(progressOut, work.tasks.size());
     std::size_t done = 0;
     if (jobs <= 1) {
-        for (const Task& task : work.tasks) {
-            results[task.level][static_cast<std::size_t>(task.run)] = work.Play(task);
-            bar.Draw(++done);
+        try {
+            for (const Task& task : work.tasks) {
+                results[task.level][static_cast<std::size_t>(task.run)] = work.Play(task);
+                bar.Draw(++done);
+            }
+        } catch (const std::exception& error) {
+            problem = error.what();
+            return false;
         }
         return true;
     }
@@ -375,7 +385,8 @@ std::string FileNameOf(std::string_view argument) {
     return name.empty() ? "level" : name;
 }
 
-bool Record(const std::filesystem::path& folder, std::string_view argument,
+// Writes FOLDER/NAME-RUN.moves for each run, opening with the replay command that plays it.
+bool Record(const std::filesystem::path& folder, const std::string& name, std::string_view argument,
             const std::vector<RunOutcome>& runs, std::string_view bot, std::ostream& err) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -386,7 +397,7 @@ bool Record(const std::filesystem::path& folder, std::string_view argument,
     }
     for (const RunOutcome& run : runs) {
         const std::filesystem::path file =
-            folder / (FileNameOf(argument) + "-" + std::to_string(run.run) + ".moves");
+            folder / (name + "-" + std::to_string(run.run) + ".moves");
         std::ofstream out(file);
         out << "# tessel-lab replay " << argument << " --seed " << run.seed << " --moves "
             << file.filename().string() << "\n"
@@ -449,9 +460,16 @@ int Simulate(std::span<const std::string_view> arguments, const LabEnvironment& 
     }
 
     std::vector<LevelSummary> summaries;
+    std::vector<std::string> recordNames;
     for (std::size_t level = 0; level < levels.size(); ++level) {
-        if (options.record && !Record(*options.record, options.levels[level], results[level],
-                                      BotName(*options.bot), err)) {
+        // Two levels of one name, from different folders, are told apart by their place.
+        std::string recordName = FileNameOf(options.levels[level]);
+        if (std::find(recordNames.begin(), recordNames.end(), recordName) != recordNames.end()) {
+            recordName += "_" + std::to_string(level + 1);
+        }
+        recordNames.push_back(recordName);
+        if (options.record && !Record(*options.record, recordName, options.levels[level],
+                                      results[level], BotName(*options.bot), err)) {
             return 1;
         }
         summaries.push_back(Summarize(std::string(options.levels[level]), *options.bot,

@@ -230,7 +230,19 @@ private:
                 static_cast<const SpecialBlock*>(board.tiles[static_cast<std::size_t>(cell)])
                     ->type)];
         }
-        const double score = static_cast<double>(cleared_.size()) + 3.0 * specialsMade;
+        // The points of the pieces and element layers cleared; a special piece made only
+        // breaks ties between swaps worth the same points.
+        int points = 0;
+        for (const int cell : cleared_) {
+            if (const Tile* piece = board.tiles[static_cast<std::size_t>(cell)]) {
+                points += board.gameConfig.GetTileScore(*piece);
+            }
+            if (const LevelTile* tile = board.level.tiles[static_cast<std::size_t>(cell)].get();
+                tile && tile->elementType != ElementType::None) {
+                points += board.gameConfig.GetElementScore(tile->elementType);
+            }
+        }
+        const double score = points + 0.5 * specialsMade;
 
         const GameState& state = board.LocalGameState;
         auto gain = [](int have, int amount, int added) {
@@ -259,8 +271,7 @@ private:
             } else if (dynamic_cast<const DestroyAllChocolateGoal*>(goal.get())) {
                 progress += 0.1 * blocks[static_cast<std::size_t>(SpecialBlockType::Chocolate)];
             } else if (const auto* reach = dynamic_cast<const ReachScoreGoal*>(goal.get())) {
-                // Sixty points a piece is the order of a plain line's score.
-                progress += gain(state.score, reach->score, static_cast<int>(60.0 * score));
+                progress += gain(state.score, reach->score, points);
             } else if (dynamic_cast<const CollectCollectableGoal*>(goal.get())) {
                 // A fruit comes down when cells below it clear.
                 for (const int cell : cleared_) {
