@@ -1,5 +1,6 @@
 #include "sim_bots.h"
 
+#include "board_copy.h"
 #include "game/common/match_detector.h"
 #include "goal_progress.h"
 
@@ -30,63 +31,6 @@ std::string_view BotName(BotKind kind) {
         return "lookahead";
     }
     return "random";
-}
-
-Level BoardAsLevel(const GameBoard& board) {
-    Level level = board.level.Copy();
-    const auto cellCount = static_cast<std::size_t>(level.width * level.height);
-    for (std::size_t cell = 0; cell < cellCount; ++cell) {
-        const ElementType element =
-            level.tiles[cell] ? level.tiles[cell]->elementType : ElementType::None;
-        const Tile* piece = board.tiles[cell];
-        std::unique_ptr<LevelTile> entry;
-        if (board.IsHole(static_cast<int>(cell))) {
-            entry = std::make_unique<HoleTile>();
-        } else if (!piece) {
-            entry = std::make_unique<LevelTile>();
-        } else if (piece->Kind() == TileKind::Candy) {
-            auto candy = std::make_unique<CandyTile>();
-            candy->type = static_cast<CandyType>(static_cast<const Candy*>(piece)->color);
-            entry = std::move(candy);
-        } else if (piece->Kind() == TileKind::SpecialBlock) {
-            auto block = std::make_unique<SpecialBlockTile>();
-            block->type = static_cast<const SpecialBlock*>(piece)->type;
-            entry = std::move(block);
-        } else if (piece->Kind() == TileKind::Collectable) {
-            auto collectable = std::make_unique<CollectableTile>();
-            collectable->type = static_cast<const Collectable*>(piece)->type;
-            entry = std::move(collectable);
-        } else {
-            // Special candies come in blocks of six colours: horizontal, vertical, wrapped.
-            int type = static_cast<int>(SpecialCandyType::ColorBomb);
-            if (const Candy* candy = AsCandy(piece)) {
-                const int color = static_cast<int>(candy->color);
-                if (piece->Kind() == TileKind::WrappedCandy) {
-                    type = 2 * CANDY_COLOR_COUNT + color;
-                } else {
-                    const auto* striped = static_cast<const StripedCandy*>(piece);
-                    type = (striped->direction == StripeDirection::Horizontal ? 0
-                                                                              : CANDY_COLOR_COUNT) +
-                           color;
-                }
-            }
-            auto special = std::make_unique<SpecialCandyTile>();
-            special->type = static_cast<SpecialCandyType>(type);
-            entry = std::move(special);
-        }
-        entry->elementType = element;
-        level.tiles[cell] = std::move(entry);
-    }
-    return level;
-}
-
-void CopyBoard(const GameBoard& board, const Level& layout, BoardRig& rig) {
-    rig.SetLevel(layout, 0);
-    GameBoard& copy = rig.Board();
-    copy.randomNumberGenerator = board.randomNumberGenerator;
-    copy.LocalGameState = board.LocalGameState;
-    copy.currentLimit = board.currentLimit;
-    copy.eligibleCollectables = board.eligibleCollectables;
 }
 
 namespace {
@@ -304,10 +248,10 @@ public:
         : random_(seed), trial_(assetsRoot) {}
 
     std::vector<BotSwap> Rank(GameBoard& board) override {
-        const Level copy = BoardAsLevel(board);
+        const BoardCopy copy(board);
         std::vector<Valued> valued;
         for (const BotSwap& swap : Candidates(board)) {
-            CopyBoard(board, copy, trial_);
+            copy.SetUp(trial_);
             const GameBoard& trial = trial_.Board();
             trial_.Drag(swap.from, swap.to);
             trial_.Settle();

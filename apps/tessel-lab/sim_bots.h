@@ -43,14 +43,4 @@ public:
 std::unique_ptr<Bot> MakeBot(BotKind kind, std::uint32_t seed,
                              const std::filesystem::path& assetsRoot);
 
-// The board as a level whose cells hold its pieces and element layers as they are now, with the
-// level's limit, goals, colours and scores: set up on another board, it gives the same grid.
-Game::Common::Level BoardAsLevel(const Game::Common::GameBoard& board);
-
-// Sets `rig` up as a copy of `board` from `layout`, its BoardAsLevel: the grid, a copy of the
-// board's generator in its present state, the tally, the limit left and the collectables still
-// to come. `board` is only read, so neither its generator nor any of its orders moves.
-void CopyBoard(const Game::Common::GameBoard& board, const Game::Common::Level& layout,
-               BoardRig& rig);
-
 } // namespace Tessel::Lab

@@ -1,3 +1,4 @@
+#include "board_copy.h"
 #include "board_rig.h"
 #include "core/resources.h"
 #include "game/common/file_utils.h"
@@ -5,7 +6,6 @@
 #include "lab.h"
 #include "play_session.h"
 #include "replay.h"
-#include "sim_bots.h"
 #include "snapshot.h"
 
 #include <algorithm>
@@ -230,7 +230,7 @@ TEST(TesselLabSimTest, ASwapOnTheCopyOfABoardEndsAsTheSameSwapOnTheBoard) {
             const Swap swap = board.UsableSwaps().front();
             const int from = board.CellOf(swap.tileA);
             const int to = board.CellOf(swap.tileB);
-            CopyBoard(board, BoardAsLevel(board), rig);
+            BoardCopy(board).SetUp(rig);
             expectSameGrid(rig.Board(), board, number, move);
             rig.Drag(from, to);
             ASSERT_TRUE(rig.Settle());
