@@ -240,7 +240,10 @@ bool WriteAll(int fd, std::string_view text) {
 }
 
 // Runs worker `worker` of `jobs` in a child process: every jobs-th task from its own, one line
-// of JSON a run written to `fd`. Never returns.
+// of JSON a run written to `fd`. Never returns. The workers are processes rather than threads
+// because the game keeps one player-data manager, one sound manager and one music player per
+// process, each reached through its class's `instance`, which two engines in one process would
+// share.
 [[noreturn]] void RunWorker(const Work& work, std::size_t worker, std::size_t jobs, int fd) {
     int code = 0;
     try {

@@ -14,9 +14,9 @@ namespace {
 
 // The game time a bot takes before each swap on a level limited by time, as a quick player
 // would.
-const std::string THINK_COMMAND = "wait 1";
+constexpr std::string_view THINK_COMMAND = "wait 1";
 // The wait before a swap while a pop-up is open, and how often it may be repeated.
-const std::string POPUP_WAIT_COMMAND = "wait 0.5";
+constexpr std::string_view POPUP_WAIT_COMMAND = "wait 0.5";
 constexpr int POPUP_WAIT_LIMIT = 60;
 // Commands a run may take before it counts as stuck: far beyond any level's limit.
 constexpr int COMMAND_LIMIT = 20'000;
@@ -65,10 +65,10 @@ struct Player {
 
     // Runs one line of the command language through the replay's own reader, so that what is
     // recorded is exactly what ran.
-    bool Run(const std::string& line, std::vector<std::string>* record, std::string* result) {
+    bool Run(std::string_view line, std::vector<std::string>* record, std::string* result) {
         ++commands;
         if (record) {
-            record->push_back(line);
+            record->emplace_back(line);
         }
         const GameBoard& board = *session.A().Board();
         const ParsedLine parsed = ParseReplayLine(line, board.level.width * board.level.height);
@@ -187,16 +187,20 @@ RunOutcome PlayRun(const std::filesystem::path& assetsRoot, const Level& level, 
     outcome.score = board.LocalGameState.score;
     if (stage == Stage::Won) {
         // The winning swap's settling ran the win's bonus too, whose blasts no swap made.
-        --outcome.movesMeasured;
-        outcome.cascades -= player.lastCascades;
-        outcome.specials -= player.lastSpecials;
+        if (outcome.movesMeasured > 0) {
+            --outcome.movesMeasured;
+            outcome.cascades -= player.lastCascades;
+            outcome.specials -= player.lastSpecials;
+        }
         outcome.end = RunEnd::Victory;
         outcome.stars = level.StarsForScore(outcome.score);
         outcome.continuesNeeded = 0;
         return outcome;
     }
     outcome.end = RunEnd::Loss;
-    outcome.commands.emplace_back("exit");
+    if (stage == Stage::Offer) {
+        outcome.commands.emplace_back("exit");
+    }
 
     // Past the loss, unrecorded: the offer's continuations until the goals are met.
     std::string result;
