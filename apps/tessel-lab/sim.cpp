@@ -350,16 +350,24 @@ bool RunAll(const Work& work, std::size_t jobs, std::ostream* progressOut,
             pending.append(buffer, static_cast<std::size_t>(got));
             std::size_t end = 0;
             while ((end = pending.find('\n')) != std::string::npos) {
-                const nlohmann::json line = nlohmann::json::parse(pending.substr(0, end));
+                const std::string text = pending.substr(0, end);
                 pending.erase(0, end + 1);
-                if (line.contains("error")) {
-                    problem = line.at("error").get<std::string>();
-                    continue;
+                // A line that does not read is reported, and the workers are still heard to
+                // their end, so that every one of them is waited for.
+                try {
+                    const nlohmann::json line = nlohmann::json::parse(text);
+                    if (line.contains("error")) {
+                        problem = line.at("error").get<std::string>();
+                        continue;
+                    }
+                    const auto level = line.at("level").get<std::size_t>();
+                    RunOutcome outcome = OutcomeFromJson(line);
+                    results.at(level).at(static_cast<std::size_t>(outcome.run)) =
+                        std::move(outcome);
+                    bar.Draw(++done);
+                } catch (const std::exception& error) {
+                    problem = std::string("a worker's report did not read: ") + error.what();
                 }
-                const auto level = line.at("level").get<std::size_t>();
-                RunOutcome outcome = OutcomeFromJson(line);
-                results.at(level).at(static_cast<std::size_t>(outcome.run)) = std::move(outcome);
-                bar.Draw(++done);
             }
         }
     }

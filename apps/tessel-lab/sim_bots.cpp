@@ -145,14 +145,18 @@ private:
     Valued Value(const GameBoard& board, const BotSwap& swap) {
         int specialsMade = 0;
         ClearedBySwap(colors_, board.level.width, swap, cleared_, specialsMade);
+        AddBlasts(board);
         const int width = board.level.width;
         std::array<int, CANDY_COLOR_COUNT> candies{};
         std::array<int, 5> elements{};
         std::array<int, 3> blocks{};
         neighbours_.clear();
         for (const int cell : cleared_) {
-            if (const Candy* candy = AsCandy(board.tiles[static_cast<std::size_t>(cell)])) {
+            const Tile* piece = board.tiles[static_cast<std::size_t>(cell)];
+            if (const Candy* candy = AsCandy(piece)) {
                 ++candies[static_cast<std::size_t>(candy->color)];
+            } else if (IsKind(piece, TileKind::SpecialBlock)) {
+                neighbours_.push_back(cell); // reached by a blast
             }
             if (const LevelTile* tile = board.level.tiles[static_cast<std::size_t>(cell)].get()) {
                 ++elements[static_cast<std::size_t>(tile->elementType)];
@@ -231,6 +235,38 @@ private:
         }
         return {swap, mandatory == 0 ? 0.0 : progress / mandatory, score,
                 static_cast<std::uint32_t>(random_())};
+    }
+
+    // Adds to the cleared cells what the striped and wrapped candies among them reach: their
+    // row or column, or the block of nine around them. Their blasts' own chains are left out.
+    void AddBlasts(const GameBoard& board) {
+        const std::size_t lined = cleared_.size();
+        for (std::size_t i = 0; i < lined; ++i) {
+            const int cell = cleared_[i];
+            const Tile* piece = board.tiles[static_cast<std::size_t>(cell)];
+            const int x = cell % board.level.width, y = cell / board.level.width;
+            if (IsKind(piece, TileKind::StripedCandy)) {
+                const bool row = static_cast<const StripedCandy*>(piece)->direction ==
+                                 StripeDirection::Horizontal;
+                const int length = row ? board.level.width : board.level.height;
+                for (int step = 0; step < length; ++step) {
+                    cleared_.push_back(row ? board.IndexOf(step, y) : board.IndexOf(x, step));
+                }
+            } else if (IsKind(piece, TileKind::WrappedCandy)) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if (const int index = board.IndexOf(x + dx, y + dy); index >= 0) {
+                            cleared_.push_back(index);
+                        }
+                    }
+                }
+            }
+        }
+        std::erase_if(cleared_, [&](int cell) {
+            return board.IsHole(cell) || !board.tiles[static_cast<std::size_t>(cell)];
+        });
+        std::sort(cleared_.begin(), cleared_.end());
+        cleared_.erase(std::unique(cleared_.begin(), cleared_.end()), cleared_.end());
     }
 
     std::mt19937 random_;
