@@ -45,6 +45,7 @@ constexpr const char* PLAIN_COLOR = "#4878d0";
 constexpr const char* BEST15_COLOR = "#ee854a";
 constexpr const char* BEST5_COLOR = "#6acc64";
 constexpr const char* STAR_COLOR = "#d65f5f";
+constexpr const char* LOSS_COLOR = "#bbbbbb";
 
 // Three bars a level: the pass rate, then that of the best 15 % and 5 % of runs.
 std::string DifficultyChart(const std::vector<LevelSummary>& summaries) {
@@ -99,21 +100,32 @@ std::string ScoreChart(const LevelSummary& summary) {
          summary.scores.empty() ? 0
                                 : *std::max_element(summary.scores.begin(), summary.scores.end())});
     const double binWidth = static_cast<double>(highest) / BINS * 1.0001;
-    int counts[BINS] = {};
-    for (const int score : summary.scores) {
-        ++counts[std::clamp(static_cast<int>(score / binWidth), 0, BINS - 1)];
+    int wins[BINS] = {};
+    int losses[BINS] = {};
+    for (std::size_t run = 0; run < summary.scores.size(); ++run) {
+        const int bin = std::clamp(static_cast<int>(summary.scores[run] / binWidth), 0, BINS - 1);
+        ++(summary.won[run] ? wins : losses)[bin];
     }
-    const int tallest = std::max(1, *std::max_element(std::begin(counts), std::end(counts)));
+    int tallest = 1;
+    for (int bin = 0; bin < BINS; ++bin) {
+        tallest = std::max(tallest, wins[bin] + losses[bin]);
+    }
     std::ostringstream svg;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Number(WIDTH + 2 * LEFT, 0)
         << "\" height=\"" << Number(HEIGHT + TOP + 24.0, 0) << "\" font-size=\"10\">";
+    // Each bin's wins stand on its losses.
     for (int bin = 0; bin < BINS; ++bin) {
-        const double height = HEIGHT * counts[bin] / tallest;
-        svg << "<rect x=\"" << Number(LEFT + WIDTH * bin / BINS) << "\" y=\""
-            << Number(TOP + HEIGHT - height) << "\" width=\"" << Number(WIDTH / BINS - 1.0)
-            << "\" height=\"" << Number(height) << "\" fill=\"" << PLAIN_COLOR << "\"><title>"
-            << Number(bin * binWidth, 0) << " to " << Number((bin + 1) * binWidth, 0) << ": "
-            << counts[bin] << " runs</title></rect>";
+        const double lost = HEIGHT * losses[bin] / tallest;
+        const double winning = HEIGHT * wins[bin] / tallest;
+        const std::string x = Number(LEFT + WIDTH * bin / BINS);
+        const std::string width = Number(WIDTH / BINS - 1.0);
+        svg << "<g><title>" << Number(bin * binWidth, 0) << " to "
+            << Number((bin + 1) * binWidth, 0) << ": " << wins[bin] << " won, " << losses[bin]
+            << " lost</title><rect x=\"" << x << "\" y=\"" << Number(TOP + HEIGHT - lost)
+            << "\" width=\"" << width << "\" height=\"" << Number(lost) << "\" fill=\""
+            << LOSS_COLOR << "\"/><rect x=\"" << x << "\" y=\""
+            << Number(TOP + HEIGHT - lost - winning) << "\" width=\"" << width << "\" height=\""
+            << Number(winning) << "\" fill=\"" << PLAIN_COLOR << "\"/></g>";
     }
     for (std::size_t star = 0; star < summary.starScores.size(); ++star) {
         const double x = LEFT + WIDTH * summary.starScores[star] / (binWidth * BINS);
@@ -138,7 +150,8 @@ std::string ReportHtml(const std::vector<LevelSummary>& summaries) {
          << "<title>Level difficulty, " << bot << " bot</title><style>"
          << "body{font-family:sans-serif;margin:24px;color:#222}"
          << "table{border-collapse:collapse}td,th{padding:3px 10px;text-align:right;"
-         << "border-bottom:1px solid #ddd}th:first-child,td:first-child{text-align:left}"
+         << "border-bottom:1px solid "
+            "#ddd;white-space:nowrap}th:first-child,td:first-child{text-align:left}"
          << ".key span{display:inline-block;width:10px;height:10px;margin:0 4px 0 12px}"
          << ".level{display:inline-block;margin:0 24px 24px 0;vertical-align:top}"
          << "</style></head><body>\n<h1>Level difficulty, " << bot << " bot</h1>\n"
@@ -164,7 +177,10 @@ std::string ReportHtml(const std::vector<LevelSummary>& summaries) {
              << Number(summary.cascadesPerMove, 2) << "</td><td>"
              << Number(summary.specialsPerMove, 2) << "</td></tr>\n";
     }
-    page << "</table>\n<h2>Score distributions</h2>\n";
+    page << "</table>\n<h2>Score distributions</h2>\n<p class=\"key\"><span style=\"background:"
+         << PLAIN_COLOR << "\"></span>won<span style=\"background:" << LOSS_COLOR
+         << "\"></span>lost<span style=\"background:" << STAR_COLOR
+         << "\"></span>the scores of one, two and three stars</p>\n";
     for (const LevelSummary& summary : summaries) {
         page << "<div class=\"level\"><h3>Level " << Escaped(summary.level) << "</h3>"
              << ScoreChart(summary) << "</div>\n";

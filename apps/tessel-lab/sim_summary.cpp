@@ -75,6 +75,7 @@ LevelSummary Summarize(std::string level, BotKind bot, const Level& definition,
         cascades += run.cascades;
         specials += run.specials;
         summary.scores.push_back(run.score);
+        summary.won.push_back(run.end == RunEnd::Victory);
         summary.starShares[std::clamp(run.stars, 0, 3)] += 1.0;
         summary.continuesNeeded[static_cast<std::size_t>(
             run.continuesNeeded ? *run.continuesNeeded : MAX_CONTINUES + 1)] += 1.0;

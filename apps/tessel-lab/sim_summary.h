@@ -25,6 +25,7 @@ struct LevelSummary {
     double usedMean = 0.0;       // moves or seconds used, over all runs
     double usedOnWinMean = 0.0;  // over the wins; 0 without a win
     std::vector<int> scores;     // every run's final score, in run order
+    std::vector<bool> won;       // beside each score, whether the run won
     std::vector<int> starScores; // score1, score2, score3
     double starShares[4] = {};   // share of runs earning 0, 1, 2 and 3 stars
     double cascadesPerMove = 0.0;
