@@ -35,13 +35,20 @@ std::string_view BotName(BotKind kind) {
 
 namespace {
 
-// The swaps the input accepts, as cells; a colour bomb's swap when there is no line to make.
-std::vector<BotSwap> Candidates(GameBoard& board) {
+// Whether a bot weighs a colour bomb's swap beside the lines it can make, or plays it only when
+// there is no line to make.
+enum class BombSwap {
+    Considered, // among the others
+    LastResort, // only without a line
+};
+
+// The swaps the input accepts, as cells, and a colour bomb's swap with its first candy.
+std::vector<BotSwap> Candidates(GameBoard& board, BombSwap bombSwap) {
     std::vector<BotSwap> swaps;
     for (const Swap& swap : board.UsableSwaps()) {
         swaps.push_back({board.CellOf(swap.tileA), board.CellOf(swap.tileB)});
     }
-    if (swaps.empty()) {
+    if (swaps.empty() || bombSwap == BombSwap::Considered) {
         if (const std::optional<Swap> bomb = board.FindColorBombMove()) {
             swaps.push_back({board.CellOf(bomb->tileA), board.CellOf(bomb->tileB)});
         }
@@ -74,7 +81,7 @@ public:
     explicit RandomBot(std::uint32_t seed) : random_(seed) {}
 
     std::vector<BotSwap> Rank(GameBoard& board) override {
-        std::vector<BotSwap> swaps = Candidates(board);
+        std::vector<BotSwap> swaps = Candidates(board, BombSwap::LastResort);
         // Fisher and Yates with the board's reduction, the same on every standard library.
         for (std::size_t i = swaps.size(); i > 1; --i) {
             std::swap(swaps[i - 1], swaps[random_() % static_cast<std::uint32_t>(i)]);
@@ -133,7 +140,7 @@ public:
     std::vector<BotSwap> Rank(GameBoard& board) override {
         colors_.Read(board);
         std::vector<Valued> valued;
-        for (const BotSwap& swap : Candidates(board)) {
+        for (const BotSwap& swap : Candidates(board, BombSwap::Considered)) {
             valued.push_back(Value(board, swap));
         }
         return BestFirst(valued);
@@ -144,7 +151,11 @@ private:
     // would bring, averaged over the mandatory goals like GoalProgress.
     Valued Value(const GameBoard& board, const BotSwap& swap) {
         int specialsMade = 0;
-        ClearedBySwap(colors_, board.level.width, swap, cleared_, specialsMade);
+        if (IsKind(board.tiles[static_cast<std::size_t>(swap.from)], TileKind::ColorBomb)) {
+            ClearedByBomb(board, swap);
+        } else {
+            ClearedBySwap(colors_, board.level.width, swap, cleared_, specialsMade);
+        }
         AddBlasts(board);
         const int width = board.level.width;
         std::array<int, CANDY_COLOR_COUNT> candies{};
@@ -237,6 +248,18 @@ private:
                 static_cast<std::uint32_t>(random_())};
     }
 
+    // A colour bomb swapped with a candy takes itself and every candy of that candy's colour.
+    void ClearedByBomb(const GameBoard& board, const BotSwap& swap) {
+        cleared_.assign(1, swap.from);
+        const Candy* partner = AsCandy(board.tiles[static_cast<std::size_t>(swap.to)]);
+        for (std::size_t cell = 0; partner && cell < board.tiles.size(); ++cell) {
+            if (const Candy* candy = AsCandy(board.tiles[cell]);
+                candy && candy->color == partner->color) {
+                cleared_.push_back(static_cast<int>(cell));
+            }
+        }
+    }
+
     // Adds to the cleared cells what the striped and wrapped candies among them reach: their
     // row or column, or the block of nine around them. Their blasts' own chains are left out.
     void AddBlasts(const GameBoard& board) {
@@ -286,7 +309,7 @@ public:
     std::vector<BotSwap> Rank(GameBoard& board) override {
         const BoardCopy copy(board);
         std::vector<Valued> valued;
-        for (const BotSwap& swap : Candidates(board)) {
+        for (const BotSwap& swap : Candidates(board, BombSwap::Considered)) {
             copy.SetUp(trial_);
             const GameBoard& trial = trial_.Board();
             trial_.Drag(swap.from, swap.to);

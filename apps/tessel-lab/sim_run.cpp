@@ -166,7 +166,10 @@ RunOutcome PlayRun(const std::filesystem::path& assetsRoot, const Level& level, 
     if (!session->Start()) {
         return outcome;
     }
-    const std::unique_ptr<Bot> bot = MakeBot(botKind, static_cast<std::uint32_t>(seed), assetsRoot);
+    // The bot's generator starts apart from the board's, which the same seed would give the same
+    // numbers.
+    const std::unique_ptr<Bot> bot =
+        MakeBot(botKind, static_cast<std::uint32_t>(seed) * 2654435761u + 0x9E3779B9u, assetsRoot);
     Replayer replayer(*session);
     Player player{*session, replayer, *bot, level.limitType == LimitType::Time};
     GameBoard& board = *session->A().Board();

@@ -46,7 +46,8 @@ struct RunOutcome {
 // The most continuations a lost run may buy to learn how far it was from a win.
 constexpr int MAX_CONTINUES = 5;
 
-// Plays `level` once from `seed`; the bot's own generator is seeded from `seed` too.
+// Plays `level` once from `seed`; the bot's own generator is seeded from `seed` too, apart from
+// the board's.
 RunOutcome PlayRun(const std::filesystem::path& assetsRoot, const Game::Common::Level& level,
                    int run, int seed, BotKind bot);
 
