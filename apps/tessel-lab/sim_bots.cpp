@@ -161,13 +161,13 @@ private:
         std::array<int, CANDY_COLOR_COUNT> candies{};
         std::array<int, 5> elements{};
         std::array<int, 3> blocks{};
-        neighbours_.clear();
+        blocksHit_.clear();
         for (const int cell : cleared_) {
             const Tile* piece = board.tiles[static_cast<std::size_t>(cell)];
             if (const Candy* candy = AsCandy(piece)) {
                 ++candies[static_cast<std::size_t>(candy->color)];
             } else if (IsKind(piece, TileKind::SpecialBlock)) {
-                neighbours_.push_back(cell); // reached by a blast
+                blocksHit_.push_back(cell); // reached by a blast
             }
             if (const LevelTile* tile = board.level.tiles[static_cast<std::size_t>(cell)].get()) {
                 ++elements[static_cast<std::size_t>(tile->elementType)];
@@ -178,13 +178,13 @@ private:
                 if (const int index = board.IndexOf(nx, ny);
                     index >= 0 &&
                     IsKind(board.tiles[static_cast<std::size_t>(index)], TileKind::SpecialBlock)) {
-                    neighbours_.push_back(index);
+                    blocksHit_.push_back(index);
                 }
             }
         }
-        std::sort(neighbours_.begin(), neighbours_.end());
-        neighbours_.erase(std::unique(neighbours_.begin(), neighbours_.end()), neighbours_.end());
-        for (const int cell : neighbours_) {
+        std::sort(blocksHit_.begin(), blocksHit_.end());
+        blocksHit_.erase(std::unique(blocksHit_.begin(), blocksHit_.end()), blocksHit_.end());
+        for (const int cell : blocksHit_) {
             ++blocks[static_cast<std::size_t>(
                 static_cast<const SpecialBlock*>(board.tiles[static_cast<std::size_t>(cell)])
                     ->type)];
@@ -295,7 +295,7 @@ private:
     std::mt19937 random_;
     CellColors colors_;
     std::vector<int> cleared_;
-    std::vector<int> neighbours_;
+    std::vector<int> blocksHit_; // the blocks beside the cleared cells or reached by a blast
 };
 
 // Tries each swap on a board of its own that holds a copy of the real board and of its
