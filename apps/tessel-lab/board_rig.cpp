@@ -34,8 +34,12 @@ BoardRig::BoardRig(std::filesystem::path assetsRoot)
 BoardRig::~BoardRig() = default;
 
 void BoardRig::SetLevel(const Level& level, int seed) {
+    SetLevel(StringSerializerUtils::Serialize(level), seed);
+}
+
+void BoardRig::SetLevel(std::string_view levelJson, int seed) {
     board_->lastActionPlayer = room_.LocalPlayer();
-    board_->SetLevel(StringSerializerUtils::Serialize(level), seed);
+    board_->SetLevel(levelJson, seed);
 }
 
 void MoveRecorder::OnRoomMessage(std::string_view name,

@@ -116,6 +116,8 @@ public:
     // Sets the level up on the board exactly as the "SetLevel" message does, with the local
     // player as the last to act, as the master records before it sends the level.
     void SetLevel(const Game::Common::Level& level, int seed);
+    // The same from the level's "SetLevel" payload, for a caller that sets one level up often.
+    void SetLevel(std::string_view levelJson, int seed);
 
     Core::Engine& GetEngine() { return engine_; }
     Game::Common::GameBoard& Board() { return *board_; }

@@ -7,6 +7,7 @@
 #include "game/common/string_serializer_utils.h"
 #include "play_session.h"
 #include "replay.h"
+#include "sim.h"
 #include "snapshot.h"
 
 #include <algorithm>
@@ -30,6 +31,9 @@ constexpr std::string_view USAGE =
     "                  [--format text|json]\n"
     "       tessel-lab [--assets DIR] duel --server URL LEVEL --seed N [--moves FILE]\n"
     "                  [--format text|json] [--server-b URL] [--room NAME]\n"
+    "       tessel-lab [--assets DIR] sim LEVEL... --runs N --bot random|greedy|lookahead\n"
+    "                  [--seed S] [--jobs J] [--format text|json] [--record DIR]\n"
+    "                  [--report FILE.html]\n"
     "LEVEL is a level file, or a number for the level of that number; the format is text\n"
     "unless json is asked for. The replay plays the level through its scene, offline, or with\n"
     "--duel as two clients A (the master) and B sharing one board. It reads its commands from\n"
@@ -285,6 +289,12 @@ int RunLab(std::span<const std::string_view> arguments, const LabEnvironment& en
     }
     if (command == "duel") {
         return Replay(rest, chosen, in, out, err, Service::Network);
+    }
+    if (command == "sim") {
+        const Core::Resources resources(chosen.assetsRoot);
+        return Simulate(
+            rest, chosen, [&](std::string_view level) { return LoadLevel(level, resources); }, out,
+            err);
     }
     return Usage(err, "unknown command " + std::string(command));
 }

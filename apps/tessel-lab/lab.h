@@ -1,4 +1,5 @@
-// tessel-lab, the level designer's tool: validate level files and replay a level from a seed.
+// tessel-lab, the level designer's tool: validate level files, replay a level from a seed and
+// let bots play levels many times.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +13,7 @@ struct LabEnvironment {
     std::filesystem::path assetsRoot; // where "Levels/N" and "game_configuration" are found
     bool colorTerminal = false;       // standard output shows terminal colours
     bool interactiveInput = false;    // standard input is a person at a terminal
+    bool progressTerminal = false;    // standard error is a terminal, which shows progress bars
 };
 
 // Runs one command line (without the program name), reading replay commands from `in` unless a

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     environment.colorTerminal = isatty(STDOUT_FILENO) && !std::getenv("NO_COLOR") && term &&
                                 std::string_view(term) != "dumb";
     environment.interactiveInput = isatty(STDIN_FILENO);
+    environment.progressTerminal = isatty(STDERR_FILENO);
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
     return Tessel::Lab::RunLab(arguments, environment, std::cin, std::cout, std::cerr);
 }

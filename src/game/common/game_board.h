@@ -280,6 +280,13 @@ public:
     void StartHintSequence();
     // Whether the player has a swap the input accepts, or a colour bomb to swap with a candy.
     bool HasUsableMove();
+    // The swaps the input would accept now, found afresh: none on ice, none with a blocker.
+    const std::vector<Swap>& UsableSwaps() {
+        CollectUsableSwaps();
+        return usableSwaps_;
+    }
+    // A colour bomb on a bare cell and the first candy beside it, or nothing.
+    std::optional<Swap> FindColorBombMove() const;
     // Whether a settle sequence, a delayed explosion or a reshuffle is under way.
     bool IsResolving() const { return resolvingSequences_ > 0; }
     // The reshuffle of a board without moves.
@@ -374,8 +381,6 @@ private:
     // The possible swaps the input would accept into usableSwaps_: none on ice, none with a
     // blocker.
     void CollectUsableSwaps();
-    // A colour bomb on a bare cell and the first candy beside it, or nothing.
-    std::optional<Swap> FindColorBombMove() const;
 
     // Counts a resolving sequence for as long as it lives, however it ends.
     class ResolvingScope {
