@@ -291,8 +291,9 @@ std::string Replayer::PressOfferButton(ReplayCommand::Kind button) {
     const int price = scene->level.limitType == LimitType::Moves ? manager.gameConfig.extraMovesCost
                                                                  : manager.gameConfig.extraTimeCost;
     const int coins = session_.A().Store().GetInt(StoredKeys::NUM_COINS);
-    if (coins < price) {
-        manager.coinsSystem.BuyCoins(price - coins);
+    if (coins < price &&
+        manager.coinsSystem.BuyCoins(price - coins) != Platform::StoreResult::Written) {
+        return "ignored";
     }
     offer->OnPlayButtonPressed();
     return "applied";

@@ -115,9 +115,18 @@ void SoundManager::SetSoundEnabled(bool enabled) {
     Store(SOUND_ENABLED_KEY, enabled ? 1 : 0);
 }
 
+void SoundManager::SetSoundEnabled(bool enabled, Platform::StoreTransaction& change) {
+    StoreFlag(SOUND_ENABLED_KEY, enabled, change);
+}
+
 void SoundManager::SetMusicEnabled(bool enabled) {
     Store(MUSIC_ENABLED_KEY, enabled ? 1 : 0);
-    MuteMusic(!enabled);
+    FollowMusicSetting();
+}
+
+void SoundManager::SetMusicEnabled(bool enabled, Platform::StoreTransaction& change) {
+    StoreFlag(MUSIC_ENABLED_KEY, enabled, change);
+    change.AfterCommit([this](Platform::StoreResult) { FollowMusicSetting(); });
 }
 
 void SoundManager::ToggleSound() {
@@ -125,16 +134,29 @@ void SoundManager::ToggleSound() {
 }
 
 void SoundManager::ToggleMusic() {
-    const int previous = store_.GetInt(MUSIC_ENABLED_KEY);
-    Store(MUSIC_ENABLED_KEY, 1 - previous);
-    MuteMusic(previous == 1);
+    Store(MUSIC_ENABLED_KEY, 1 - store_.GetInt(MUSIC_ENABLED_KEY));
+    FollowMusicSetting();
 }
 
 void SoundManager::Store(std::string_view key, int value) {
-    if (store_.SetInt(key, value) == Platform::StoreResult::Failed) {
-        GetNode().GetEngine().GetLog().Warning("The setting " + std::string(key) +
-                                               " could not be stored");
-    }
+    Platform::StoreTransaction change(store_);
+    StoreFlag(key, value == 1, change);
+    static_cast<void>(change.Commit()); // a failure is logged by the step queued above
+}
+
+void SoundManager::StoreFlag(std::string_view key, bool enabled,
+                             Platform::StoreTransaction& change) {
+    change.SetInt(key, enabled ? 1 : 0);
+    change.AfterCommit([this, key](Platform::StoreResult result) {
+        if (result == Platform::StoreResult::Failed) {
+            GetNode().GetEngine().GetLog().Warning("The setting " + std::string(key) +
+                                                   " could not be stored");
+        }
+    });
+}
+
+void SoundManager::FollowMusicSetting() {
+    MuteMusic(!IsMusicEnabled());
 }
 
 void SoundManager::MuteMusic(bool muted) {

@@ -17,7 +17,8 @@
 
 namespace Tessel::Platform {
 class KeyValueStore;
-}
+class StoreTransaction;
+} // namespace Tessel::Platform
 
 namespace Tessel::Core {
 
@@ -66,15 +67,22 @@ public:
     // The flags, read from the store; an absent flag reads 0, though the first run writes 1.
     bool IsSoundEnabled() const;
     bool IsMusicEnabled() const;
+    // Each setting is a change of its own, or with `change` stored together with that change's
+    // other writes. A setting that could not be stored is logged and changes nothing.
     void SetSoundEnabled(bool enabled);
-    // Also mutes or unmutes the music at once.
+    void SetSoundEnabled(bool enabled, Platform::StoreTransaction& change);
+    // Also mutes or unmutes the music, once the setting is stored.
     void SetMusicEnabled(bool enabled);
+    void SetMusicEnabled(bool enabled, Platform::StoreTransaction& change);
     void ToggleSound();
     // The music is muted exactly when it was on.
     void ToggleMusic();
 
 private:
     void Store(std::string_view key, int value);
+    void StoreFlag(std::string_view key, bool enabled, Platform::StoreTransaction& change);
+    // The music follows the stored "music_enabled".
+    void FollowMusicSetting();
     void MuteMusic(bool muted);
 
     Platform::KeyValueStore& store_;

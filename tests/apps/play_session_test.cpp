@@ -95,9 +95,11 @@ TEST_P(WonLevelTest, StoresStarsBestScoreAndNextLevelAsTheWinEarnsThem) {
     const WinCase& c = GetParam();
     constexpr int LEVEL = 3;
     Begin(MakeLevel(LEVEL, 10, 1));
-    Store().SetInt(StoredKeys::NEXT_LEVEL, c.storedNext);
-    Store().SetInt(StoredKeys::LevelStarsKey(LEVEL), c.storedStars);
-    Store().SetInt(StoredKeys::LevelScoreKey(LEVEL), c.storedBest);
+    EXPECT_EQ(Store().SetInt(StoredKeys::NEXT_LEVEL, c.storedNext), Platform::StoreResult::Written);
+    EXPECT_EQ(Store().SetInt(StoredKeys::LevelStarsKey(LEVEL), c.storedStars),
+              Platform::StoreResult::Written);
+    EXPECT_EQ(Store().SetInt(StoredKeys::LevelScoreKey(LEVEL), c.storedBest),
+              Platform::StoreResult::Written);
 
     EXPECT_EQ(Swap(1, 5), "move");
     auto* win = Current<Game::Popups::WinPopup>(A());
@@ -188,7 +190,8 @@ TEST_F(OfflinePlayTest, PraiseShowsOnTheCanvasAndVibratesOnlyWhenVibrationIsOnAn
     for (const int vibration : {0, 1}) {
         session = nullptr;
         session = PlaySession::Offline(TESSEL_TEST_ASSETS_DIR, {MakeLevel(1, 10, 1'000'000), 5});
-        A().Store().SetInt(StoredKeys::VIBRATION_ENABLED, vibration);
+        EXPECT_EQ(A().Store().SetInt(StoredKeys::VIBRATION_ENABLED, vibration),
+                  Platform::StoreResult::Written);
         ASSERT_TRUE(session->Start());
         Game::Scenes::GameScene& scene = *A().Scene();
         scene.ShowComplimentText(ComplimentType::Super);

@@ -76,7 +76,8 @@ class OrvaneAuthServiceDispatchTest : public OrvaneAuthServiceTest,
 
 TEST_P(OrvaneAuthServiceDispatchTest, TheStoredWayDecidesWhatIsRaised) {
     const DispatchCase& expected = GetParam();
-    rig.store.SetInt(OrvaneAuthService::AUTH_TYPE_KEY, expected.storedType);
+    EXPECT_EQ(rig.store.SetInt(OrvaneAuthService::AUTH_TYPE_KEY, expected.storedType),
+              Platform::StoreResult::Written);
     wrapper->Authenticate();
     EXPECT_EQ(rig.events.displayAuthentication, expected.displays);
     EXPECT_EQ(static_cast<int>(rig.events.successes.size()), expected.successes);

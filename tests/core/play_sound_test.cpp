@@ -18,7 +18,7 @@ TEST(PlaySoundTest, PlaysLoopsAndStopsThroughTheSoundManagerThatPlays) {
     Engine engine;
     Platform::Headless::HeadlessAudioOutput audio;
     Platform::Headless::MemoryKeyValueStore store;
-    store.SetInt("sound_enabled", 1);
+    EXPECT_EQ(store.SetInt("sound_enabled", 1), Platform::StoreResult::Written);
     SceneManager scenes(engine);
     scenes.RegisterScene("LevelScene", [&](Node& root) {
         auto playerTemplate = std::make_unique<Node>(engine, "SoundFx");

@@ -22,8 +22,8 @@ class SoundManagerTest : public ::testing::Test {
 protected:
     SoundManagerTest() {
         // As the first run leaves them.
-        store.SetInt("sound_enabled", 1);
-        store.SetInt("music_enabled", 1);
+        EXPECT_EQ(store.SetInt("sound_enabled", 1), Platform::StoreResult::Written);
+        EXPECT_EQ(store.SetInt("music_enabled", 1), Platform::StoreResult::Written);
         scenes.RegisterScene("HomeScene", [this](Node& root) {
             auto playerTemplate = std::make_unique<Node>(engine, "SoundFx");
             playerTemplate->Attach<SoundFx>(audio);
@@ -143,7 +143,7 @@ TEST_F(SoundManagerTest, OnlyRegisteredNamesPlayAndAnUnknownOneIsLogged) {
 }
 
 TEST_F(SoundManagerTest, TogglingMusicFromOneMutesAtOnceAndStoresZeroAndBack) {
-    store.SetInt("music_enabled", 1);
+    EXPECT_EQ(store.SetInt("music_enabled", 1), Platform::StoreResult::Written);
     Load();
     EXPECT_FALSE(MusicVoice().muted);
     EXPECT_TRUE(MusicVoice().playing);
@@ -160,7 +160,7 @@ TEST_F(SoundManagerTest, TogglingMusicFromOneMutesAtOnceAndStoresZeroAndBack) {
 }
 
 TEST_F(SoundManagerTest, TheMusicStartsMutedWhenItIsOffAndLoops) {
-    store.SetInt("music_enabled", 0);
+    EXPECT_EQ(store.SetInt("music_enabled", 0), Platform::StoreResult::Written);
     Load();
     EXPECT_TRUE(MusicVoice().muted);
     EXPECT_TRUE(MusicVoice().playing);
@@ -196,8 +196,8 @@ TEST_F(SoundManagerTest, TheEngineFallsSilentWhenTheManagerGoes) {
 }
 
 TEST_F(SoundManagerTest, AbsentFlagsReadAsOff) {
-    store.DeleteKey("sound_enabled");
-    store.DeleteKey("music_enabled");
+    EXPECT_EQ(store.DeleteKey("sound_enabled"), Platform::StoreResult::Written);
+    EXPECT_EQ(store.DeleteKey("music_enabled"), Platform::StoreResult::Written);
     Load();
     EXPECT_FALSE(manager->IsSoundEnabled());
     EXPECT_FALSE(manager->IsMusicEnabled());

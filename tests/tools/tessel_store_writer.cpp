@@ -1,6 +1,7 @@
-// Writes an endless numbered stream of values into the key-value store at the path given, and
-// prints each number once both of its writes were acknowledged. The crash test kills it
-// mid-stream and checks that every acknowledged number is in the store intact.
+// Writes an endless numbered stream of values into the key-value store at the path given, the
+// two values of each number in one transaction, and prints each number once it was
+// acknowledged. The crash test kills it mid-stream and checks that every acknowledged number is
+// in the store intact and that the number it interrupted is whole or absent.
 //   tessel_store_writer STORE_FILE
 #include "platform/sqlite/sqlite_key_value_store.h"
 #include "store_writer_values.h"
@@ -20,9 +21,10 @@ int main(int argumentCount, char** arguments) {
         return 1;
     }
     for (int number = 0;; ++number) {
-        if (opened.store->SetInt(StoreWriter::IntegerKey(number), number) != StoreResult::Written ||
-            opened.store->SetString(StoreWriter::TextKey(number), StoreWriter::Text(number)) !=
-                StoreResult::Written) {
+        StoreTransaction pair(*opened.store);
+        pair.SetInt(StoreWriter::IntegerKey(number), number);
+        pair.SetString(StoreWriter::TextKey(number), StoreWriter::Text(number));
+        if (pair.Commit() != StoreResult::Written) {
             std::cerr << "write " << number << " failed\n";
             return 1;
         }

@@ -9,29 +9,50 @@ int BoostersSystem::GetNumBoosters(BoosterType type) const {
 }
 
 void BoostersSystem::IncreaseBoosters(BoosterType type, int amount) {
-    StoreAmount(type, GetNumBoosters(type) + amount, true);
+    StoreAmountAlone(type, GetNumBoosters(type) + amount, true);
 }
 
-void BoostersSystem::BuyBooster(BoosterType type) {
+void BoostersSystem::IncreaseBoosters(BoosterType type, int amount,
+                                      Platform::StoreTransaction& change) {
+    const std::string key = StoredKeys::NumBoostersKey(type);
+    StoreAmount(type, change.GetInt(key) + amount, true, change);
+}
+
+Platform::StoreResult BoostersSystem::BuyBooster(BoosterType type) {
+    Platform::StoreTransaction change(store_);
+    BuyBooster(type, change);
+    return change.Commit();
+}
+
+void BoostersSystem::BuyBooster(BoosterType type, Platform::StoreTransaction& change) {
     const auto pack = gameConfig_.ingameBoosterAmount.find(type);
-    IncreaseBoosters(type, pack != gameConfig_.ingameBoosterAmount.end() ? pack->second : 0);
+    IncreaseBoosters(type, pack != gameConfig_.ingameBoosterAmount.end() ? pack->second : 0,
+                     change);
 }
 
 void BoostersSystem::UseBooster(BoosterType type) {
-    StoreAmount(type, GetNumBoosters(type) - 1, false);
+    StoreAmountAlone(type, GetNumBoosters(type) - 1, false);
 }
 
 void BoostersSystem::ResetBoosterAmount(BoosterType type) {
-    StoreAmount(type, 0, false);
+    StoreAmountAlone(type, 0, false);
 }
 
-void BoostersSystem::StoreAmount(BoosterType type, int amount, bool increased) {
-    const std::string key = StoredKeys::NumBoostersKey(type);
-    // A refused write changed nothing (the store logged why): report the amount still stored.
-    if (store_.SetInt(key, amount) != Platform::StoreResult::Written) {
-        amount = store_.GetInt(key);
-    }
-    onBoostersUpdated_.Call(type, amount, increased);
+void BoostersSystem::StoreAmountAlone(BoosterType type, int amount, bool increased) {
+    Platform::StoreTransaction change(store_);
+    StoreAmount(type, amount, increased, change);
+    // The subscribers have heard the amount that is stored either way; the board goes on.
+    static_cast<void>(change.Commit());
+}
+
+void BoostersSystem::StoreAmount(BoosterType type, int amount, bool increased,
+                                 Platform::StoreTransaction& change) {
+    std::string key = StoredKeys::NumBoostersKey(type);
+    change.SetInt(key, amount);
+    // A refused change changed nothing (the store logged why): report the amount still stored.
+    change.AfterCommit([this, type, increased, key = std::move(key)](Platform::StoreResult) {
+        onBoostersUpdated_.Call(type, store_.GetInt(key), increased);
+    });
 }
 
 } // namespace Tessel::Game::Common

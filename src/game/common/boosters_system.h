@@ -25,10 +25,17 @@ public:
 
     // The stored amount; 0 when none was ever stored.
     int GetNumBoosters(BoosterType type) const;
+
+    // Each change below is one of its own, or with `change` stored together with that change's
+    // other writes. The subscribers hear the stored amount once it is committed, the old one when
+    // it failed. The board's own uses go through the overrides, whose failure leaves the stored
+    // amount shown, the store having logged why.
     void IncreaseBoosters(BoosterType type, int amount) override;
+    void IncreaseBoosters(BoosterType type, int amount, Platform::StoreTransaction& change);
     // Adds one in-game pack, the configured ingameBoosterAmount of the type. The caller takes the
-    // coins.
-    void BuyBooster(BoosterType type);
+    // coins, in the same change.
+    Platform::StoreResult BuyBooster(BoosterType type);
+    void BuyBooster(BoosterType type, Platform::StoreTransaction& change);
     // Takes one booster; callers only use a booster the player owns.
     void UseBooster(BoosterType type) override;
     // Sets the amount to 0, as a two-player level does for the boosters its reward goals hand out.
@@ -41,7 +48,10 @@ public:
     void Unsubscribe(Subscription subscription) { onBoostersUpdated_.Remove(subscription); }
 
 private:
-    void StoreAmount(BoosterType type, int amount, bool increased);
+    void StoreAmount(BoosterType type, int amount, bool increased,
+                     Platform::StoreTransaction& change);
+    // A change of its own whose failure the subscribers see as the amount still stored.
+    void StoreAmountAlone(BoosterType type, int amount, bool increased);
 
     Platform::KeyValueStore& store_;
     const GameConfiguration& gameConfig_;

@@ -6,21 +6,33 @@
 
 namespace Tessel::Game::Common {
 
-void CoinsSystem::BuyCoins(int amount) {
-    StoreBalance(store_.GetInt(StoredKeys::NUM_COINS) + amount);
+Platform::StoreResult CoinsSystem::BuyCoins(int amount) {
+    Platform::StoreTransaction change(store_);
+    BuyCoins(amount, change);
+    return change.Commit();
 }
 
-void CoinsSystem::SpendCoins(int amount) {
-    StoreBalance(std::max(store_.GetInt(StoredKeys::NUM_COINS) - amount, 0));
+void CoinsSystem::BuyCoins(int amount, Platform::StoreTransaction& change) {
+    StoreBalance(change.GetInt(StoredKeys::NUM_COINS) + amount, change);
 }
 
-void CoinsSystem::StoreBalance(int coins) {
-    // A write the store refused changed nothing (the store logged why), so the subscribers hear
-    // the balance that is still stored rather than one that was never kept.
-    if (store_.SetInt(StoredKeys::NUM_COINS, coins) != Platform::StoreResult::Written) {
-        coins = store_.GetInt(StoredKeys::NUM_COINS);
-    }
-    onCoinsUpdated_.Call(coins);
+Platform::StoreResult CoinsSystem::SpendCoins(int amount) {
+    Platform::StoreTransaction change(store_);
+    SpendCoins(amount, change);
+    return change.Commit();
+}
+
+void CoinsSystem::SpendCoins(int amount, Platform::StoreTransaction& change) {
+    StoreBalance(std::max(change.GetInt(StoredKeys::NUM_COINS) - amount, 0), change);
+}
+
+void CoinsSystem::StoreBalance(int coins, Platform::StoreTransaction& change) {
+    change.SetInt(StoredKeys::NUM_COINS, coins);
+    // A change the store refused changed nothing (the store logged why), so the subscribers hear
+    // the balance that is stored rather than one that was never kept.
+    change.AfterCommit([this](Platform::StoreResult) {
+        onCoinsUpdated_.Call(store_.GetInt(StoredKeys::NUM_COINS));
+    });
 }
 
 } // namespace Tessel::Game::Common

@@ -32,6 +32,7 @@ LivesSystem::LivesSystem(Core::Engine& engine, Platform::KeyValueStore& store,
 
 void LivesSystem::Start() {
     CheckLives();
+    SettleInterruptedLevel();
     sequences_.Start(RunTicks());
 }
 
@@ -63,10 +64,12 @@ void LivesSystem::CheckLives() {
         return;
     }
     const Platform::LocalDateTime now = device_.GetLocalNow();
+    Platform::StoreTransaction change(store_);
 
     // The next life is not due yet: count down the time left, in whole seconds.
     if (*due > now) {
-        StartCountdown(static_cast<int>(duration_cast<seconds>(*due - now).count()));
+        StartCountdown(static_cast<int>(duration_cast<seconds>(*due - now).count()), change);
+        static_cast<void>(change.Commit()); // a failure leaves the system idle, as stored
         return;
     }
 
@@ -75,24 +78,37 @@ void LivesSystem::CheckLives() {
     const std::int64_t elapsed = duration_cast<seconds>(now - *due).count();
     const std::int64_t newLives =
         timeToNextLife > 0 ? lives + elapsed / timeToNextLife + 1 : std::int64_t{maxLives};
-    const int storedLives = static_cast<int>(std::min<std::int64_t>(newLives, maxLives));
-    store_.SetInt(StoredKeys::NUM_LIVES, storedLives);
+    change.SetInt(StoredKeys::NUM_LIVES,
+                  static_cast<int>(std::min<std::int64_t>(newLives, maxLives)));
 
     // Count down what is left of the refill time under way.
     if (newLives < maxLives) {
-        StartCountdown(timeToNextLife - static_cast<int>(elapsed % timeToNextLife));
+        StartCountdown(timeToNextLife - static_cast<int>(elapsed % timeToNextLife), change);
     }
 
     // The finish callbacks hear the lives even when a new countdown began just now, so a lives
-    // bar reads "Full" until the next tick.
-    onCountdownFinished_.Call(storedLives);
+    // bar reads "Full" until the next tick. They hear the stored lives, the old ones when the
+    // change failed, and the system stays idle until the next check.
+    change.AfterCommit([this](Platform::StoreResult) { onCountdownFinished_.Call(StoredLives()); });
+    static_cast<void>(change.Commit());
 }
 
-void LivesSystem::StartCountdown(int seconds) {
-    SetTimeToNextLife(seconds);
-    timeSpan_ = std::chrono::seconds{seconds};
-    runningCountdown_ = true;
-    onCountdownUpdated_.Call(timeSpan_, StoredLives());
+Platform::StoreResult LivesSystem::StartCountdown(int seconds) {
+    Platform::StoreTransaction change(store_);
+    StartCountdown(seconds, change);
+    return change.Commit();
+}
+
+void LivesSystem::StartCountdown(int seconds, Platform::StoreTransaction& change) {
+    SetTimeToNextLife(seconds, change);
+    change.AfterCommit([this, seconds](Platform::StoreResult result) {
+        if (result != Platform::StoreResult::Written) {
+            return;
+        }
+        timeSpan_ = std::chrono::seconds{seconds};
+        runningCountdown_ = true;
+        onCountdownUpdated_.Call(timeSpan_, StoredLives());
+    });
 }
 
 void LivesSystem::StopCountdown() {
@@ -100,37 +116,101 @@ void LivesSystem::StopCountdown() {
     onCountdownFinished_.Call(StoredLives());
 }
 
-void LivesSystem::SetTimeToNextLife(int seconds) {
-    store_.SetString(
+void LivesSystem::StopCountdown(Platform::StoreTransaction& change) {
+    change.AfterCommit([this](Platform::StoreResult result) {
+        if (result == Platform::StoreResult::Written) {
+            StopCountdown();
+        }
+    });
+}
+
+Platform::StoreResult LivesSystem::SetTimeToNextLife(int seconds) {
+    Platform::StoreTransaction change(store_);
+    SetTimeToNextLife(seconds, change);
+    return change.Commit();
+}
+
+void LivesSystem::SetTimeToNextLife(int seconds, Platform::StoreTransaction& change) {
+    change.SetString(
         StoredKeys::NEXT_LIFE_TIME,
         LocalDateTimeText::FormatEncoded(device_.GetLocalNow() + std::chrono::seconds{seconds}));
 }
 
-void LivesSystem::AddLife() {
-    const int lives = StoredLives() + 1;
-    store_.SetInt(StoredKeys::NUM_LIVES, lives);
+Platform::StoreResult LivesSystem::AddLife() {
+    Platform::StoreTransaction change(store_);
+    AddLife(change);
+    return change.Commit();
+}
+
+void LivesSystem::AddLife(Platform::StoreTransaction& change) {
+    const int lives = change.GetInt(StoredKeys::NUM_LIVES) + 1;
+    change.SetInt(StoredKeys::NUM_LIVES, lives);
     if (lives >= gameConfig_.maxLives) {
-        StopCountdown();
+        StopCountdown(change);
     } else if (!runningCountdown_) {
-        StartCountdown(gameConfig_.timeToNextLife);
+        StartCountdown(gameConfig_.timeToNextLife, change);
     }
 }
 
-void LivesSystem::RemoveLife() {
-    const int lives = std::max(StoredLives() - 1, 0);
-    store_.SetInt(StoredKeys::NUM_LIVES, lives);
+Platform::StoreResult LivesSystem::RemoveLife() {
+    Platform::StoreTransaction change(store_);
+    RemoveLife(change);
+    return change.Commit();
+}
+
+void LivesSystem::RemoveLife(Platform::StoreTransaction& change) {
+    const int lives = std::max(change.GetInt(StoredKeys::NUM_LIVES) - 1, 0);
+    change.SetInt(StoredKeys::NUM_LIVES, lives);
     if (lives < gameConfig_.maxLives && !runningCountdown_) {
-        StartCountdown(gameConfig_.timeToNextLife);
+        StartCountdown(gameConfig_.timeToNextLife, change);
     }
 }
 
-void LivesSystem::RefillLives(LivesRefill refill) {
-    store_.SetInt(StoredKeys::NUM_LIVES, gameConfig_.maxLives);
+Platform::StoreResult LivesSystem::RefillLives(LivesRefill refill) {
+    Platform::StoreTransaction change(store_);
+    RefillLives(refill, change);
+    return change.Commit();
+}
+
+void LivesSystem::RefillLives(LivesRefill refill, Platform::StoreTransaction& change) {
+    change.SetInt(StoredKeys::NUM_LIVES, gameConfig_.maxLives);
     // A prize is a gift: a player would not expect it to cost coins.
     if (refill == LivesRefill::Paid) {
-        coinsSystem_.SpendCoins(gameConfig_.livesRefillCost);
+        coinsSystem_.SpendCoins(gameConfig_.livesRefillCost, change);
     }
-    StopCountdown();
+    StopCountdown(change);
+}
+
+Platform::StoreResult LivesSystem::MarkLevelInPlay(int level) {
+    return store_.SetInt(StoredKeys::LEVEL_IN_PLAY, level);
+}
+
+bool LivesSystem::IsLevelInPlay() const {
+    return store_.HasKey(StoredKeys::LEVEL_IN_PLAY);
+}
+
+void LivesSystem::EndLevelInPlay(Platform::StoreTransaction& change) {
+    if (change.HasKey(StoredKeys::LEVEL_IN_PLAY)) {
+        change.DeleteKey(StoredKeys::LEVEL_IN_PLAY);
+    }
+}
+
+Platform::StoreResult LivesSystem::RemoveLifeForLevel() {
+    Platform::StoreTransaction change(store_);
+    RemoveLife(change);
+    EndLevelInPlay(change);
+    return change.Commit();
+}
+
+void LivesSystem::SettleInterruptedLevel() {
+    if (!IsLevelInPlay()) {
+        return;
+    }
+    const int level = store_.GetInt(StoredKeys::LEVEL_IN_PLAY);
+    engine_.GetLog().Warning("Level " + std::to_string(level) +
+                             " was still being played when the game last ended: it costs a life");
+    // Left marked when it fails, so the next start tries again; the store has said why.
+    static_cast<void>(RemoveLifeForLevel());
 }
 
 LivesSubscription LivesSystem::Subscribe(UpdateCallback update, FinishCallback finish) {
@@ -161,13 +241,17 @@ void LivesSystem::Tick(double frameTime) {
     // The excess over the second is dropped.
     accTime_ = 0.0f;
     timeSpan_ -= std::chrono::seconds{1};
-    SetTimeToNextLife(static_cast<int>(timeSpan_.count()));
+    // A second whose due time could not be stored keeps the one stored a second before, which
+    // names about the same moment: the countdown goes on.
+    static_cast<void>(SetTimeToNextLife(static_cast<int>(timeSpan_.count())));
     onCountdownUpdated_.Call(timeSpan_, StoredLives());
     // Also below zero: a countdown begun with less than a second left ends at its first tick
     // instead of running on forever.
     if (timeSpan_.count() <= 0) {
         StopCountdown();
-        AddLife();
+        // When the life cannot be stored the system stays idle with the lives that are stored,
+        // and the next return from the background or start finds the life due again.
+        static_cast<void>(AddLife());
     }
 }
 
@@ -176,8 +260,10 @@ void LivesSystem::OnApplicationResume() {
 }
 
 void LivesSystem::OnApplicationQuit(const Core::Node* sceneRoot) {
-    if (sceneRoot && ContainsObjectNamed(*sceneRoot, GAME_SCENE_OBJECT)) {
-        RemoveLife();
+    // A level already won or lost has settled its life. When the life cannot be stored, the
+    // level stays marked and the next start takes it.
+    if (sceneRoot && ContainsObjectNamed(*sceneRoot, GAME_SCENE_OBJECT) && IsLevelInPlay()) {
+        static_cast<void>(RemoveLifeForLevel());
     }
 }
 

@@ -44,23 +44,46 @@ public:
     LivesSystem(const LivesSystem&) = delete;
     LivesSystem& operator=(const LivesSystem&) = delete;
 
-    // Rebuilds the state from the store (CheckLives) and begins the per-frame tick.
+    // Rebuilds the state from the store (CheckLives), settles a level the application was killed
+    // in, and begins the per-frame tick.
     void Start();
 
     // Forces the idle state, then adds the lives that came due since the stored due time and
-    // resumes the countdown towards the next one.
+    // resumes the countdown towards the next one. When that change cannot be stored the system
+    // stays idle with the lives that are stored, and the next check tries again.
     void CheckLives();
-    void AddLife();
+
+    // Each change below is one transaction of its own, or with `change` stored together with that
+    // change's other writes. The countdown's state and the callbacks follow once the change is
+    // committed; a change that failed leaves them as they were, matching the store.
+    Platform::StoreResult AddLife();
+    void AddLife(Platform::StoreTransaction& change);
     // Takes a life, never going below 0. A running countdown goes on: the lost life queues
     // behind it.
-    void RemoveLife();
+    Platform::StoreResult RemoveLife();
+    void RemoveLife(Platform::StoreTransaction& change);
     // Fills the lives to maxLives and stops the countdown; a paid refill also takes
     // livesRefillCost coins, flooring the balance at 0.
-    void RefillLives(LivesRefill refill = LivesRefill::Paid);
-    void StartCountdown(int seconds);
+    Platform::StoreResult RefillLives(LivesRefill refill = LivesRefill::Paid);
+    void RefillLives(LivesRefill refill, Platform::StoreTransaction& change);
+    Platform::StoreResult StartCountdown(int seconds);
+    void StartCountdown(int seconds, Platform::StoreTransaction& change);
     void StopCountdown();
+    void StopCountdown(Platform::StoreTransaction& change);
     // Stores "next_life_time" as the local time `seconds` from now.
-    void SetTimeToNextLife(int seconds);
+    Platform::StoreResult SetTimeToNextLife(int seconds);
+    void SetTimeToNextLife(int seconds, Platform::StoreTransaction& change);
+
+    // The level being played. It is marked when its board is set up, so that a level the
+    // application is killed in is still settled at the next start.
+    Platform::StoreResult MarkLevelInPlay(int level);
+    bool IsLevelInPlay() const;
+    // The level in play ended without costing a life (it was won).
+    void EndLevelInPlay(Platform::StoreTransaction& change);
+    // The level was lost or left: the life it costs is taken and the level is no longer in
+    // play, in one change. When that cannot be stored the level stays marked, and the next
+    // start takes the life.
+    Platform::StoreResult RemoveLifeForLevel();
 
     // Adds both callbacks and at once calls one of them: below maxLives the update callback with
     // the remaining time and the lives, else the finish callback with the lives.
@@ -75,7 +98,8 @@ public:
     void OnApplicationResume();
     // The application is quitting. `sceneRoot` is the root of the objects of the current scene
     // (none when no scene is loaded); when a level is being played (an object named "GameScene"
-    // is among them) the player loses a life, as if the level was left.
+    // is among them and its level has not ended) the player loses a life, as if the level was
+    // left.
     void OnApplicationQuit(const Core::Node* sceneRoot);
 
     std::chrono::seconds TimeSpan() const { return timeSpan_; }
@@ -83,6 +107,8 @@ public:
 
 private:
     int StoredLives() const;
+    // Takes the life of a level the application was killed in, left marked by the last run.
+    void SettleInterruptedLevel();
     Core::Sequence RunTicks();
 
     Core::Engine& engine_;

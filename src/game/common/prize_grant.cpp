@@ -4,7 +4,14 @@
 
 namespace Tessel::Game::Common {
 
-void GrantPrize(PuzzleMatchManager& manager, DailyBonusType type, int amount) {
+Platform::StoreResult GrantPrize(PuzzleMatchManager& manager, DailyBonusType type, int amount) {
+    Platform::StoreTransaction change(manager.Store());
+    GrantPrize(manager, type, amount, change);
+    return change.Commit();
+}
+
+void GrantPrize(PuzzleMatchManager& manager, DailyBonusType type, int amount,
+                Platform::StoreTransaction& change) {
     switch (type) {
     case DailyBonusType::Coins1:
     case DailyBonusType::Coins2:
@@ -12,22 +19,22 @@ void GrantPrize(PuzzleMatchManager& manager, DailyBonusType type, int amount) {
     case DailyBonusType::Coins4:
     case DailyBonusType::Coins5:
     case DailyBonusType::Coins6: // the six differ only in their picture
-        manager.coinsSystem.BuyCoins(amount);
+        manager.coinsSystem.BuyCoins(amount, change);
         return;
     case DailyBonusType::Lives:
-        manager.livesSystem.RefillLives(LivesRefill::Prize);
+        manager.livesSystem.RefillLives(LivesRefill::Prize, change);
         return;
     case DailyBonusType::Lollipop:
-        manager.boostersSystem.IncreaseBoosters(BoosterType::Lollipop, amount);
+        manager.boostersSystem.IncreaseBoosters(BoosterType::Lollipop, amount, change);
         return;
     case DailyBonusType::Bomb:
-        manager.boostersSystem.IncreaseBoosters(BoosterType::Bomb, amount);
+        manager.boostersSystem.IncreaseBoosters(BoosterType::Bomb, amount, change);
         return;
     case DailyBonusType::Switch:
-        manager.boostersSystem.IncreaseBoosters(BoosterType::Switch, amount);
+        manager.boostersSystem.IncreaseBoosters(BoosterType::Switch, amount, change);
         return;
     case DailyBonusType::ColorBomb:
-        manager.boostersSystem.IncreaseBoosters(BoosterType::ColorBomb, amount);
+        manager.boostersSystem.IncreaseBoosters(BoosterType::ColorBomb, amount, change);
         return;
     }
 }

@@ -1,5 +1,6 @@
 #include "game/common/puzzle_match_manager.h"
 
+#include "core/engine.h"
 #include "game/common/file_utils.h"
 #include "game/common/stored_keys.h"
 #include "game/common/string_serializer_utils.h"
@@ -57,10 +58,17 @@ void PuzzleMatchManager::WriteFirstRunDefaults() {
         {StoredKeys::NEXT_LEVEL_RATE_US, 10},
         {StoredKeys::RATED_US, 0},
     };
+    Platform::StoreTransaction change(store_);
     for (const auto& [key, value] : defaults) {
-        if (!store_.HasKey(key)) {
-            store_.SetInt(key, value);
+        if (!change.HasKey(key)) {
+            change.SetInt(key, value);
         }
+    }
+    // A first start whose defaults cannot be stored plays on with the readers' own fallbacks and
+    // writes the defaults at the next start; the store has said why.
+    if (change.Commit() != Platform::StoreResult::Written) {
+        GetNode().GetEngine().GetLog().Warning(
+            "the first-run defaults of the player's data could not be stored");
     }
 }
 

@@ -47,6 +47,10 @@ public:
                        const PuzzleMatchManagerTemplate& gameManager);
     ~PuzzleMatchManager() override;
 
+    // The store of the player's data, for a change that spans several systems: it is gathered in
+    // one transaction on this store and committed once.
+    Platform::KeyValueStore& Store() const { return store_; }
+
     // The manager is one of a kind: a copied node does not get one.
     std::unique_ptr<Attachment> Clone() const override { return nullptr; }
 

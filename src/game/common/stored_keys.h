@@ -16,6 +16,10 @@ inline constexpr std::string_view NUM_LIVES = "num_lives";
 // When the next life is due: the decimal text of an encoded local date-time. Absent when no
 // refill is to be resumed.
 inline constexpr std::string_view NEXT_LIFE_TIME = "next_life_time";
+// The number of the level being played, written when its board is set up and deleted when it
+// ends: a key left at the next start is a level the application was killed in, which costs a
+// life as leaving it would have.
+inline constexpr std::string_view LEVEL_IN_PLAY = "level_in_play";
 // The boosters owned of one type follow this prefix with the type's number; see NumBoostersKey.
 inline constexpr std::string_view NUM_BOOSTERS_PREFIX = "num_boosters_";
 // The highest unlocked level; 0 reads as level 1.

@@ -16,6 +16,7 @@
 #include "game/popups/coin_shop_detour.h"
 #include "game/popups/game_scene_controls.h"
 #include "game/popups/level_popup_layout.h"
+#include "game/ui/unsaved_change_notice.h"
 #include "platform/analytics.h"
 #include "platform/key_value_store.h"
 
@@ -75,19 +76,25 @@ void BuyBoostersPopup::OnBuyButtonPressed() {
         });
         return;
     }
+    // The coins and the booster are one change: both are stored or neither is.
+    Platform::StoreTransaction purchase(services_.store);
+    manager->coinsSystem.SpendCoins(cost, purchase);
+    manager->boostersSystem.BuyBooster(type, purchase);
+    if (purchase.Commit() != Platform::StoreResult::Written) {
+        UI::ShowUnsavedChange(scene, UI::UNSAVED_PURCHASE_TEXT);
+        return;
+    }
     services_.analytics.Report({Platform::AnalyticsEventType::ItemAcquired,
                                 std::string(Core::EnumName(type)),
                                 {{"currency", "soft"},
                                  {"context", "level " + std::to_string(manager->lastSelectedLevel)},
                                  {"amount", "1"}}});
-    manager->coinsSystem.SpendCoins(cost);
     if (particles) {
         particles->Play();
     }
     if (sound) {
         sound->Play("CoinsPopButton");
     }
-    manager->boostersSystem.BuyBooster(type);
 }
 
 std::unique_ptr<Core::Node> BuyBoostersPopup::Build(Core::Engine& engine,

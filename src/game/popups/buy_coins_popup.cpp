@@ -11,6 +11,7 @@
 #include "game/common/puzzle_match_manager.h"
 #include "game/common/stored_keys.h"
 #include "game/popups/level_popup_layout.h"
+#include "game/ui/unsaved_change_notice.h"
 #include "platform/analytics.h"
 #include "platform/in_app_purchases.h"
 #include "platform/key_value_store.h"
@@ -39,8 +40,9 @@ void BuyCoinsPopup::OnReady() {
 }
 
 void BuyCoinsPopup::OnBuyButtonPressed(int numCoins) {
-    if (Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance) {
-        manager->coinsSystem.BuyCoins(numCoins);
+    if (Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
+        manager && manager->coinsSystem.BuyCoins(numCoins) != Platform::StoreResult::Written) {
+        UI::ShowUnsavedChange(parentScene, UI::UNSAVED_COINS_TEXT);
     }
 }
 
@@ -50,12 +52,15 @@ void BuyCoinsPopup::OnPackButtonPressed(std::size_t index) {
     }
     const CoinPack pack = packs[index];
     // The store may answer after the shop has closed: the coins are credited all the same.
-    purchases_.Purchase(pack.productId, [coins = pack.coins](Platform::PurchaseResult result) {
-        Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
-        if (result == Platform::PurchaseResult::Purchased && manager) {
-            manager->coinsSystem.BuyCoins(coins);
-        }
-    });
+    Core::SceneManager& scenes = services_.scenes;
+    purchases_.Purchase(
+        pack.productId, [coins = pack.coins, &scenes](Platform::PurchaseResult result) {
+            Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
+            if (result == Platform::PurchaseResult::Purchased && manager &&
+                manager->coinsSystem.BuyCoins(coins) != Platform::StoreResult::Written) {
+                UI::ShowUnsavedChange(scenes, UI::UNSAVED_COINS_TEXT);
+            }
+        });
 }
 
 void BuyCoinsPopup::OnCloseButtonPressed() {

@@ -13,6 +13,7 @@
 #include "game/common/stored_keys.h"
 #include "game/popups/coin_shop_detour.h"
 #include "game/popups/level_popup_layout.h"
+#include "game/ui/unsaved_change_notice.h"
 #include "platform/key_value_store.h"
 
 #include <algorithm>
@@ -104,7 +105,11 @@ void BuyLivesPopup::OnRefillButtonPressed() {
         }
         return;
     }
-    manager->livesSystem.RefillLives(Common::LivesRefill::Paid);
+    if (manager->livesSystem.RefillLives(Common::LivesRefill::Paid) !=
+        Platform::StoreResult::Written) {
+        UI::ShowUnsavedChange(parentScene, UI::UNSAVED_PURCHASE_TEXT);
+        return;
+    }
     if (lifeParticles) {
         lifeParticles->Play();
     }

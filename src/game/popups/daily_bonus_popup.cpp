@@ -8,6 +8,7 @@
 #include "game/common/prize_grant.h"
 #include "game/common/puzzle_match_manager.h"
 #include "game/ui/daily_bonus_widget.h"
+#include "game/ui/unsaved_change_notice.h"
 
 #include <cstddef>
 
@@ -35,11 +36,17 @@ void DailyBonusPopup::OnButtonPressed() {
     if (IsClosing()) {
         return;
     }
-    if (Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
-        manager && hasPrize_) {
-        Common::GrantPrize(*manager, currentType, currentAmount);
-    }
+    Core::BaseScene* scene = parentScene;
+    const bool granted = [this] {
+        Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
+        return !manager || !hasPrize_ ||
+               Common::GrantPrize(*manager, currentType, currentAmount) ==
+                   Platform::StoreResult::Written;
+    }();
     Close();
+    if (!granted) {
+        UI::ShowUnsavedChange(scene, UI::UNSAVED_PRIZE_TEXT);
+    }
 }
 
 std::unique_ptr<Core::Node> DailyBonusPopup::Build(Core::Engine& engine) {

@@ -25,7 +25,9 @@ void ExitGamePopup::OnExitButtonPressed() {
         services_.analytics.Report({Platform::AnalyticsEventType::LevelQuit,
                                     std::to_string(manager->lastSelectedLevel),
                                     {}});
-        manager->livesSystem.RemoveLife();
+        // The player leaves either way; a life that cannot be stored as taken leaves the level
+        // marked as in play, and the next start takes it.
+        static_cast<void>(manager->livesSystem.RemoveLifeForLevel());
     }
     if (Core::SceneTransition* transition = GetNode().Find<Core::SceneTransition>()) {
         transition->PerformTransition();

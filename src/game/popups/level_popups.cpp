@@ -1,5 +1,6 @@
 #include "game/popups/level_popups.h"
 
+#include "core/alert_popup.h"
 #include "core/sprite_catalogue.h"
 #include "game/common/game_services.h"
 #include "game/popups/buy_boosters_popup.h"
@@ -19,6 +20,8 @@
 namespace Tessel::Game::Popups {
 
 void RegisterLevelPopups(Core::PopupRegistry& registry, const Common::GameServices& services) {
+    // A level shows its notices (a change not saved, a level that did not load) with it too.
+    Core::AlertPopup::Register(registry);
     LevelGoalsPopup::Register(registry, services.sprites);
     WinPopup::Register(registry, services);
     LosePopup::Register(registry, services);

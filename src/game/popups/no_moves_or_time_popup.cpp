@@ -16,6 +16,7 @@
 #include "game/popups/game_scene_controls.h"
 #include "game/popups/grouped_number.h"
 #include "game/popups/level_popup_layout.h"
+#include "game/ui/unsaved_change_notice.h"
 #include "platform/key_value_store.h"
 
 #include <string>
@@ -88,7 +89,11 @@ void NoMovesOrTimePopup::OnPlayButtonPressed() {
         OpenCoinsPopup();
         return;
     }
-    manager->coinsSystem.SpendCoins(price);
+    // Without the coins stored as paid there is no continuation: the offer stays open.
+    if (manager->coinsSystem.SpendCoins(price) != Platform::StoreResult::Written) {
+        UI::ShowUnsavedChange(parentScene, UI::UNSAVED_PURCHASE_TEXT);
+        return;
+    }
     if (coinParticles) {
         coinParticles->Play();
     }

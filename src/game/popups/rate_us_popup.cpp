@@ -1,6 +1,7 @@
 #include "game/popups/rate_us_popup.h"
 
 #include "core/animated_button.h"
+#include "core/engine.h"
 #include "core/graphic.h"
 #include "core/popup_layout.h"
 #include "core/popup_registry.h"
@@ -20,8 +21,13 @@ void RateUsPopup::OnReady() {
     SetRating(5);
     // Without a stored level the offer counts from level 10, where it is first made.
     const int level = services_.store.GetInt(Common::StoredKeys::NEXT_LEVEL, 10);
-    services_.store.SetInt(Common::StoredKeys::NEXT_LEVEL_RATE_US,
-                           level + RATE_US_AFTER_ADDITIONAL_LEVELS);
+    // A level that cannot be stored offers the pop-up again at the next visit of the map; the
+    // store has said why.
+    if (services_.store.SetInt(Common::StoredKeys::NEXT_LEVEL_RATE_US,
+                               level + RATE_US_AFTER_ADDITIONAL_LEVELS) !=
+        Platform::StoreResult::Written) {
+        services_.engine.GetLog().Warning("the next offer to rate the game could not be stored");
+    }
 }
 
 void RateUsPopup::SetRating(int rating) {
@@ -57,7 +63,9 @@ void RateUsPopup::RateUsButtonPressed() {
         return;
     }
     answered_ = true;
-    services_.store.SetInt(Common::StoredKeys::RATED_US, 1);
+    if (services_.store.SetInt(Common::StoredKeys::RATED_US, 1) != Platform::StoreResult::Written) {
+        services_.engine.GetLog().Warning("the answer to the rating offer could not be stored");
+    }
     services_.device.OpenUrl(currentRating < RATING_THRESHOLD ? FeedbackMailLink()
                                                               : StorePageLink());
     StartSequence(CloseSoon());

@@ -14,6 +14,7 @@
 #include "game/common/stored_keys.h"
 #include "game/popups/level_popup_layout.h"
 #include "game/ui/level_button.h"
+#include "game/ui/unsaved_change_notice.h"
 #include "platform/key_value_store.h"
 
 #include <cmath>
@@ -89,19 +90,26 @@ void SettingsPopup::OnSaveButtonPressed() {
     if (IsClosing()) {
         return;
     }
-    services_.store.SetInt(AVATAR_SELECTED, currentAvatar);
+    // The settings saved together are one change.
+    Platform::StoreTransaction settings(services_.store);
+    settings.SetInt(AVATAR_SELECTED, currentAvatar);
     if (Core::SoundManager* sound = Core::SoundManager::instance) {
-        sound->SetSoundEnabled(currentSound == 1);
-        sound->SetMusicEnabled(currentMusic == 1);
+        sound->SetSoundEnabled(currentSound == 1, settings);
+        sound->SetMusicEnabled(currentMusic == 1, settings);
     } else {
-        services_.store.SetInt(SOUND_ENABLED, currentSound == 1 ? 1 : 0);
-        services_.store.SetInt(MUSIC_ENABLED, currentMusic == 1 ? 1 : 0);
+        settings.SetInt(SOUND_ENABLED, currentSound == 1 ? 1 : 0);
+        settings.SetInt(MUSIC_ENABLED, currentMusic == 1 ? 1 : 0);
     }
-    services_.store.SetInt(VIBRATION_ENABLED, currentVibration == 1 ? 1 : 0);
+    settings.SetInt(VIBRATION_ENABLED, currentVibration == 1 ? 1 : 0);
+    const Platform::StoreResult saved = settings.Commit();
     if (auto* owner = dynamic_cast<SettingsPopupOwner*>(parentScene)) {
         owner->UpdateButtons();
     }
+    Core::BaseScene* scene = parentScene;
     Close();
+    if (saved != Platform::StoreResult::Written) {
+        UI::ShowUnsavedChange(scene, UI::UNSAVED_SETTINGS_TEXT);
+    }
 }
 
 void SettingsPopup::OnCloseButtonPressed() {
@@ -109,12 +117,18 @@ void SettingsPopup::OnCloseButtonPressed() {
 }
 
 void SettingsPopup::OnResetProgressButtonPressed() {
+    // The unlocked level and every level's stars go back together, or not at all.
+    Platform::StoreTransaction reset(services_.store);
+    reset.SetInt(Common::StoredKeys::NEXT_LEVEL, 0);
+    for (int level = 1; level <= UI::MAP_LEVEL_COUNT; ++level) {
+        reset.DeleteKey(Common::StoredKeys::LevelStarsKey(level));
+    }
+    if (reset.Commit() != Platform::StoreResult::Written) {
+        UI::ShowUnsavedChange(parentScene, UI::UNSAVED_SETTINGS_TEXT);
+        return;
+    }
     if (Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance) {
         manager->lastSelectedLevel = 0;
-    }
-    services_.store.SetInt(Common::StoredKeys::NEXT_LEVEL, 0);
-    for (int level = 1; level <= UI::MAP_LEVEL_COUNT; ++level) {
-        services_.store.DeleteKey(Common::StoredKeys::LevelStarsKey(level));
     }
     if (resetProgressImage) {
         resetProgressImage->SetSprite(resetProgressDisabledSprite);

@@ -14,6 +14,7 @@
 #include "game/popups/level_popup_layout.h"
 #include "game/popups/spin_wheel_prize_popup.h"
 #include "game/ui/spin_wheel_widget.h"
+#include "game/ui/unsaved_change_notice.h"
 #include "platform/key_value_store.h"
 
 #include <cmath>
@@ -58,7 +59,10 @@ void SpinWheelPopup::SetFreeSpin() {
     if (costText) {
         costText->GetNode().SetLive(false);
     }
-    services_.store.SetInt(numSpinsKey, 0);
+    // A count that cannot be reset only makes a later paid spin dearer; the store has said why.
+    if (services_.store.SetInt(numSpinsKey, 0) != Platform::StoreResult::Written) {
+        services_.engine.GetLog().Warning("the spins of a new day could not be counted from 0");
+    }
 }
 
 void SpinWheelPopup::SetSpinCost() {
@@ -86,8 +90,10 @@ void SpinWheelPopup::OnSpinButtonPressed() {
                                         std::to_string(spinWheelItems.size()));
         return;
     }
+    // The payment, the count of spins and the day of the spin are one change.
+    Platform::StoreTransaction spin(services_.store);
     if (!isFreeSpin) {
-        if (services_.store.GetInt(Common::StoredKeys::NUM_COINS) < spinCost) {
+        if (spin.GetInt(Common::StoredKeys::NUM_COINS) < spinCost) {
             Core::BaseScene* scene = parentScene;
             Close();
             if (scene) {
@@ -95,7 +101,13 @@ void SpinWheelPopup::OnSpinButtonPressed() {
             }
             return;
         }
-        manager->coinsSystem.SpendCoins(spinCost);
+        manager->coinsSystem.SpendCoins(spinCost, spin);
+    }
+    spin.SetInt(numSpinsKey, spin.GetInt(numSpinsKey) + 1);
+    spin.SetString(dateLastSpinKey, MidnightText(services_.device.GetLocalNow()));
+    if (spin.Commit() != Platform::StoreResult::Written) {
+        UI::ShowUnsavedChange(parentScene, UI::UNSAVED_PURCHASE_TEXT);
+        return;
     }
     isSpinning = true;
     std::uniform_int_distribution<int> segments(0, SEGMENTS - 1);
@@ -104,8 +116,6 @@ void SpinWheelPopup::OnSpinButtonPressed() {
     if (wheel) {
         wheel->Spin(trigger);
     }
-    services_.store.SetInt(numSpinsKey, services_.store.GetInt(numSpinsKey) + 1);
-    services_.store.SetString(dateLastSpinKey, MidnightText(services_.device.GetLocalNow()));
     if (!wheel) {
         OnSpinWheelAnimationFinished();
     }
@@ -128,18 +138,21 @@ void SpinWheelPopup::OnSpinWheelAnimationFinished() {
     const Common::SpinWheelItem* won = WonItem();
     const Common::SpinWheelItem prize = won ? *won : Common::SpinWheelItem{};
     Close();
-    AwardPrize();
+    if (AwardPrize() != Platform::StoreResult::Written) {
+        UI::ShowUnsavedChange(scene, UI::UNSAVED_PRIZE_TEXT);
+        return;
+    }
     if (scene && won) {
         scene->OpenPopup<SpinWheelPrizePopup>(
             SPIN_WHEEL_PRIZE_POPUP, [&prize](SpinWheelPrizePopup& popup) { popup.SetInfo(prize); });
     }
 }
 
-void SpinWheelPopup::AwardPrize() {
+Platform::StoreResult SpinWheelPopup::AwardPrize() {
     Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
-    if (const Common::SpinWheelItem* won = WonItem(); won && manager) {
-        Common::GrantPrize(*manager, won->type, won->amount);
-    }
+    const Common::SpinWheelItem* won = WonItem();
+    return won && manager ? Common::GrantPrize(*manager, won->type, won->amount)
+                          : Platform::StoreResult::Written;
 }
 
 std::unique_ptr<Core::Node> SpinWheelPopup::Build(Core::Engine& engine,

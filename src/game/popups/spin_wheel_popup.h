@@ -8,6 +8,7 @@
 #include "game/common/game_configuration.h"
 #include "game/common/stored_keys.h"
 #include "game/ui/spin_wheel.h"
+#include "platform/key_value_store.h"
 
 #include <array>
 #include <memory>
@@ -71,7 +72,8 @@ public:
     void OnCloseButtonPressed();
     // Closes, hands out the drawn prize and shows it.
     void OnSpinWheelAnimationFinished() override;
-    void AwardPrize();
+    // Hands out the drawn prize; Failed when it could not be stored.
+    Platform::StoreResult AwardPrize();
 
     // A plain layout: a centred box with the wheel and its eight segments, the price with its
     // coin, a spin button and a close button.

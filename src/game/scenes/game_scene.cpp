@@ -175,6 +175,13 @@ void GameScene::PopulateGameBoard() {
 void GameScene::OnLevelInstantiationComplete(const Level& levelData) {
     level = levelData.Copy();
     victoryRaised_ = false;
+    // From here until it ends the level costs a life if the application goes, even killed.
+    if (PuzzleMatchManager* manager = PuzzleMatchManager::instance;
+        manager &&
+        manager->livesSystem.MarkLevelInPlay(level.id) != Platform::StoreResult::Written) {
+        services_.engine.GetLog().Warning("the start of level " + std::to_string(level.id) +
+                                          " could not be stored: quitting it will not be settled");
+    }
     OpenPopup<Popups::LevelGoalsPopup>(
         Core::PopupPath<Popups::LevelGoalsPopup>(),
         [this](Popups::LevelGoalsPopup& popup) { popup.SetGoals(level.goals); });

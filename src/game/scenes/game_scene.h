@@ -169,6 +169,7 @@ private:
     void SetBoosterOverlayBlocksTouches(bool block);
 
     bool victoryRaised_ = false;        // the victory of this attempt went out already
+    bool progressUnsaved_ = false;      // the store refused the win of this attempt
     Core::Node* boardParent_ = nullptr; // where the board is made
 };
 

@@ -8,8 +8,11 @@
 #include "game/popups/win_popup.h"
 #include "game/scenes/game_scene.h"
 #include "game/ui/game_ui.h"
+#include "game/ui/unsaved_change_notice.h"
 #include "platform/analytics.h"
 #include "platform/key_value_store.h"
+
+#include <utility>
 
 namespace Tessel::Game::Scenes {
 
@@ -63,15 +66,21 @@ void GameScene::OnVictory() {
                                  {"moves_left", std::to_string(gameBoard->currentLimit)}}});
     EndGame();
 
+    // The level opened next and the end of the level in play are one change.
     const int nextLevel = std::max(services_.store.GetInt(StoredKeys::NEXT_LEVEL), 1);
     PuzzleMatchManager* manager = PuzzleMatchManager::instance;
-    if (nextLevel == level.id) {
-        services_.store.SetInt(StoredKeys::NEXT_LEVEL, level.id + 1);
-        if (manager) {
-            manager->unlockedNextLevel = true;
-        }
-    } else if (manager) {
-        manager->unlockedNextLevel = false;
+    Platform::StoreTransaction won(services_.store);
+    const bool unlocks = nextLevel == level.id;
+    if (unlocks) {
+        won.SetInt(StoredKeys::NEXT_LEVEL, level.id + 1);
+    }
+    if (manager) {
+        manager->livesSystem.EndLevelInPlay(won);
+    }
+    const bool stored = won.Commit() == Platform::StoreResult::Written;
+    progressUnsaved_ = !stored;
+    if (manager) {
+        manager->unlockedNextLevel = unlocks && stored;
     }
 
     if (level.limitType == LimitType::Moves && level.awardSpecialCandies &&
@@ -115,38 +124,49 @@ Core::Sequence GameScene::OpenNoMovesOrTimePopupAsync() {
 void GameScene::OpenWinPopup() {
     OpenPopup<Popups::WinPopup>(
         Core::PopupPath<Popups::WinPopup>(), [this](Popups::WinPopup& popup) {
+            // The stars and the best score are one change.
+            Platform::StoreTransaction result(services_.store);
             const std::string starsKey = StoredKeys::LevelStarsKey(level.id);
-            const int old = services_.store.GetInt(starsKey);
+            const int old = result.GetInt(starsKey);
             const int score = gameBoard->LocalGameState.score;
             if (score >= level.score3) {
                 popup.SetStars(3);
-                services_.store.SetInt(starsKey, 3);
+                result.SetInt(starsKey, 3);
             } else if (score >= level.score2) {
                 popup.SetStars(2);
                 if (old <= 2) {
-                    services_.store.SetInt(starsKey, 2);
+                    result.SetInt(starsKey, 2);
                 }
             } else if (score >= level.score1) {
                 popup.SetStars(1);
                 if (old <= 1) {
-                    services_.store.SetInt(starsKey, 1);
+                    result.SetInt(starsKey, 1);
                 }
             } else {
                 popup.SetStars(0);
             }
             popup.SetLevel(level.id);
             const std::string scoreKey = StoredKeys::LevelScoreKey(level.id);
-            if (score > services_.store.GetInt(scoreKey)) {
-                services_.store.SetInt(scoreKey, score);
+            if (score > result.GetInt(scoreKey)) {
+                result.SetInt(scoreKey, score);
             }
             popup.SetScore(score);
             popup.SetGoals(gameUi ? gameUi->goalGroup : nullptr);
+            if (result.Commit() != Platform::StoreResult::Written) {
+                progressUnsaved_ = true;
+            }
         });
+    // The win is shown as played; the player is told that it was not kept.
+    if (std::exchange(progressUnsaved_, false)) {
+        UI::ShowUnsavedChange(this, UI::UNSAVED_PROGRESS_TEXT);
+    }
 }
 
 void GameScene::OpenLosePopup() {
+    // A life that cannot be stored as taken leaves the level marked as in play, and the next
+    // start takes it; the store has said why.
     if (PuzzleMatchManager::instance) {
-        PuzzleMatchManager::instance->livesSystem.RemoveLife();
+        static_cast<void>(PuzzleMatchManager::instance->livesSystem.RemoveLifeForLevel());
     }
     OpenPopup<Popups::LosePopup>(
         Core::PopupPath<Popups::LosePopup>(), [this](Popups::LosePopup& popup) {

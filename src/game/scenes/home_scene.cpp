@@ -2,6 +2,7 @@
 
 #include "core/animated_button.h"
 #include "core/canvas.h"
+#include "core/engine.h"
 #include "core/graphic.h"
 #include "core/popup_layout.h"
 #include "core/popup_registry.h"
@@ -111,29 +112,37 @@ void HomeScene::CheckDailyBonus() {
 
 Core::Sequence HomeScene::DailyBonusCheck() {
     co_await Core::Wait(DAILY_BONUS_DELAY);
-    if (services_.store.HasKey(dateLastPlayedKey)) {
+    // The day of the award and the next day of the cycle are one change.
+    Platform::StoreTransaction award(services_.store);
+    if (award.HasKey(dateLastPlayedKey)) {
         const std::optional<std::chrono::microseconds> sinceLastAward = Popups::TimeSinceDay(
-            services_.store.GetString(dateLastPlayedKey), services_.device.GetLocalNow());
+            award.GetString(dateLastPlayedKey), services_.device.GetLocalNow());
         if (sinceLastAward && *sinceLastAward < std::chrono::hours{24}) {
             co_return;
         }
         // A broken streak, or a day that cannot be read, starts the cycle again.
         if (!sinceLastAward || *sinceLastAward >= std::chrono::hours{48}) {
-            services_.store.DeleteKey(dateLastPlayedKey);
-            services_.store.DeleteKey(dailyBonusDayKey);
+            award.DeleteKey(dateLastPlayedKey);
+            award.DeleteKey(dailyBonusDayKey);
         }
     }
-    AwardDailyBonus();
+    AwardDailyBonus(award);
 }
 
-void HomeScene::AwardDailyBonus() {
-    services_.store.SetString(dateLastPlayedKey,
-                              Popups::MidnightText(services_.device.GetLocalNow()));
-    const int day = services_.store.GetInt(dailyBonusDayKey);
+void HomeScene::AwardDailyBonus(Platform::StoreTransaction& award) {
+    award.SetString(dateLastPlayedKey, Popups::MidnightText(services_.device.GetLocalNow()));
+    const int day = award.GetInt(dailyBonusDayKey);
+    award.SetInt(dailyBonusDayKey, (day + 1) % Popups::DailyBonusPopup::DAYS);
+    // An award that was not stored is not shown: it is still due at the next visit.
+    if (award.Commit() != Platform::StoreResult::Written) {
+        services_.engine.GetLog().Warning(
+            "the daily bonus could not be stored; it is offered again "
+            "next time");
+        return;
+    }
     OpenPopup<Popups::DailyBonusPopup>(
         Core::PopupPath<Popups::DailyBonusPopup>(),
         [day](Popups::DailyBonusPopup& popup) { popup.SetInfo(day); });
-    services_.store.SetInt(dailyBonusDayKey, (day + 1) % Popups::DailyBonusPopup::DAYS);
 }
 
 void HomeScene::OnSettingsButtonPressed() {

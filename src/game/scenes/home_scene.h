@@ -8,6 +8,7 @@
 #include "game/common/game_services.h"
 #include "game/common/stored_keys.h"
 #include "game/popups/settings_popup.h"
+#include "platform/key_value_store.h"
 #include "platform/room_layer.h"
 
 #include <string_view>
@@ -50,8 +51,10 @@ public:
     // After DAILY_BONUS_DELAY: awards the bonus unless one was collected today; a gap of two
     // calendar days or more starts the cycle again.
     void CheckDailyBonus();
-    // Marks today as collected, shows the bonus of the cycle's next day and moves the cycle on.
-    void AwardDailyBonus();
+    // Marks today as collected and moves the cycle on, together with what `award` already holds
+    // (a streak started again), then shows the bonus of the day. An award that cannot be stored
+    // is not shown.
+    void AwardDailyBonus(Platform::StoreTransaction& award);
     void OnSettingsButtonPressed();
     // Switch the sound effects or the music; the icon flips through the button's own binding.
     void OnSoundButtonPressed();

@@ -11,6 +11,7 @@
 #include "game/common/game_services.h"
 #include "game/common/puzzle_match_manager.h"
 #include "game/ui/level_preview.h"
+#include "game/ui/unsaved_change_notice.h"
 
 namespace Tessel::Game::UI {
 
@@ -68,10 +69,14 @@ void RewardedAdButton::OnRewardedVideoFinished(std::string_view placement,
         return;
     }
     const int coins = manager->gameConfig.rewardedAdCoins;
-    manager->coinsSystem.BuyCoins(coins);
+    const Platform::StoreResult credited = manager->coinsSystem.BuyCoins(coins);
     Core::Node* mapObject = services_.scenes.FindObject(LEVEL_SCENE_OBJECT);
     Core::BaseScene* map = mapObject ? mapObject->Find<Core::BaseScene>() : nullptr;
     if (!map) {
+        return;
+    }
+    if (credited != Platform::StoreResult::Written) {
+        ShowUnsavedChange(map, UNSAVED_COINS_TEXT);
         return;
     }
     std::string text(REWARD_TEXT);

@@ -43,29 +43,37 @@ public:
     AccountRules(AccountSettings settings, const IdentifierKey& identifierKey,
                  AccountServices services);
 
-    AccountOutcome<LoginResult> LoginWithCustomId(const LoginWithCustomIdRequest& request);
-    AccountOutcome<LoginResult> LoginWithEmailAddress(const LoginWithEmailAddressRequest& request);
-    AccountOutcome<LoginResult> LoginWithDeviceId(const LoginWithDeviceIdRequest& request);
-    AccountOutcome<LoginResult> LoginWithFacebook(const LoginWithFacebookRequest& request);
-    AccountOutcome<LoginResult>
+    // Each answer is the result or the error the caller must pass on.
+    [[nodiscard]] AccountOutcome<LoginResult>
+    LoginWithCustomId(const LoginWithCustomIdRequest& request);
+    [[nodiscard]] AccountOutcome<LoginResult>
+    LoginWithEmailAddress(const LoginWithEmailAddressRequest& request);
+    [[nodiscard]] AccountOutcome<LoginResult>
+    LoginWithDeviceId(const LoginWithDeviceIdRequest& request);
+    [[nodiscard]] AccountOutcome<LoginResult>
+    LoginWithFacebook(const LoginWithFacebookRequest& request);
+    [[nodiscard]] AccountOutcome<LoginResult>
     LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request);
-    AccountOutcome<AddUsernamePasswordResult>
+    [[nodiscard]] AccountOutcome<AddUsernamePasswordResult>
     AddUsernamePassword(const AddUsernamePasswordRequest& request);
-    AccountOutcome<LinkCustomIdResult> LinkCustomId(const LinkCustomIdRequest& request);
-    AccountOutcome<UnlinkDeviceIdResult> UnlinkDeviceId(const UnlinkDeviceIdRequest& request);
+    [[nodiscard]] AccountOutcome<LinkCustomIdResult>
+    LinkCustomId(const LinkCustomIdRequest& request);
+    [[nodiscard]] AccountOutcome<UnlinkDeviceIdResult>
+    UnlinkDeviceId(const UnlinkDeviceIdRequest& request);
     // The account id of the live session the ticket is, or the refusal: how another service of
     // the same host learns who presents a ticket.
-    AccountOutcome<std::string> CheckSessionTicket(std::string_view ticket);
+    [[nodiscard]] AccountOutcome<std::string> CheckSessionTicket(std::string_view ticket);
 
 private:
     // Finds the account of the identity, or creates one for it when `createAccount` is set.
-    AccountOutcome<LoginResult> LoginWithIdentity(IdentityKind kind, std::string_view identifier,
-                                                  bool createAccount,
-                                                  const InfoRequestParameters& info);
-    AccountOutcome<LoginResult> LoginWithSocialToken(SocialTokenVerifier& verifier,
-                                                     IdentityKind kind, std::string_view titleId,
-                                                     std::string_view token, bool createAccount,
-                                                     const InfoRequestParameters& info);
+    [[nodiscard]] AccountOutcome<LoginResult> LoginWithIdentity(IdentityKind kind,
+                                                                std::string_view identifier,
+                                                                bool createAccount,
+                                                                const InfoRequestParameters& info);
+    [[nodiscard]] AccountOutcome<LoginResult>
+    LoginWithSocialToken(SocialTokenVerifier& verifier, IdentityKind kind, std::string_view titleId,
+                         std::string_view token, bool createAccount,
+                         const InfoRequestParameters& info);
     // Opens a session on the account and fills the result.
     AccountOutcome<LoginResult> OpenSession(const AccountRecord& account, bool newlyCreated,
                                             const InfoRequestParameters& info);

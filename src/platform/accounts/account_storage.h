@@ -32,14 +32,14 @@ struct SessionRecord {
     std::chrono::seconds expiresAt{0}; // since the epoch
 };
 
-enum class StorageResult {
+enum class [[nodiscard]] StorageResult{
     Done,
     Conflict, // a key that must be unique is taken, or the row to change is not there
     Failed,   // the storage could not be read or written
 };
 
 template <class Value>
-struct StorageLookup {
+struct [[nodiscard]] StorageLookup {
     std::optional<Value> found;
     bool failed = false; // the storage could not be read; `found` says nothing then
 };

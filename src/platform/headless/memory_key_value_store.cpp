@@ -1,5 +1,7 @@
 #include "platform/headless/memory_key_value_store.h"
 
+#include <algorithm>
+
 namespace Tessel::Platform::Headless {
 
 int MemoryKeyValueStore::GetInt(std::string_view key, int fallback) const {
@@ -14,30 +16,39 @@ bool MemoryKeyValueStore::HasKey(std::string_view key) const {
     return values_.Has(key);
 }
 
-StoreResult MemoryKeyValueStore::SetInt(std::string_view key, int value) {
-    if (failWrites_) {
-        return Refuse();
-    }
-    values_.Set(key, value);
-    writes_.push_back({WriteKind::SetInt, std::string(key), std::to_string(value)});
-    return StoreResult::Written;
+bool MemoryKeyValueStore::Refuses(std::span<const StoreWrite> writes) const {
+    return failWrites_ || std::any_of(writes.begin(), writes.end(), [this](const StoreWrite& w) {
+               return failingKeys_.contains(w.key);
+           });
 }
 
-StoreResult MemoryKeyValueStore::SetString(std::string_view key, std::string_view value) {
-    if (failWrites_) {
-        return Refuse();
+StoreResult MemoryKeyValueStore::Apply(std::span<const StoreWrite> writes) {
+    if (writes.empty()) {
+        return StoreResult::Written;
     }
-    values_.Set(key, value);
-    writes_.push_back({WriteKind::SetString, std::string(key), std::string(value)});
-    return StoreResult::Written;
-}
-
-StoreResult MemoryKeyValueStore::DeleteKey(std::string_view key) {
-    if (failWrites_) {
-        return Refuse();
+    if (Refuses(writes)) {
+        failedSinceSave_ = true;
+        failedWriteCount_ += static_cast<int>(writes.size());
+        return StoreResult::Failed;
     }
-    values_.Erase(key);
-    writes_.push_back({WriteKind::Delete, std::string(key), {}});
+    std::vector<Write>& transaction = transactions_.emplace_back();
+    for (const StoreWrite& write : writes) {
+        switch (write.kind) {
+        case StoreWrite::Kind::SetInt:
+            values_.Set(write.key, write.integer);
+            transaction.push_back({WriteKind::SetInt, write.key, std::to_string(write.integer)});
+            break;
+        case StoreWrite::Kind::SetString:
+            values_.Set(write.key, write.text);
+            transaction.push_back({WriteKind::SetString, write.key, write.text});
+            break;
+        case StoreWrite::Kind::Delete:
+            values_.Erase(write.key);
+            transaction.push_back({WriteKind::Delete, write.key, {}});
+            break;
+        }
+    }
+    writes_.insert(writes_.end(), transaction.begin(), transaction.end());
     return StoreResult::Written;
 }
 
@@ -45,12 +56,6 @@ StoreResult MemoryKeyValueStore::Save() {
     const bool failed = failedSinceSave_ || failWrites_;
     failedSinceSave_ = false;
     return failed ? StoreResult::Failed : StoreResult::Written;
-}
-
-StoreResult MemoryKeyValueStore::Refuse() {
-    failedSinceSave_ = true;
-    ++failedWriteCount_;
-    return StoreResult::Failed;
 }
 
 } // namespace Tessel::Platform::Headless

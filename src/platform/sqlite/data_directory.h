@@ -19,7 +19,7 @@ std::optional<std::filesystem::path>
 ChooseDataDirectory(const std::optional<std::filesystem::path>& setting,
                     std::string_view xdgDataHome, std::string_view home);
 
-struct DataDirectoryResult {
+struct [[nodiscard]] DataDirectoryResult {
     std::filesystem::path directory;
     std::string error; // empty when `directory` exists and is a folder
 

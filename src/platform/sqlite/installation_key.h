@@ -25,7 +25,7 @@ private:
     std::array<unsigned char, SIZE> bytes_;
 };
 
-struct InstallationKeyResult {
+struct [[nodiscard]] InstallationKeyResult {
     std::unique_ptr<InstallationKey> key; // null when the key could not be had
     std::string error;
     bool created = false; // the key file did not exist and was made now

@@ -16,6 +16,8 @@ constexpr std::string_view UPSERT_SQL = "INSERT INTO entries (key, value) VALUES
                                         "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr std::string_view DELETE_SQL = "DELETE FROM entries WHERE key = ?1";
 constexpr std::string_view SELECT_ALL_SQL = "SELECT key, value FROM entries";
+constexpr std::string_view BEGIN_SQL = "BEGIN IMMEDIATE";
+constexpr std::string_view COMMIT_SQL = "COMMIT";
 
 } // namespace
 
@@ -35,20 +37,24 @@ OpenResult<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesystem:
     Statement upsert = opened.database->Prepare(UPSERT_SQL, error);
     Statement remove = opened.database->Prepare(DELETE_SQL, error);
     Statement selectAll = opened.database->Prepare(SELECT_ALL_SQL, error);
-    if (!upsert || !remove || !selectAll) {
+    Statement begin = opened.database->Prepare(BEGIN_SQL, error);
+    Statement commit = opened.database->Prepare(COMMIT_SQL, error);
+    if (!upsert || !remove || !selectAll || !begin || !commit) {
         result.error = file.string() + " does not hold a key-value store: " + error;
         return result;
     }
     result.store = std::unique_ptr<SqliteKeyValueStore>(new SqliteKeyValueStore(
-        std::move(opened.database), std::move(upsert), std::move(remove), options.log));
+        std::move(opened.database),
+        {std::move(upsert), std::move(remove), std::move(begin), std::move(commit)}, options.log));
     result.store->LoadCache(selectAll);
     return result;
 }
 
-SqliteKeyValueStore::SqliteKeyValueStore(std::unique_ptr<Database> database, Statement upsert,
-                                         Statement remove, StoreLogSink log)
-    : database_(std::move(database)), upsert_(std::move(upsert)), remove_(std::move(remove)),
-      log_(std::move(log)) {}
+SqliteKeyValueStore::SqliteKeyValueStore(std::unique_ptr<Database> database, Statements statements,
+                                         StoreLogSink log)
+    : database_(std::move(database)), upsert_(std::move(statements.upsert)),
+      remove_(std::move(statements.remove)), begin_(std::move(statements.begin)),
+      commit_(std::move(statements.commit)), log_(std::move(log)) {}
 
 void SqliteKeyValueStore::LoadCache(const Statement& selectAll) {
     int resultCode = SQLITE_OK;
@@ -85,32 +91,45 @@ bool SqliteKeyValueStore::HasKey(std::string_view key) const {
     return cache_.Has(key);
 }
 
-StoreResult SqliteKeyValueStore::SetInt(std::string_view key, int value) {
-    upsert_.BindText(1, key);
-    upsert_.BindInteger(2, value);
-    if (Commit(upsert_, key) == StoreResult::Failed) {
-        return StoreResult::Failed;
+StoreResult SqliteKeyValueStore::Apply(std::span<const StoreWrite> writes) {
+    if (writes.empty()) {
+        return StoreResult::Written;
     }
-    cache_.Set(key, value);
-    return StoreResult::Written;
-}
-
-StoreResult SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) {
-    upsert_.BindText(1, key);
-    upsert_.BindText(2, value);
-    if (Commit(upsert_, key) == StoreResult::Failed) {
-        return StoreResult::Failed;
+    // One write commits on its own; several are one transaction, taken with the write lock at
+    // once so that no other process can come between them.
+    const bool grouped = writes.size() > 1;
+    if (grouped && begin_.Run() != SQLITE_DONE) {
+        return Fail(writes.front().key);
     }
-    cache_.Set(key, value);
-    return StoreResult::Written;
-}
-
-StoreResult SqliteKeyValueStore::DeleteKey(std::string_view key) {
-    remove_.BindText(1, key);
-    if (Commit(remove_, key) == StoreResult::Failed) {
-        return StoreResult::Failed;
+    for (const StoreWrite& write : writes) {
+        const Statement& statement = write.kind == StoreWrite::Kind::Delete ? remove_ : upsert_;
+        statement.BindText(1, write.key);
+        if (write.kind == StoreWrite::Kind::SetInt) {
+            statement.BindInteger(2, write.integer);
+        } else if (write.kind == StoreWrite::Kind::SetString) {
+            statement.BindText(2, write.text);
+        }
+        if (statement.Run() != SQLITE_DONE) {
+            return Fail(write.key);
+        }
     }
-    cache_.Erase(key);
+    if (grouped && commit_.Run() != SQLITE_DONE) {
+        return Fail(writes.back().key);
+    }
+    // The cache mirrors the rows only once they are committed.
+    for (const StoreWrite& write : writes) {
+        switch (write.kind) {
+        case StoreWrite::Kind::SetInt:
+            cache_.Set(write.key, write.integer);
+            break;
+        case StoreWrite::Kind::SetString:
+            cache_.Set(write.key, write.text);
+            break;
+        case StoreWrite::Kind::Delete:
+            cache_.Erase(write.key);
+            break;
+        }
+    }
     return StoreResult::Written;
 }
 
@@ -119,11 +138,9 @@ StoreResult SqliteKeyValueStore::Save() {
 }
 
 // Outside an explicit transaction each statement commits on its own, and with the database's
-// synchronous setting the commit is on disk when the step returns.
-StoreResult SqliteKeyValueStore::Commit(const Statement& statement, std::string_view key) {
-    if (statement.Run() == SQLITE_DONE) {
-        return StoreResult::Written;
-    }
+// synchronous setting the commit is on disk when the step returns. A failure rolls back whatever
+// of the transaction was done, so nothing of it is committed later.
+StoreResult SqliteKeyValueStore::Fail(std::string_view key) {
     const std::string reason = database_->LastError();
     database_->EndFailedTransaction();
     failedSinceSave_ = true;

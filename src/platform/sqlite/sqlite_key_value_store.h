@@ -1,6 +1,6 @@
 // The player's key-value store in one SQLite file: the embedded default, needing no server.
-// Every write is committed and synced before it returns; reads come from a cache that only a
-// committed write changes.
+// Every write, or group of writes, is one transaction, committed and synced before it returns;
+// reads come from a cache that only a committed transaction changes.
 #pragma once
 
 #include "platform/key_value_store.h"
@@ -36,24 +36,31 @@ public:
     std::string GetString(std::string_view key, std::string_view fallback = {}) const override;
     bool HasKey(std::string_view key) const override;
 
-    StoreResult SetInt(std::string_view key, int value) override;
-    StoreResult SetString(std::string_view key, std::string_view value) override;
-    StoreResult DeleteKey(std::string_view key) override;
+    StoreResult Apply(std::span<const StoreWrite> writes) override;
     // Fails when a write failed since the previous Save.
     StoreResult Save() override;
 
     const std::filesystem::path& File() const { return database_->File(); }
 
 private:
-    SqliteKeyValueStore(std::unique_ptr<Database> database, Statement upsert, Statement remove,
+    struct Statements {
+        Statement upsert;
+        Statement remove;
+        Statement begin;
+        Statement commit;
+    };
+
+    SqliteKeyValueStore(std::unique_ptr<Database> database, Statements statements,
                         StoreLogSink log);
     void LoadCache(const Statement& selectAll);
-    // Runs a prepared write; on failure logs why, leaves the cache alone and returns Failed.
-    StoreResult Commit(const Statement& statement, std::string_view key);
+    // Ends a failed write: rolls back what it did, logs why, leaves the cache alone.
+    StoreResult Fail(std::string_view key);
 
     std::unique_ptr<Database> database_;
     Statement upsert_;
     Statement remove_;
+    Statement begin_;
+    Statement commit_;
     StoreLogSink log_;
     StoredValues cache_; // mirrors the committed rows
     bool failedSinceSave_ = false;

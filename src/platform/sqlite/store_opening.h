@@ -23,7 +23,7 @@ using StoreLogSink = std::function<void(StoreLogLevel level, std::string_view me
 StoreLogSink StandardErrorStoreLog();
 
 template <class Store>
-struct OpenResult {
+struct [[nodiscard]] OpenResult {
     std::unique_ptr<Store> store; // null when the store could not be opened
     std::string error;            // why not, when `store` is null
     // Where an unusable file found in the store's place was moved before a fresh one was made.

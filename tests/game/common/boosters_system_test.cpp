@@ -38,7 +38,7 @@ TEST_F(BoostersSystemTest, AmountsLiveUnderTheKeyOfTheTypesNumberAndStartAtZero)
     EXPECT_EQ(boosters.GetNumBoosters(BoosterType::Bomb), 0);
 
     boosters.IncreaseBoosters(BoosterType::Bomb, 2);
-    store.SetInt("num_boosters_5", 7);
+    EXPECT_EQ(store.SetInt("num_boosters_5", 7), Platform::StoreResult::Written);
 
     EXPECT_EQ(store.GetInt("num_boosters_1"), 2);
     EXPECT_EQ(boosters.GetNumBoosters(BoosterType::Bomb), 2);
@@ -47,11 +47,12 @@ TEST_F(BoostersSystemTest, AmountsLiveUnderTheKeyOfTheTypesNumberAndStartAtZero)
 }
 
 TEST_F(BoostersSystemTest, EveryChangeIsStoredAndReportedWithItsDirection) {
-    store.SetInt(StoredKeys::NumBoostersKey(BoosterType::Switch), 1);
+    EXPECT_EQ(store.SetInt(StoredKeys::NumBoostersKey(BoosterType::Switch), 1),
+              Platform::StoreResult::Written);
 
     boosters.IncreaseBoosters(BoosterType::Switch, 4);
-    boosters.BuyBooster(BoosterType::Bomb);
-    boosters.BuyBooster(BoosterType::Lollipop);
+    EXPECT_EQ(boosters.BuyBooster(BoosterType::Bomb), Platform::StoreResult::Written);
+    EXPECT_EQ(boosters.BuyBooster(BoosterType::Lollipop), Platform::StoreResult::Written);
     boosters.UseBooster(BoosterType::Switch);
     boosters.ResetBoosterAmount(BoosterType::Bomb);
 

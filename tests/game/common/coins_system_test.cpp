@@ -25,10 +25,10 @@ protected:
 };
 
 TEST_F(CoinsSystemTest, BuyCoinsAddsToTheStoredBalanceAndReportsTheNewOne) {
-    store.SetInt(StoredKeys::NUM_COINS, 40);
+    EXPECT_EQ(store.SetInt(StoredKeys::NUM_COINS, 40), Platform::StoreResult::Written);
 
-    coins.BuyCoins(25);
-    coins.BuyCoins(100);
+    EXPECT_EQ(coins.BuyCoins(25), Platform::StoreResult::Written);
+    EXPECT_EQ(coins.BuyCoins(100), Platform::StoreResult::Written);
 
     EXPECT_EQ(store.GetInt(StoredKeys::NUM_COINS), 165);
     EXPECT_THAT(reported, ElementsAre(65, 165));
@@ -42,10 +42,10 @@ TEST_F(CoinsSystemTest, SpendCoinsFloorsTheBalanceAtZero) {
     };
     const Case cases[] = {{100, 30, 70}, {100, 100, 0}, {100, 250, 0}, {0, 1, 0}};
     for (const Case& c : cases) {
-        store.SetInt(StoredKeys::NUM_COINS, c.balance);
+        EXPECT_EQ(store.SetInt(StoredKeys::NUM_COINS, c.balance), Platform::StoreResult::Written);
         reported.clear();
 
-        coins.SpendCoins(c.spent);
+        EXPECT_EQ(coins.SpendCoins(c.spent), Platform::StoreResult::Written);
 
         EXPECT_EQ(store.GetInt(StoredKeys::NUM_COINS), c.left) << c.balance << " - " << c.spent;
         EXPECT_THAT(reported, ElementsAre(c.left)) << c.balance << " - " << c.spent;
@@ -58,21 +58,21 @@ TEST_F(CoinsSystemTest, SubscribingCallsNothingAndAnUnsubscribedCallbackHearsNot
         coins.Subscribe([&](int balance) { late.push_back(balance); });
     EXPECT_THAT(late, IsEmpty());
 
-    coins.BuyCoins(5);
+    EXPECT_EQ(coins.BuyCoins(5), Platform::StoreResult::Written);
     coins.Unsubscribe(subscription);
     coins.Unsubscribe(lateSubscription);
-    coins.BuyCoins(5);
+    EXPECT_EQ(coins.BuyCoins(5), Platform::StoreResult::Written);
 
     EXPECT_THAT(reported, ElementsAre(5));
     EXPECT_THAT(late, ElementsAre(5));
 }
 
 TEST_F(CoinsSystemTest, ARefusedWriteReportsTheBalanceThatIsStillStored) {
-    store.SetInt(StoredKeys::NUM_COINS, 50);
+    EXPECT_EQ(store.SetInt(StoredKeys::NUM_COINS, 50), Platform::StoreResult::Written);
     store.SetFailWrites(true);
 
-    coins.BuyCoins(20);
-    coins.SpendCoins(30);
+    EXPECT_EQ(coins.BuyCoins(20), Platform::StoreResult::Failed);
+    EXPECT_EQ(coins.SpendCoins(30), Platform::StoreResult::Failed);
 
     EXPECT_EQ(store.GetInt(StoredKeys::NUM_COINS), 50);
     EXPECT_THAT(reported, ElementsAre(50, 50));

@@ -43,11 +43,14 @@ protected:
         device.SetLocalNow(Platform::LocalDateTime{local_days{2024y / March / 7} + 12h});
     }
 
-    void SetLives(int count) { store.SetInt(StoredKeys::NUM_LIVES, count); }
+    void SetLives(int count) {
+        EXPECT_EQ(store.SetInt(StoredKeys::NUM_LIVES, count), Platform::StoreResult::Written);
+    }
     int Lives() const { return store.GetInt(StoredKeys::NUM_LIVES); }
     void SetDueIn(microseconds fromNow) {
-        store.SetString(StoredKeys::NEXT_LIFE_TIME,
-                        LocalDateTimeText::FormatEncoded(device.GetLocalNow() + fromNow));
+        EXPECT_EQ(store.SetString(StoredKeys::NEXT_LIFE_TIME,
+                                  LocalDateTimeText::FormatEncoded(device.GetLocalNow() + fromNow)),
+                  Platform::StoreResult::Written);
     }
     std::optional<Platform::LocalDateTime> StoredDue() const {
         return LocalDateTimeText::ParseEncoded(store.GetString(StoredKeys::NEXT_LIFE_TIME));
@@ -104,7 +107,7 @@ TEST_F(LivesSystemTest, StartingAddsTheLivesThatCameDueWhileClosedAndResumesTheC
         LivesSystem system{engine, store, device, gameConfig, coins};
         std::vector<std::string> seen;
         SetLives(c.lives);
-        store.DeleteKey(StoredKeys::NEXT_LIFE_TIME);
+        EXPECT_EQ(store.DeleteKey(StoredKeys::NEXT_LIFE_TIME), Platform::StoreResult::Written);
         if (c.dueIn) {
             SetDueIn(*c.dueIn);
         }
@@ -130,7 +133,8 @@ TEST_F(LivesSystemTest, StartingAddsTheLivesThatCameDueWhileClosedAndResumesTheC
 
 TEST_F(LivesSystemTest, AStoredDueTimeThatDoesNotReadIsTreatedAsAbsentWithAWarning) {
     SetLives(2);
-    store.SetString(StoredKeys::NEXT_LIFE_TIME, "03/07/2024 12:00:00");
+    EXPECT_EQ(store.SetString(StoredKeys::NEXT_LIFE_TIME, "03/07/2024 12:00:00"),
+              Platform::StoreResult::Written);
     Record();
 
     lives.Start();
@@ -147,13 +151,13 @@ TEST_F(LivesSystemTest, LosingALifeAtFullLivesStartsACountdownThatAnotherLossLea
     lives.Start();
     Record();
 
-    lives.RemoveLife();
+    EXPECT_EQ(lives.RemoveLife(), Platform::StoreResult::Written);
     EXPECT_EQ(Lives(), 4);
     EXPECT_TRUE(lives.IsCountdownRunning());
     EXPECT_EQ(StoredDue(), device.GetLocalNow() + 1800s);
 
     StepSeconds(10);
-    lives.RemoveLife();
+    EXPECT_EQ(lives.RemoveLife(), Platform::StoreResult::Written);
 
     EXPECT_EQ(Lives(), 3);
     EXPECT_EQ(lives.TimeSpan(), 1790s);
@@ -162,11 +166,25 @@ TEST_F(LivesSystemTest, LosingALifeAtFullLivesStartsACountdownThatAnotherLossLea
     EXPECT_EQ(events.size(), 11u);
 }
 
+TEST_F(LivesSystemTest, ALostLifeAndItsDueTimeAreStoredInOneTransaction) {
+    SetLives(5);
+    lives.Start();
+    store.ClearWrites();
+
+    EXPECT_EQ(lives.RemoveLife(), Platform::StoreResult::Written);
+
+    ASSERT_EQ(store.Transactions().size(), 1u);
+    const auto& change = store.Transactions().front();
+    ASSERT_EQ(change.size(), 2u);
+    EXPECT_EQ(change[0].key, StoredKeys::NUM_LIVES);
+    EXPECT_EQ(change[1].key, StoredKeys::NEXT_LIFE_TIME);
+}
+
 TEST_F(LivesSystemTest, LosingALifeAtZeroLeavesZero) {
     SetLives(0);
     lives.Start();
 
-    lives.RemoveLife();
+    EXPECT_EQ(lives.RemoveLife(), Platform::StoreResult::Written);
 
     EXPECT_EQ(Lives(), 0);
 }
@@ -174,7 +192,7 @@ TEST_F(LivesSystemTest, LosingALifeAtZeroLeavesZero) {
 TEST_F(LivesSystemTest, EachSecondOfFramesTakesASecondOffAndStoresTheDueTimeShown) {
     SetLives(3);
     lives.Start();
-    lives.StartCountdown(100);
+    EXPECT_EQ(lives.StartCountdown(100), Platform::StoreResult::Written);
     Record();
 
     StepSeconds(3);
@@ -187,7 +205,7 @@ TEST_F(LivesSystemTest, EachSecondOfFramesTakesASecondOffAndStoresTheDueTimeShow
 TEST_F(LivesSystemTest, FrameTimeBeyondTheSecondIsDropped) {
     SetLives(3);
     lives.Start();
-    lives.StartCountdown(100);
+    EXPECT_EQ(lives.StartCountdown(100), Platform::StoreResult::Written);
 
     for (int frame = 0; frame < 4; ++frame) {
         engine.Step(750'000); // 3 s in all
@@ -199,7 +217,7 @@ TEST_F(LivesSystemTest, FrameTimeBeyondTheSecondIsDropped) {
 TEST_F(LivesSystemTest, TheLastSecondBringsALifeAndTheNextCountdownBegins) {
     SetLives(3);
     lives.Start();
-    lives.StartCountdown(2);
+    EXPECT_EQ(lives.StartCountdown(2), Platform::StoreResult::Written);
     Record();
 
     StepSeconds(2);
@@ -213,7 +231,7 @@ TEST_F(LivesSystemTest, TheLastSecondBringsALifeAndTheNextCountdownBegins) {
 TEST_F(LivesSystemTest, TheLifeThatFillsTheLivesEndsTheCountdown) {
     SetLives(4);
     lives.Start();
-    lives.StartCountdown(1);
+    EXPECT_EQ(lives.StartCountdown(1), Platform::StoreResult::Written);
     Record();
 
     StepSeconds(3);
@@ -249,13 +267,14 @@ TEST_F(LivesSystemTest, RefillFillsTheLivesStopsTheCountdownAndChargesOnlyWhenPa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coinsBefore);
         SetLives(2);
-        store.SetInt(StoredKeys::NUM_COINS, c.coinsBefore);
-        lives.StartCountdown(700);
+        EXPECT_EQ(store.SetInt(StoredKeys::NUM_COINS, c.coinsBefore),
+                  Platform::StoreResult::Written);
+        EXPECT_EQ(lives.StartCountdown(700), Platform::StoreResult::Written);
         Record();
         const Subscription coinsSubscription = coins.Subscribe(
             [this](int balance) { events.push_back("coins " + std::to_string(balance)); });
 
-        lives.RefillLives(c.refill);
+        EXPECT_EQ(lives.RefillLives(c.refill), Platform::StoreResult::Written);
 
         EXPECT_EQ(Lives(), 5);
         EXPECT_FALSE(lives.IsCountdownRunning());
@@ -278,7 +297,7 @@ TEST_F(LivesSystemTest, SubscribingCallsOnlyTheFinishCallbackAtFullLivesElseOnly
                     [&](int count) { full.push_back("finish " + std::to_string(count)); });
     EXPECT_THAT(full, ElementsAre("finish 5"));
 
-    lives.RemoveLife();
+    EXPECT_EQ(lives.RemoveLife(), Platform::StoreResult::Written);
     StepSeconds(5);
     std::vector<std::string> counting;
     lives.Subscribe(
@@ -296,7 +315,7 @@ TEST_F(LivesSystemTest, AnUnsubscribedPairHearsNothingMore) {
     Record();
 
     lives.Unsubscribe(subscription);
-    lives.StartCountdown(1);
+    EXPECT_EQ(lives.StartCountdown(1), Platform::StoreResult::Written);
     StepSeconds(2);
 
     EXPECT_THAT(events, IsEmpty());
@@ -305,7 +324,7 @@ TEST_F(LivesSystemTest, AnUnsubscribedPairHearsNothingMore) {
 TEST_F(LivesSystemTest, ReturningFromTheBackgroundCountsTheTimeAway) {
     SetLives(4);
     lives.Start();
-    lives.RemoveLife();
+    EXPECT_EQ(lives.RemoveLife(), Platform::StoreResult::Written);
     StepSeconds(100); // 1700 s to the next life
     Record();
 
@@ -317,7 +336,7 @@ TEST_F(LivesSystemTest, ReturningFromTheBackgroundCountsTheTimeAway) {
     EXPECT_THAT(events, ElementsAre("update 1500 4", "finish 4"));
 }
 
-TEST_F(LivesSystemTest, QuittingDuringALevelCostsALife) {
+TEST_F(LivesSystemTest, QuittingDuringALevelCostsALifeOnceAndAnEndedLevelNone) {
     Core::Node levelScene(engine, "GameScene");
     Core::Node sceneRootWithLevel(engine, "Root");
     sceneRootWithLevel.CreateChild("Canvas");
@@ -327,23 +346,80 @@ TEST_F(LivesSystemTest, QuittingDuringALevelCostsALife) {
     struct Case {
         const char* name;
         const Core::Node* sceneRoot;
+        bool levelInPlay;
         int livesAfter;
     };
     const Case cases[] = {
-        {"the level scene's root", &levelScene, 4},
-        {"a level below the root", &sceneRootWithLevel, 4},
-        {"the level map", &mapScene, 5},
-        {"no scene", nullptr, 5},
+        {"the level scene's root", &levelScene, true, 4},
+        {"a level below the root", &sceneRootWithLevel, true, 4},
+        {"a level already won or lost", &levelScene, false, 5},
+        {"the level map", &mapScene, true, 5},
+        {"no scene", nullptr, true, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetLives(5);
+        EXPECT_EQ(store.DeleteKey(StoredKeys::LEVEL_IN_PLAY), Platform::StoreResult::Written);
+        if (c.levelInPlay) {
+            EXPECT_EQ(lives.MarkLevelInPlay(7), Platform::StoreResult::Written);
+        }
 
+        lives.OnApplicationQuit(c.sceneRoot);
+        // A second quit notice, as a window closed twice would send, takes nothing more.
         lives.OnApplicationQuit(c.sceneRoot);
 
         EXPECT_EQ(Lives(), c.livesAfter);
+        EXPECT_EQ(lives.IsLevelInPlay(), c.levelInPlay && c.livesAfter == 5);
         lives.StopCountdown();
     }
+}
+
+TEST_F(LivesSystemTest, APaidRefillWhoseCoinsCannotBeStoredFillsNoLivesAndKeepsTheCountdown) {
+    SetLives(2);
+    EXPECT_EQ(store.SetInt(StoredKeys::NUM_COINS, 500), Platform::StoreResult::Written);
+    EXPECT_EQ(lives.StartCountdown(700), Platform::StoreResult::Written);
+    Record();
+    store.FailWritesTo(std::string(StoredKeys::NUM_COINS));
+
+    EXPECT_EQ(lives.RefillLives(LivesRefill::Paid), Platform::StoreResult::Failed);
+
+    EXPECT_EQ(Lives(), 2);
+    EXPECT_EQ(store.GetInt(StoredKeys::NUM_COINS), 500);
+    EXPECT_TRUE(lives.IsCountdownRunning());
+    EXPECT_THAT(events, IsEmpty());
+}
+
+TEST_F(LivesSystemTest, ALevelLeftInPlayByTheLastRunCostsALifeAtTheNextStart) {
+    SetLives(5);
+    EXPECT_EQ(lives.MarkLevelInPlay(3), Platform::StoreResult::Written);
+    Record();
+
+    lives.Start();
+
+    EXPECT_EQ(Lives(), 4);
+    EXPECT_FALSE(lives.IsLevelInPlay());
+    EXPECT_TRUE(lives.IsCountdownRunning());
+    EXPECT_EQ(lives.TimeSpan(), seconds{gameConfig.timeToNextLife});
+}
+
+TEST_F(LivesSystemTest, ALifeThatCannotBeStoredLeavesTheLevelInPlayAndTheCountdownIdle) {
+    SetLives(5);
+    EXPECT_EQ(lives.MarkLevelInPlay(3), Platform::StoreResult::Written);
+    store.FailWritesTo(std::string(StoredKeys::NEXT_LIFE_TIME));
+
+    EXPECT_EQ(lives.RemoveLifeForLevel(), Platform::StoreResult::Failed);
+
+    // The lives, the due time and the level in play are one change: none of it was made, and
+    // the countdown did not start on a life that is not stored as lost.
+    EXPECT_EQ(Lives(), 5);
+    EXPECT_TRUE(lives.IsLevelInPlay());
+    EXPECT_FALSE(store.HasKey(StoredKeys::NEXT_LIFE_TIME));
+    EXPECT_FALSE(lives.IsCountdownRunning());
+
+    store.ClearFailingKeys();
+    lives.Start();
+    EXPECT_EQ(Lives(), 4);
+    EXPECT_FALSE(lives.IsLevelInPlay());
 }
 
 } // namespace

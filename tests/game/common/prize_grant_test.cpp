@@ -21,9 +21,10 @@ using ::testing::IsEmpty;
 class PrizeGrantTest : public ::testing::Test {
 protected:
     PrizeGrantTest() {
-        store.SetInt(StoredKeys::NUM_COINS, 100);
-        store.SetInt(StoredKeys::NUM_LIVES, 2);
-        store.SetInt(StoredKeys::NumBoostersKey(BoosterType::Bomb), 1);
+        EXPECT_EQ(store.SetInt(StoredKeys::NUM_COINS, 100), Platform::StoreResult::Written);
+        EXPECT_EQ(store.SetInt(StoredKeys::NUM_LIVES, 2), Platform::StoreResult::Written);
+        EXPECT_EQ(store.SetInt(StoredKeys::NumBoostersKey(BoosterType::Bomb), 1),
+                  Platform::StoreResult::Written);
     }
 
     // The stored balances a prize can change.
@@ -66,23 +67,25 @@ TEST_F(PrizeGrantTest, EachPrizeTypeChangesOnlyItsOwnBalance) {
         std::map<std::string, int> expected = Balances();
         expected[c.balance] = c.after;
 
-        GrantPrize(manager, c.type, 25);
+        EXPECT_EQ(GrantPrize(manager, c.type, 25), Platform::StoreResult::Written);
 
         EXPECT_EQ(Balances(), expected);
-        store.SetInt(StoredKeys::NUM_COINS, 100);
-        store.SetInt(StoredKeys::NumBoostersKey(BoosterType::Bomb), 1);
+        EXPECT_EQ(store.SetInt(StoredKeys::NUM_COINS, 100), Platform::StoreResult::Written);
+        EXPECT_EQ(store.SetInt(StoredKeys::NumBoostersKey(BoosterType::Bomb), 1),
+                  Platform::StoreResult::Written);
         for (BoosterType type :
              {BoosterType::Lollipop, BoosterType::Switch, BoosterType::ColorBomb}) {
-            store.DeleteKey(StoredKeys::NumBoostersKey(type));
+            EXPECT_EQ(store.DeleteKey(StoredKeys::NumBoostersKey(type)),
+                      Platform::StoreResult::Written);
         }
     }
 }
 
 TEST_F(PrizeGrantTest, TheLivesPrizeFillsTheLivesAndStopsTheCountdownForFree) {
-    manager.livesSystem.RemoveLife();
+    EXPECT_EQ(manager.livesSystem.RemoveLife(), Platform::StoreResult::Written);
     ASSERT_TRUE(manager.livesSystem.IsCountdownRunning());
 
-    GrantPrize(manager, DailyBonusType::Lives, 3);
+    EXPECT_EQ(GrantPrize(manager, DailyBonusType::Lives, 3), Platform::StoreResult::Written);
 
     EXPECT_EQ(store.GetInt(StoredKeys::NUM_LIVES), manager.gameConfig.maxLives);
     EXPECT_FALSE(manager.livesSystem.IsCountdownRunning());
@@ -92,8 +95,10 @@ TEST_F(PrizeGrantTest, TheLivesPrizeFillsTheLivesAndStopsTheCountdownForFree) {
 TEST_F(PrizeGrantTest, ATypeOutsideTheTableGrantsNothing) {
     store.ClearWrites();
 
-    GrantPrize(manager, static_cast<DailyBonusType>(11), 25);
-    GrantPrize(manager, static_cast<DailyBonusType>(-1), 25);
+    EXPECT_EQ(GrantPrize(manager, static_cast<DailyBonusType>(11), 25),
+              Platform::StoreResult::Written);
+    EXPECT_EQ(GrantPrize(manager, static_cast<DailyBonusType>(-1), 25),
+              Platform::StoreResult::Written);
 
     EXPECT_THAT(store.Writes(), IsEmpty());
 }

@@ -62,13 +62,13 @@ TEST_F(PuzzleMatchManagerTest, ALaterStartChangesNothingThePlayerChanged) {
     // Detached, and so destroyed, as at the end of a run.
     persistentRoot.DetachChild(PuzzleMatchManager::Create(persistentRoot, Template()).GetNode());
     ASSERT_EQ(PuzzleMatchManager::instance, nullptr);
-    store.SetInt(StoredKeys::NUM_COINS, 0);
-    store.SetInt(StoredKeys::NUM_LIVES, 5);
-    store.SetInt(StoredKeys::SOUND_ENABLED, 0);
-    store.SetInt(StoredKeys::MUSIC_ENABLED, 0);
-    store.SetInt(StoredKeys::VIBRATION_ENABLED, 0);
-    store.SetInt(StoredKeys::NEXT_LEVEL_RATE_US, 25);
-    store.SetInt(StoredKeys::RATED_US, 1);
+    EXPECT_EQ(store.SetInt(StoredKeys::NUM_COINS, 0), Platform::StoreResult::Written);
+    EXPECT_EQ(store.SetInt(StoredKeys::NUM_LIVES, 5), Platform::StoreResult::Written);
+    EXPECT_EQ(store.SetInt(StoredKeys::SOUND_ENABLED, 0), Platform::StoreResult::Written);
+    EXPECT_EQ(store.SetInt(StoredKeys::MUSIC_ENABLED, 0), Platform::StoreResult::Written);
+    EXPECT_EQ(store.SetInt(StoredKeys::VIBRATION_ENABLED, 0), Platform::StoreResult::Written);
+    EXPECT_EQ(store.SetInt(StoredKeys::NEXT_LEVEL_RATE_US, 25), Platform::StoreResult::Written);
+    EXPECT_EQ(store.SetInt(StoredKeys::RATED_US, 1), Platform::StoreResult::Written);
     store.ClearWrites();
 
     PuzzleMatchManager::Create(persistentRoot, Template());
@@ -82,7 +82,7 @@ TEST_F(PuzzleMatchManagerTest, ALaterStartChangesNothingThePlayerChanged) {
 
 TEST_F(PuzzleMatchManagerTest, TheFirstManagerStaysTheInstanceAndALaterCopyRemovesItself) {
     PuzzleMatchManager& first = PuzzleMatchManager::Create(persistentRoot, Template());
-    store.SetInt(StoredKeys::NUM_COINS, 7);
+    EXPECT_EQ(store.SetInt(StoredKeys::NUM_COINS, 7), Platform::StoreResult::Written);
     store.ClearWrites();
 
     PuzzleMatchManager& second = PuzzleMatchManager::Create(persistentRoot, Template());
@@ -122,9 +122,10 @@ TEST_F(PuzzleMatchManagerTest, AMissingConfigurationIsAnErrorThatLeavesNoManager
 }
 
 TEST_F(PuzzleMatchManagerTest, StartingResumesTheLivesAndTheirCountdownRunsOnFrames) {
-    store.SetInt(StoredKeys::NUM_LIVES, 2);
-    store.SetString(StoredKeys::NEXT_LIFE_TIME,
-                    LocalDateTimeText::FormatEncoded(device.GetLocalNow() - 1200s));
+    EXPECT_EQ(store.SetInt(StoredKeys::NUM_LIVES, 2), Platform::StoreResult::Written);
+    EXPECT_EQ(store.SetString(StoredKeys::NEXT_LIFE_TIME,
+                              LocalDateTimeText::FormatEncoded(device.GetLocalNow() - 1200s)),
+              Platform::StoreResult::Written);
 
     PuzzleMatchManager& manager = PuzzleMatchManager::Create(persistentRoot, Template());
     engine.Step(Core::MICROSECONDS_PER_SECOND);

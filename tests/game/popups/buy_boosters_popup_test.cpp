@@ -1,7 +1,9 @@
 #include "board_rig.h"
+#include "core/alert_popup.h"
 #include "core/graphic.h"
 #include "game/common/stored_keys.h"
 #include "game/popups/buy_boosters_popup.h"
+#include "game/ui/unsaved_change_notice.h"
 #include "support/level_popup_rig.h"
 #include "support/scene_rig.h"
 
@@ -38,7 +40,8 @@ protected:
 };
 
 TEST_F(BuyBoostersPopupTest, ShowsThePackTheBalanceAndReportsTheShopOpened) {
-    rig.store.SetInt(Common::StoredKeys::NUM_COINS, 1250);
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::NUM_COINS, 1250),
+              Platform::StoreResult::Written);
     BuyBoostersPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->buyButton, &bomb);
@@ -56,7 +59,7 @@ TEST_F(BuyBoostersPopupTest, ShowsThePackTheBalanceAndReportsTheShopOpened) {
 }
 
 TEST_F(BuyBoostersPopupTest, BuyingSpendsThePriceAndAddsOnePackWhichTheButtonsHear) {
-    rig.store.SetInt(Common::StoredKeys::NUM_COINS, 250);
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::NUM_COINS, 250), Platform::StoreResult::Written);
     int heardAmount = -1;
     bool heardIncrease = false;
     const Common::Subscription subscription =
@@ -87,9 +90,32 @@ TEST_F(BuyBoostersPopupTest, BuyingSpendsThePriceAndAddsOnePackWhichTheButtonsHe
     rig.manager->boostersSystem.Unsubscribe(subscription);
 }
 
+TEST_F(BuyBoostersPopupTest, APurchaseThatCannotBeStoredTakesNoCoinsAndSaysSo) {
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::NUM_COINS, 250), Platform::StoreResult::Written);
+    std::vector<int> heardCoins;
+    const Common::Subscription subscription =
+        rig.manager->coinsSystem.Subscribe([&](int coins) { heardCoins.push_back(coins); });
+    // The booster's row is refused after the coins were taken in the same change.
+    rig.store.FailWritesTo(Common::StoredKeys::NumBoostersKey(BoosterType::Bomb));
+    BuyBoostersPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    rig.analytics.Clear();
+    rig.Tap(popup->GetNode(), "BuyButton");
+
+    EXPECT_EQ(Coins(), 250);
+    EXPECT_EQ(rig.manager->boostersSystem.GetNumBoosters(BoosterType::Bomb), 0);
+    EXPECT_EQ(heardCoins, std::vector<int>{250}); // the balance that is still stored
+    EXPECT_TRUE(rig.analytics.Events().empty());
+    auto* alert = dynamic_cast<Core::AlertPopup*>(rig.scene->CurrentPopup());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->titleText->GetText(), UI::UNSAVED_CHANGE_TITLE);
+    EXPECT_EQ(alert->bodyText->GetText(), UI::UNSAVED_PURCHASE_TEXT);
+    rig.manager->coinsSystem.Unsubscribe(subscription);
+}
+
 TEST_F(BuyBoostersPopupTest, TooFewCoinsLeadToTheCoinShopAndBackToTheSameButton) {
     rig.RegisterStandIn("BuyCoinsPopup");
-    rig.store.SetInt(Common::StoredKeys::NUM_COINS, 99);
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::NUM_COINS, 99), Platform::StoreResult::Written);
     BuyBoostersPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     rig.Tap(popup->GetNode(), "BuyButton");
@@ -110,7 +136,7 @@ TEST_F(BuyBoostersPopupTest, TooFewCoinsLeadToTheCoinShopAndBackToTheSameButton)
 }
 
 TEST_F(BuyBoostersPopupTest, WithoutACoinShopTheShopClosesAndWarns) {
-    rig.store.SetInt(Common::StoredKeys::NUM_COINS, 0);
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::NUM_COINS, 0), Platform::StoreResult::Written);
     BuyBoostersPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     rig.Tap(popup->GetNode(), "BuyButton");
@@ -125,7 +151,7 @@ TEST_F(BuyBoostersPopupTest, OpenedByAnotherSceneTheBuyButtonOnlyCloses) {
                                  ->CreateChild("OtherScene")
                                  .Attach<Testing::TestScene>(rig.popups);
     other.canvas = rig.scene->canvas;
-    rig.store.SetInt(Common::StoredKeys::NUM_COINS, 250);
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::NUM_COINS, 250), Platform::StoreResult::Written);
     BuyBoostersPopup* popup = other.OpenPopup<BuyBoostersPopup>(
         Core::PopupPath<BuyBoostersPopup>(), [this](BuyBoostersPopup& p) { p.SetBooster(bomb); });
     ASSERT_NE(popup, nullptr);

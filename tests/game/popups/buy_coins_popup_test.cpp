@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(BuyCoinsPopupTest, OpeningReportsThePremiumStoreAndShowsTheGroupedBalance) {
-    rig.store.SetInt(NUM_COINS, 12345);
+    EXPECT_EQ(rig.store.SetInt(NUM_COINS, 12345), Platform::StoreResult::Written);
     BuyCoinsPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->numCoinsText->GetText(), "12,345");
@@ -37,7 +37,7 @@ TEST_F(BuyCoinsPopupTest, OpeningReportsThePremiumStoreAndShowsTheGroupedBalance
 }
 
 TEST_F(BuyCoinsPopupTest, ABoughtPackCreditsItsCoinsWithABurst) {
-    rig.store.SetInt(NUM_COINS, 900);
+    EXPECT_EQ(rig.store.SetInt(NUM_COINS, 900), Platform::StoreResult::Written);
     BuyCoinsPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     rig.Tap(popup->GetNode(), "Pack2");
@@ -48,7 +48,7 @@ TEST_F(BuyCoinsPopupTest, ABoughtPackCreditsItsCoinsWithABurst) {
 }
 
 TEST_F(BuyCoinsPopupTest, ACancelledOrFailedPurchaseCreditsNothing) {
-    rig.store.SetInt(NUM_COINS, 10);
+    EXPECT_EQ(rig.store.SetInt(NUM_COINS, 10), Platform::StoreResult::Written);
     BuyCoinsPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     for (Platform::PurchaseResult result :

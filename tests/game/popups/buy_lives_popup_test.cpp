@@ -45,9 +45,9 @@ TEST_F(BuyLivesPopupTest, WithFullLivesTheRefillIsDisabledOnOpening) {
 }
 
 TEST_F(BuyLivesPopupTest, ARefillWithEnoughCoinsFillsTheLivesAndTakesItsPrice) {
-    rig.manager->livesSystem.RemoveLife();
-    rig.manager->livesSystem.RemoveLife();
-    rig.store.SetInt(NUM_COINS, Cost() + 5);
+    EXPECT_EQ(rig.manager->livesSystem.RemoveLife(), Platform::StoreResult::Written);
+    EXPECT_EQ(rig.manager->livesSystem.RemoveLife(), Platform::StoreResult::Written);
+    EXPECT_EQ(rig.store.SetInt(NUM_COINS, Cost() + 5), Platform::StoreResult::Written);
     BuyLivesPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->refillButton->interactable);
@@ -64,8 +64,8 @@ TEST_F(BuyLivesPopupTest, ARefillWithEnoughCoinsFillsTheLivesAndTakesItsPrice) {
 }
 
 TEST_F(BuyLivesPopupTest, TooFewCoinsOpenTheCoinShopAndTheLivesShopComesBackWhenItCloses) {
-    rig.manager->livesSystem.RemoveLife();
-    rig.store.SetInt(NUM_COINS, Cost() - 1);
+    EXPECT_EQ(rig.manager->livesSystem.RemoveLife(), Platform::StoreResult::Written);
+    EXPECT_EQ(rig.store.SetInt(NUM_COINS, Cost() - 1), Platform::StoreResult::Written);
     BuyLivesPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     rig.Tap(popup->GetNode(), "RefillButton");
@@ -85,7 +85,7 @@ TEST_F(BuyLivesPopupTest, TooFewCoinsOpenTheCoinShopAndTheLivesShopComesBackWhen
 
 TEST_F(BuyLivesPopupTest, OnlyFiveHeartsAreEverFilled) {
     rig.manager->gameConfig.maxLives = 8;
-    rig.store.SetInt(NUM_LIVES, 7);
+    EXPECT_EQ(rig.store.SetInt(NUM_LIVES, 7), Platform::StoreResult::Written);
     BuyLivesPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(FilledHearts(*popup), 5);

@@ -20,7 +20,8 @@ TEST(ChosenAvatarTest, EveryPopupWithTheAvatarsShowsOnlyTheChosenOne) {
                                          Core::PopupPath<DisconnectedPopup>()};
     Testing::LevelPopupRig rig;
     for (const int avatar : {0, 1}) {
-        rig.store.SetInt(Common::StoredKeys::AVATAR_SELECTED, avatar);
+        EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::AVATAR_SELECTED, avatar),
+                  Platform::StoreResult::Written);
         for (const std::string& path : paths) {
             SCOPED_TRACE(path + " with avatar " + std::to_string(avatar));
             Core::Popup* popup = rig.scene->OpenPopup<Core::Popup>(path);

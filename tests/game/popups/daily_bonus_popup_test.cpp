@@ -60,7 +60,7 @@ TEST_F(DailyBonusPopupTest, TheButtonGrantsTodaysPrizeAndCloses) {
 }
 
 TEST_F(DailyBonusPopupTest, TheLivesPrizeFillsTheLives) {
-    rig.store.SetInt(Common::StoredKeys::NUM_LIVES, 1);
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::NUM_LIVES, 1), Platform::StoreResult::Written);
     Open(2)->OnButtonPressed();
     EXPECT_EQ(rig.store.GetInt(Common::StoredKeys::NUM_LIVES), rig.manager->gameConfig.maxLives);
 }

@@ -114,7 +114,7 @@ TEST_F(EndGamePopupTest, ReplayingWithLivesLeftRestartsTheLevelAndClosesWithoutT
 
 TEST_F(EndGamePopupTest, ReplayingWithoutLivesOpensTheLivesShopOverThePopup) {
     rig.RegisterStandIn("BuyLivesPopup");
-    rig.store.SetInt(Common::StoredKeys::NUM_LIVES, 0);
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::NUM_LIVES, 0), Platform::StoreResult::Written);
     EndGamePopup* popup = Open(Core::PopupPath<LosePopup>());
     ASSERT_NE(popup, nullptr);
     rig.Tap(popup->GetNode(), "ReplayButton");
@@ -126,7 +126,7 @@ TEST_F(EndGamePopupTest, ReplayingWithoutLivesOpensTheLivesShopOverThePopup) {
 }
 
 TEST_F(EndGamePopupTest, ReplayingWithoutLivesAndNoLivesShopWarnsAndKeepsThePopup) {
-    rig.store.SetInt(Common::StoredKeys::NUM_LIVES, 0);
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::NUM_LIVES, 0), Platform::StoreResult::Written);
     EndGamePopup* popup = Open(Core::PopupPath<WinPopup>());
     ASSERT_NE(popup, nullptr);
     rig.Tap(popup->GetNode(), "ReplayButton");

@@ -35,8 +35,10 @@ TEST_F(InGameSettingsPopupTest, TheIconsShowTheStoredSwitchesWhenItOpens) {
     const std::vector<Case> cases{{1, 0, "UI/SoundOn", "UI/MusicOff"},
                                   {0, 1, "UI/SoundOff", "UI/MusicOn"}};
     for (const Case& c : cases) {
-        rig.store.SetInt(Common::StoredKeys::SOUND_ENABLED, c.sound);
-        rig.store.SetInt(Common::StoredKeys::MUSIC_ENABLED, c.music);
+        EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::SOUND_ENABLED, c.sound),
+                  Platform::StoreResult::Written);
+        EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::MUSIC_ENABLED, c.music),
+                  Platform::StoreResult::Written);
         InGameSettingsPopup* popup = rig.Open<InGameSettingsPopup>();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(IconOf(*popup->soundButton), c.soundIcon);

@@ -11,17 +11,11 @@ namespace {
 
 TEST(LevelPopupsTest, RegistersEveryPopupALevelSceneOpensAndEachOneOpens) {
     Testing::LevelPopupRig rig; // registers them
-    const std::vector<std::string> expected{"Popups/BuyBoostersPopup",
-                                            "Popups/DisconnectedPopup",
-                                            "Popups/ExitGamePopup",
-                                            "Popups/InGameSettingsPopup",
-                                            "Popups/LevelGoalsPopup",
-                                            "Popups/LosePopup",
-                                            "Popups/NoMovesOrTimePopup",
-                                            "Popups/ProgressBoosterPopup",
-                                            "Popups/RegenLevelPopup",
-                                            "Popups/SpecialCandiesAwardPopup",
-                                            "Popups/WinPopup"};
+    const std::vector<std::string> expected{
+        "Popups/AlertPopup",      "Popups/BuyBoostersPopup",         "Popups/DisconnectedPopup",
+        "Popups/ExitGamePopup",   "Popups/InGameSettingsPopup",      "Popups/LevelGoalsPopup",
+        "Popups/LosePopup",       "Popups/NoMovesOrTimePopup",       "Popups/ProgressBoosterPopup",
+        "Popups/RegenLevelPopup", "Popups/SpecialCandiesAwardPopup", "Popups/WinPopup"};
     EXPECT_EQ(rig.popups.Paths(), expected);
     for (const std::string& path : expected) {
         Core::Popup* popup = rig.scene->OpenPopup<Core::Popup>(path);

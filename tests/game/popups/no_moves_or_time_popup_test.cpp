@@ -63,7 +63,8 @@ TEST_F(NoMovesOrTimePopupTest, OffersExtraMovesOrSecondsForTheLevelsLimit) {
 }
 
 TEST_F(NoMovesOrTimePopupTest, ShowsTheBalanceWithItsThousandsGrouped) {
-    rig.store.SetInt(Common::StoredKeys::NUM_COINS, 1250);
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::NUM_COINS, 1250),
+              Platform::StoreResult::Written);
     NoMovesOrTimePopup* popup = Open(LimitType::Moves);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->numCoinsText->GetText(), "1,250");
@@ -78,7 +79,8 @@ TEST_F(NoMovesOrTimePopupTest, BuyingWithEnoughCoinsSpendsThePriceClosesAndConti
         SCOPED_TRACE(c.price);
         rig.scene->continueCalls = 0;
         rig.audio.ClearRequests();
-        rig.store.SetInt(Common::StoredKeys::NUM_COINS, 500);
+        EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::NUM_COINS, 500),
+                  Platform::StoreResult::Written);
         NoMovesOrTimePopup* popup = Open(c.limit);
         ASSERT_NE(popup, nullptr);
         rig.Tap(popup->GetNode(), "PlayButton");
@@ -96,7 +98,7 @@ TEST_F(NoMovesOrTimePopupTest, BuyingWithEnoughCoinsSpendsThePriceClosesAndConti
 
 TEST_F(NoMovesOrTimePopupTest, TooFewCoinsSpendNothingAndLeadToTheCoinShop) {
     rig.RegisterStandIn("BuyCoinsPopup");
-    rig.store.SetInt(Common::StoredKeys::NUM_COINS, 89);
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::NUM_COINS, 89), Platform::StoreResult::Written);
     NoMovesOrTimePopup* popup = Open(LimitType::Moves);
     ASSERT_NE(popup, nullptr);
     rig.Tap(popup->GetNode(), "PlayButton");
@@ -110,7 +112,7 @@ TEST_F(NoMovesOrTimePopupTest, TooFewCoinsSpendNothingAndLeadToTheCoinShop) {
 
 TEST_F(NoMovesOrTimePopupTest, ClosingTheCoinShopOpensTheOfferAgainForTheSameLevel) {
     rig.RegisterStandIn("BuyCoinsPopup");
-    rig.store.SetInt(Common::StoredKeys::NUM_COINS, 0);
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::NUM_COINS, 0), Platform::StoreResult::Written);
     NoMovesOrTimePopup* popup = Open(LimitType::Time);
     ASSERT_NE(popup, nullptr);
     popup->OpenCoinsPopup();
@@ -127,7 +129,7 @@ TEST_F(NoMovesOrTimePopupTest, ClosingTheCoinShopOpensTheOfferAgainForTheSameLev
 }
 
 TEST_F(NoMovesOrTimePopupTest, WithoutACoinShopTheOfferClosesAndWarns) {
-    rig.store.SetInt(Common::StoredKeys::NUM_COINS, 0);
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::NUM_COINS, 0), Platform::StoreResult::Written);
     NoMovesOrTimePopup* popup = Open(LimitType::Moves);
     ASSERT_NE(popup, nullptr);
     rig.Tap(popup->GetNode(), "PlayButton");

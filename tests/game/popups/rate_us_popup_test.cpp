@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(RateUsPopupTest, ItOpensWithFiveStarsAndMovesTheNextOfferFifteenLevelsOn) {
-    rig.store.SetInt(NEXT_LEVEL, 4);
+    EXPECT_EQ(rig.store.SetInt(NEXT_LEVEL, 4), Platform::StoreResult::Written);
     RateUsPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->currentRating, 5);
@@ -43,7 +43,7 @@ TEST_F(RateUsPopupTest, ItOpensWithFiveStarsAndMovesTheNextOfferFifteenLevelsOn)
 }
 
 TEST_F(RateUsPopupTest, WithoutAStoredLevelTheNextOfferCountsFromLevelTen) {
-    rig.store.DeleteKey(NEXT_LEVEL);
+    EXPECT_EQ(rig.store.DeleteKey(NEXT_LEVEL), Platform::StoreResult::Written);
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(rig.store.GetInt(NEXT_LEVEL_RATE_US), 25);
 }

@@ -21,7 +21,8 @@ class SettingsPopupTest : public ::testing::Test {
 protected:
     SettingsPopupTest() {
         // Today's bonus is collected already, so only the settings open here.
-        rig.store.SetString(DATE_LAST_PLAYED, "03/15/2024 00:00:00");
+        EXPECT_EQ(rig.store.SetString(DATE_LAST_PLAYED, "03/15/2024 00:00:00"),
+                  Platform::StoreResult::Written);
         rig.Load(Scenes::HomeScene::SCENE_NAME);
     }
     SettingsPopup* Open() {
@@ -53,8 +54,8 @@ protected:
 };
 
 TEST_F(SettingsPopupTest, TheControlsAndWorkingValuesStartAsStored) {
-    rig.store.SetInt(AVATAR_SELECTED, 1);
-    rig.store.SetInt(MUSIC_ENABLED, 0);
+    EXPECT_EQ(rig.store.SetInt(AVATAR_SELECTED, 1), Platform::StoreResult::Written);
+    EXPECT_EQ(rig.store.SetInt(MUSIC_ENABLED, 0), Platform::StoreResult::Written);
     SettingsPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->avatarToggleGroup->Toggles()[0]->IsOn());
@@ -69,7 +70,7 @@ TEST_F(SettingsPopupTest, TheControlsAndWorkingValuesStartAsStored) {
 }
 
 TEST_F(SettingsPopupTest, CloseStoresNothing) {
-    rig.store.SetInt(NEXT_LEVEL, 3);
+    EXPECT_EQ(rig.store.SetInt(NEXT_LEVEL, 3), Platform::StoreResult::Written);
     const std::string before = Snapshot();
     SettingsPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
@@ -93,7 +94,7 @@ TEST_F(SettingsPopupTest, SaveStoresTheFourValuesAndMutesTheMusicAtOnce) {
 }
 
 TEST_F(SettingsPopupTest, SavingTheGirlAgainAfterTheBoyStoresZero) {
-    rig.store.SetInt(AVATAR_SELECTED, 1);
+    EXPECT_EQ(rig.store.SetInt(AVATAR_SELECTED, 1), Platform::StoreResult::Written);
     SettingsPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     popup->avatarToggleGroup->Toggles()[0]->SetIsOn(true);
@@ -103,14 +104,16 @@ TEST_F(SettingsPopupTest, SavingTheGirlAgainAfterTheBoyStoresZero) {
 
 TEST_F(SettingsPopupTest, TheProgressResetKeepsScoresAndBalances) {
     rig.manager->lastSelectedLevel = 3;
-    rig.store.SetInt(NEXT_LEVEL, 4);
-    rig.store.SetInt(NUM_COINS, 777);
-    rig.store.SetInt(NumBoostersKey(Common::BoosterType::Bomb), 2);
+    EXPECT_EQ(rig.store.SetInt(NEXT_LEVEL, 4), Platform::StoreResult::Written);
+    EXPECT_EQ(rig.store.SetInt(NUM_COINS, 777), Platform::StoreResult::Written);
+    EXPECT_EQ(rig.store.SetInt(NumBoostersKey(Common::BoosterType::Bomb), 2),
+              Platform::StoreResult::Written);
     for (int level : {1, 2, 3, 30}) {
-        rig.store.SetInt(LevelStarsKey(level), 3);
-        rig.store.SetInt(LevelScoreKey(level), 1000 * level);
+        EXPECT_EQ(rig.store.SetInt(LevelStarsKey(level), 3), Platform::StoreResult::Written);
+        EXPECT_EQ(rig.store.SetInt(LevelScoreKey(level), 1000 * level),
+                  Platform::StoreResult::Written);
     }
-    rig.store.SetInt(LevelStarsKey(31), 2);
+    EXPECT_EQ(rig.store.SetInt(LevelStarsKey(31), 2), Platform::StoreResult::Written);
     SettingsPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     rig.Tap(popup->GetNode(), "ResetProgressButton");

@@ -60,7 +60,7 @@ TEST_F(SpinWheelPopupTest, TheSegmentsShowTheConfiguredPrizes) {
 }
 
 TEST_F(SpinWheelPopupTest, SpinPricesOverOneDay) {
-    rig.store.SetInt(NUM_COINS, 1000);
+    EXPECT_EQ(rig.store.SetInt(NUM_COINS, 1000), Platform::StoreResult::Written);
     struct Spin {
         bool free;
         int price;
@@ -92,7 +92,7 @@ TEST_F(SpinWheelPopupTest, SpinPricesOverOneDay) {
 
 TEST_F(SpinWheelPopupTest, ThePrizeIsGrantedAndShownWhenTheWheelStops) {
     rig.engine.PlatformRandom().seed(7);
-    rig.store.SetInt(NUM_COINS, 0);
+    EXPECT_EQ(rig.store.SetInt(NUM_COINS, 0), Platform::StoreResult::Written);
     SpinWheelPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     popup->OnSpinButtonPressed();
@@ -114,9 +114,10 @@ TEST_F(SpinWheelPopupTest, ThePrizeIsGrantedAndShownWhenTheWheelStops) {
 }
 
 TEST_F(SpinWheelPopupTest, APaidSpinWithTooFewCoinsGoesToTheCoinShopWithoutComingBack) {
-    rig.store.SetString(DATE_LAST_SPIN, "03/15/2024 00:00:00");
-    rig.store.SetInt(NUM_SPINS, 1);
-    rig.store.SetInt(NUM_COINS, 49);
+    EXPECT_EQ(rig.store.SetString(DATE_LAST_SPIN, "03/15/2024 00:00:00"),
+              Platform::StoreResult::Written);
+    EXPECT_EQ(rig.store.SetInt(NUM_SPINS, 1), Platform::StoreResult::Written);
+    EXPECT_EQ(rig.store.SetInt(NUM_COINS, 49), Platform::StoreResult::Written);
     SpinWheelPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     popup->OnSpinButtonPressed();
@@ -130,9 +131,10 @@ TEST_F(SpinWheelPopupTest, APaidSpinWithTooFewCoinsGoesToTheCoinShopWithoutComin
 
 TEST_F(SpinWheelPopupTest, AWheelShortOfPrizesTakesNoCoinsAndDoesNotSpin) {
     rig.manager->gameConfig.spinWheelItems.resize(3);
-    rig.store.SetString(DATE_LAST_SPIN, "03/15/2024 00:00:00");
-    rig.store.SetInt(NUM_SPINS, 1);
-    rig.store.SetInt(NUM_COINS, 500);
+    EXPECT_EQ(rig.store.SetString(DATE_LAST_SPIN, "03/15/2024 00:00:00"),
+              Platform::StoreResult::Written);
+    EXPECT_EQ(rig.store.SetInt(NUM_SPINS, 1), Platform::StoreResult::Written);
+    EXPECT_EQ(rig.store.SetInt(NUM_COINS, 500), Platform::StoreResult::Written);
     SpinWheelPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     popup->OnSpinButtonPressed();

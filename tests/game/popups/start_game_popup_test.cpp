@@ -66,7 +66,8 @@ TEST(StartGamePopupTest, TheScoreIsShownWhereItsRoleInTheLevelPutsIt) {
 
 TEST(StartGamePopupTest, ItShowsTheLevelAndTheStarsEarnedSoFar) {
     Testing::MetaSceneRig rig;
-    rig.store.SetInt(Common::StoredKeys::LevelStarsKey(1), 2);
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::LevelStarsKey(1), 2),
+              Platform::StoreResult::Written);
     StartGamePopup* popup = OpenLevel(rig, SCORE_GOAL);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->levelText->GetText(), "Level 1");

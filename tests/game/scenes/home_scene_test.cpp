@@ -116,15 +116,17 @@ TEST_F(HomeSceneTest, TheBonusIsDueAtTheFirstMidnightAfterTheLastOne) {
 }
 
 TEST_F(HomeSceneTest, AnUnreadableDayOfTheLastBonusStartsTheCycleAgain) {
-    rig.store.SetString(DATE_LAST_PLAYED, "yesterday");
-    rig.store.SetInt(DAILY_BONUS_DAY, 4);
+    EXPECT_EQ(rig.store.SetString(DATE_LAST_PLAYED, "yesterday"), Platform::StoreResult::Written);
+    EXPECT_EQ(rig.store.SetInt(DAILY_BONUS_DAY, 4), Platform::StoreResult::Written);
     EXPECT_EQ(Visit(rig, year{2024} / March / 15), 0);
     EXPECT_EQ(rig.store.GetInt(DAILY_BONUS_DAY), 1);
 }
 
 TEST_F(HomeSceneTest, TheSwitchesShowTheStoredSoundAndMusicFlags) {
-    rig.store.SetInt(Common::StoredKeys::SOUND_ENABLED, 0);
-    rig.store.SetInt(Common::StoredKeys::MUSIC_ENABLED, 1);
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::SOUND_ENABLED, 0),
+              Platform::StoreResult::Written);
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::MUSIC_ENABLED, 1),
+              Platform::StoreResult::Written);
     rig.Load(HomeScene::SCENE_NAME);
     auto* home = dynamic_cast<HomeScene*>(rig.Scene());
     ASSERT_NE(home, nullptr);

@@ -64,9 +64,9 @@ TEST_F(LevelSceneTest, WithoutProgressLevelOneIsCurrentAndTheOthersLocked) {
 }
 
 TEST_F(LevelSceneTest, APlayedLevelShowsItsBestStars) {
-    rig.store.SetInt(StoredKeys::NEXT_LEVEL, 4);
-    rig.store.SetInt(StoredKeys::LevelStarsKey(1), 2);
-    rig.store.SetInt(StoredKeys::LevelStarsKey(2), 3);
+    EXPECT_EQ(rig.store.SetInt(StoredKeys::NEXT_LEVEL, 4), Platform::StoreResult::Written);
+    EXPECT_EQ(rig.store.SetInt(StoredKeys::LevelStarsKey(1), 2), Platform::StoreResult::Written);
+    EXPECT_EQ(rig.store.SetInt(StoredKeys::LevelStarsKey(2), 3), Platform::StoreResult::Written);
     LevelScene& map = LoadMap();
     const UI::LevelButton& two = Button(map, 1);
     EXPECT_EQ(two.buttonImage->GetSprite().name, two.playedButtonSprite.name);
@@ -84,7 +84,7 @@ TEST_F(LevelSceneTest, APlayedLevelShowsItsBestStars) {
 }
 
 TEST_F(LevelSceneTest, AfterWinningTheCurrentLevelTheAvatarWalksToTheNextOne) {
-    rig.store.SetInt(StoredKeys::NEXT_LEVEL, 3);
+    EXPECT_EQ(rig.store.SetInt(StoredKeys::NEXT_LEVEL, 3), Platform::StoreResult::Written);
     rig.manager->lastSelectedLevel = 2;
     rig.manager->unlockedNextLevel = true;
     LevelScene& map = LoadMap();
@@ -111,7 +111,7 @@ TEST_F(LevelSceneTest, AfterWinningTheCurrentLevelTheAvatarWalksToTheNextOne) {
 }
 
 TEST_F(LevelSceneTest, WithoutANewLevelTheAvatarStandsOverTheCurrentOneAndFloats) {
-    rig.store.SetInt(StoredKeys::NEXT_LEVEL, 3);
+    EXPECT_EQ(rig.store.SetInt(StoredKeys::NEXT_LEVEL, 3), Platform::StoreResult::Written);
     rig.manager->lastSelectedLevel = 1;
     rig.manager->unlockedNextLevel = false;
     LevelScene& map = LoadMap();
@@ -126,14 +126,15 @@ TEST_F(LevelSceneTest, WithoutANewLevelTheAvatarStandsOverTheCurrentOneAndFloats
 
 TEST_F(LevelSceneTest, TheAvatarIsTheOneChosen) {
     for (const auto& [chosen, picture] : {std::pair{0, "UI/Girl"}, std::pair{1, "UI/Boy"}}) {
-        rig.store.SetInt(StoredKeys::AVATAR_SELECTED, chosen);
+        EXPECT_EQ(rig.store.SetInt(StoredKeys::AVATAR_SELECTED, chosen),
+                  Platform::StoreResult::Written);
         LevelScene& map = LoadMap();
         EXPECT_EQ(map.avatar->avatarImage->GetSprite().name, picture);
     }
 }
 
 TEST_F(LevelSceneTest, AProgressBeyondTheMapPutsTheAvatarOnTheLastLevel) {
-    rig.store.SetInt(StoredKeys::NEXT_LEVEL, 41);
+    EXPECT_EQ(rig.store.SetInt(StoredKeys::NEXT_LEVEL, 41), Platform::StoreResult::Written);
     LevelScene& map = LoadMap();
     EXPECT_EQ(PlaceOf(map.avatar->GetNode()), AvatarSpotOver(map, 30));
 }
@@ -144,7 +145,7 @@ TEST_F(LevelSceneTest, TheMapScrollsUpToBringTheCurrentLevelToItsMiddle) {
     // The first level is near the bottom: the map stays where it shows its bottom edge.
     EXPECT_GT(-PlaceOf(Button(start, 1).GetNode()).y, bottom);
 
-    rig.store.SetInt(StoredKeys::NEXT_LEVEL, 20);
+    EXPECT_EQ(rig.store.SetInt(StoredKeys::NEXT_LEVEL, 20), Platform::StoreResult::Written);
     LevelScene& later = LoadMap();
     EXPECT_EQ(PlaceOf(*later.scrollView).y, -PlaceOf(Button(later, 20).GetNode()).y);
     EXPECT_LT(PlaceOf(*later.scrollView).y, bottom);
@@ -170,14 +171,14 @@ TEST_F(LevelSceneTest, PressingALevelOpensItsStartPopUp) {
 
 TEST_F(LevelSceneTest, WithoutLivesALevelOpensTheLivesShop) {
     rig.WriteLevel(1);
-    rig.store.SetInt(StoredKeys::NUM_LIVES, 0);
+    EXPECT_EQ(rig.store.SetInt(StoredKeys::NUM_LIVES, 0), Platform::StoreResult::Written);
     LevelScene& map = LoadMap();
     Button(map, 1).OnButtonPressed();
     EXPECT_NE(rig.Top<Popups::BuyLivesPopup>(), nullptr);
 }
 
 TEST_F(LevelSceneTest, ALevelWithoutAFileGivesAnAlert) {
-    rig.store.SetInt(StoredKeys::NEXT_LEVEL, 2);
+    EXPECT_EQ(rig.store.SetInt(StoredKeys::NEXT_LEVEL, 2), Platform::StoreResult::Written);
     LevelScene& map = LoadMap();
     Button(map, 2).OnButtonPressed();
     auto* alert = rig.Top<Core::AlertPopup>();
@@ -225,7 +226,7 @@ TEST_F(LevelSceneTest, ALevelStartedFromTheMapIsPlayedInTheOfflineRoomAndLeftBac
 }
 
 TEST_F(LevelSceneTest, TheRateUsOfferOpensOnceTheProgressPassesItsLevel) {
-    rig.store.SetInt(StoredKeys::NEXT_LEVEL, 11);
+    EXPECT_EQ(rig.store.SetInt(StoredKeys::NEXT_LEVEL, 11), Platform::StoreResult::Written);
     LoadMap();
     rig.Advance(LevelScene::RATE_US_DELAY - 0.01);
     EXPECT_EQ(rig.Top<Popups::RateUsPopup>(), nullptr);
@@ -242,8 +243,10 @@ TEST(LevelSceneRateUsTest, TheOfferWaitsForItsLevelAndEndsOnceRated) {
     };
     for (const Case& test : {Case{10, 0, false}, Case{11, 1, false}, Case{30, 0, true}}) {
         Testing::MetaSceneRig fresh;
-        fresh.store.SetInt(StoredKeys::NEXT_LEVEL, test.nextLevel);
-        fresh.store.SetInt(StoredKeys::RATED_US, test.ratedUs);
+        EXPECT_EQ(fresh.store.SetInt(StoredKeys::NEXT_LEVEL, test.nextLevel),
+                  Platform::StoreResult::Written);
+        EXPECT_EQ(fresh.store.SetInt(StoredKeys::RATED_US, test.ratedUs),
+                  Platform::StoreResult::Written);
         fresh.Load(LevelScene::SCENE_NAME);
         fresh.Advance(1.0);
         EXPECT_EQ(fresh.Top<Popups::RateUsPopup>() != nullptr, test.offered)

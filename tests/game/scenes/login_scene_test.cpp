@@ -42,6 +42,16 @@ protected:
         rig.wrapper.AuthTicket.clear();
         Core::OrvaneAuthService::OrvaneId.clear();
     }
+    // A remembered e-mail login of the last run, as the wrapper stores it.
+    void StoreRememberedLogin(int authType) {
+        EXPECT_EQ(rig.accounts.store.SetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, authType),
+                  Platform::StoreResult::Written);
+        EXPECT_EQ(rig.accounts.store.SetInt(Core::OrvaneAuthService::REMEMBER_ME_KEY, 1),
+                  Platform::StoreResult::Written);
+        EXPECT_EQ(rig.accounts.protectedStore.SetString(Core::OrvaneAuthService::REMEMBER_ME_ID_KEY,
+                                                        "id"),
+                  Platform::StoreResult::Written);
+    }
     int StoredAuthType() const {
         return rig.accounts.store.GetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, -1);
     }
@@ -102,14 +112,16 @@ TEST_F(LoginSceneTest, AGuestIsLoggedInAndLedToTheHomeScreen) {
 }
 
 TEST_F(LoginSceneTest, AfterAGuestLoginTheNextStartMovesOnWithoutThePanel) {
-    rig.accounts.store.SetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, 1);
+    EXPECT_EQ(rig.accounts.store.SetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, 1),
+              Platform::StoreResult::Written);
     scene = &rig.Load();
     EXPECT_FALSE(PanelShown());
     EXPECT_TRUE(ReachedHome());
 }
 
 TEST_F(LoginSceneTest, AStoredGoogleLoginWithoutItsCodeFailsAtStartAndShowsThePanel) {
-    rig.accounts.store.SetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, 7);
+    EXPECT_EQ(rig.accounts.store.SetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, 7),
+              Platform::StoreResult::Written);
     scene = &rig.Load();
     EXPECT_TRUE(PanelShown());
     EXPECT_NE(Label(), "");
@@ -162,9 +174,7 @@ TEST_F(LoginSceneTest, AnEmailLoginWithRememberMeIsRepeatedAtTheNextStart) {
 }
 
 TEST_F(LoginSceneTest, TurningRememberMeOffIsStoredAtOnceAndTheNextStartShowsThePanel) {
-    rig.accounts.store.SetInt(Core::OrvaneAuthService::REMEMBER_ME_KEY, 1);
-    rig.accounts.store.SetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, 3);
-    rig.accounts.protectedStore.SetString(Core::OrvaneAuthService::REMEMBER_ME_ID_KEY, "id");
+    StoreRememberedLogin(3);
     scene = &rig.Load();
     EXPECT_TRUE(scene->RememberMe->IsOn());
     scene->RememberMe->SetIsOn(false);
@@ -263,7 +273,8 @@ TEST_F(LoginSceneTest, AFacebookLoginAsksForTheReadPermissionsAndLeadsHome) {
 TEST_F(LoginSceneTest, AFacebookTokenKeptFromAnEarlierRunLogsInWhenFacebookIsReady) {
     rig.accounts.facebook.completeAtOnce = false;
     rig.accounts.facebook.storedToken = Testing::FACEBOOK_TOKEN;
-    rig.accounts.store.SetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, 6);
+    EXPECT_EQ(rig.accounts.store.SetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, 6),
+              Platform::StoreResult::Written);
     scene = &rig.Load();
     EXPECT_TRUE(PanelShown()); // Facebook is not ready yet
     rig.accounts.facebook.CompleteInitialisation();
@@ -274,7 +285,8 @@ TEST_F(LoginSceneTest, AFacebookTokenKeptFromAnEarlierRunLogsInWhenFacebookIsRea
 TEST_F(LoginSceneTest, TwoLoginsUnderWayAtOnceLeadHomeOnce) {
     rig.accounts.facebook.completeAtOnce = false;
     rig.accounts.facebook.storedToken = Testing::FACEBOOK_TOKEN;
-    rig.accounts.store.SetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, 1);
+    EXPECT_EQ(rig.accounts.store.SetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, 1),
+              Platform::StoreResult::Written);
     scene = &rig.Load();
     rig.accounts.facebook.CompleteInitialisation();
     EXPECT_TRUE(ReachedHome());
@@ -298,9 +310,7 @@ TEST_F(LoginSceneTest, AFailedGoogleSignInChangesNothing) {
 }
 
 TEST_F(LoginSceneTest, ClearStoredLoginForgetsEveryWayOfLoggingIn) {
-    rig.accounts.store.SetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, 1);
-    rig.accounts.store.SetInt(Core::OrvaneAuthService::REMEMBER_ME_KEY, 1);
-    rig.accounts.protectedStore.SetString(Core::OrvaneAuthService::REMEMBER_ME_ID_KEY, "id");
+    StoreRememberedLogin(1);
     rig.wrapper.Authenticate();
     const std::string guest = Core::OrvaneAuthService::OrvaneId;
 

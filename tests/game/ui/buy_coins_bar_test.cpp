@@ -12,12 +12,13 @@ namespace {
 
 TEST(BuyCoinsBarTest, TheBarFollowsTheBalanceAndOpensTheCoinShop) {
     Testing::MetaSceneRig rig;
-    rig.store.SetInt(Common::StoredKeys::NUM_COINS, 1250);
+    EXPECT_EQ(rig.store.SetInt(Common::StoredKeys::NUM_COINS, 1250),
+              Platform::StoreResult::Written);
     rig.Load(Scenes::LevelScene::SCENE_NAME);
     BuyCoinsBar& bar =
         *Testing::MetaSceneRig::Find(*rig.Scene()->canvas, "BuyCoinsBar")->Find<BuyCoinsBar>();
     EXPECT_EQ(bar.numCoinsText->GetText(), "1,250");
-    rig.manager->coinsSystem.SpendCoins(300);
+    EXPECT_EQ(rig.manager->coinsSystem.SpendCoins(300), Platform::StoreResult::Written);
     EXPECT_EQ(bar.numCoinsText->GetText(), "950");
     rig.Tap(bar.GetNode(), "BuyButton");
     EXPECT_NE(rig.Top<Popups::BuyCoinsPopup>(), nullptr);

@@ -37,7 +37,7 @@ TEST_F(BuyLivesBarTest, FullLivesShowFullAndTheButtonOpensNothing) {
 
 TEST_F(BuyLivesBarTest, TheTimerFollowsTheCountdownAndTheButtonOpensTheLivesShop) {
     BuyLivesBar& bar = Bar();
-    rig.manager->livesSystem.RemoveLife();
+    EXPECT_EQ(rig.manager->livesSystem.RemoveLife(), Platform::StoreResult::Written);
     EXPECT_EQ(bar.timeToNextLifeText->GetText(), "30:00");
     EXPECT_TRUE(ButtonEnabled(bar));
     rig.Frames(20); // one second

@@ -72,7 +72,8 @@ TEST_F(RewardedAdButtonTest, AnotherPlacementGivesNothing) {
 }
 
 TEST_F(RewardedAdButtonTest, AwayFromTheMapTheCoinsComeWithoutTheAlert) {
-    rig.store.SetString(Common::StoredKeys::DATE_LAST_PLAYED, "03/15/2024 00:00:00");
+    EXPECT_EQ(rig.store.SetString(Common::StoredKeys::DATE_LAST_PLAYED, "03/15/2024 00:00:00"),
+              Platform::StoreResult::Written);
     rig.Load(Scenes::HomeScene::SCENE_NAME);
     RewardedAdButton& button =
         RewardedAdButton::Build(*rig.Scene()->canvas, rig.services, rig.rewardedVideo, {});

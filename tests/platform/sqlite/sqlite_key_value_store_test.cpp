@@ -117,7 +117,8 @@ std::string DamagedDatabase(const std::filesystem::path& file) {
     {
         auto opened = SqliteKeyValueStore::Open(file);
         for (int i = 0; i < 50; ++i) {
-            opened.store->SetString("key" + std::to_string(i), std::string(200, 'x'));
+            EXPECT_EQ(opened.store->SetString("key" + std::to_string(i), std::string(200, 'x')),
+                      Platform::StoreResult::Written);
         }
     }
     std::string content = ReadFile(file);
@@ -207,6 +208,47 @@ TEST_F(SqliteKeyValueStoreTest, AFailedWriteChangesNothingIsLoggedAndFailsTheNex
     EXPECT_EQ(reopened->GetInt("gems"), 2);
 }
 
+TEST_F(SqliteKeyValueStoreTest, AChangeWhoseLastWriteFailsLeavesItsFirstUnmadeOnDiskAndInTheCache) {
+    auto opened = Open();
+    ASSERT_TRUE(opened) << opened.error;
+    SqliteKeyValueStore& store = *opened.store;
+    ASSERT_EQ(store.SetInt("num_coins", 500), StoreResult::Written);
+    // The database itself refuses the booster's row, after the coins were written in the same
+    // transaction.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON entries "
+                           "WHEN NEW.key = 'num_boosters_1' BEGIN SELECT RAISE(ABORT, 'refused'); "
+                           "END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    StoreTransaction purchase(store);
+    purchase.SetInt("num_coins", purchase.GetInt("num_coins") - 150);
+    purchase.SetInt("num_boosters_1", 3);
+    EXPECT_EQ(purchase.GetInt("num_coins"), 350); // the transaction reads its own writes
+    int committedSteps = 0;
+    purchase.AfterCommit([&](StoreResult result) {
+        EXPECT_EQ(result, StoreResult::Failed);
+        ++committedSteps;
+    });
+    EXPECT_EQ(purchase.Commit(), StoreResult::Failed);
+
+    EXPECT_EQ(committedSteps, 1);
+    EXPECT_EQ(store.GetInt("num_coins"), 500);
+    EXPECT_FALSE(store.HasKey("num_boosters_1"));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].message.find("refused"), std::string::npos);
+    // The connection is left clean: the next change commits on its own.
+    EXPECT_EQ(store.SetInt("num_coins", 400), StoreResult::Written);
+    opened.store.reset();
+    auto reopened = OpenOrFail();
+    EXPECT_EQ(reopened->GetInt("num_coins"), 400);
+    EXPECT_FALSE(reopened->HasKey("num_boosters_1"));
+}
+
 // The store writer running on a file, its standard output into a pipe; killed and reaped when
 // the test ends, whatever happened.
 class StoreWriterProcess {
@@ -269,12 +311,12 @@ private:
     int status_ = 0;
 };
 
-TEST_F(SqliteKeyValueStoreTest, AWriterKilledMidStreamLosesNoAcknowledgedWriteAndHalvesNone) {
+TEST_F(SqliteKeyValueStoreTest, AWriterKilledMidStreamLosesNoAcknowledgedChangeAndHalvesNone) {
     StoreWriterProcess writer(file);
     ASSERT_TRUE(writer.Started());
 
-    // Each line is a number whose writes had both returned Written; lines still in the pipe
-    // after the kill were acknowledged too.
+    // Each line is a number whose transaction of two writes had returned Written; lines still in
+    // the pipe after the kill were acknowledged too.
     constexpr int WANTED = 400;
     int acknowledged = -1;
     bool killed = false;
@@ -296,13 +338,13 @@ TEST_F(SqliteKeyValueStoreTest, AWriterKilledMidStreamLosesNoAcknowledgedWriteAn
         ASSERT_EQ(store->GetString(StoreWriter::TextKey(n)), StoreWriter::Text(n))
             << "number " << n;
     }
-    // The number the kill interrupted is whole or absent, value by value, and nothing after it
-    // was begun.
+    // The number the kill interrupted is whole or absent: both of its values or neither, each
+    // intact, and nothing after it was begun.
     const int interrupted = acknowledged + 1;
+    EXPECT_EQ(store->HasKey(StoreWriter::IntegerKey(interrupted)),
+              store->HasKey(StoreWriter::TextKey(interrupted)));
     if (store->HasKey(StoreWriter::IntegerKey(interrupted))) {
         EXPECT_EQ(store->GetInt(StoreWriter::IntegerKey(interrupted), -1), interrupted);
-    }
-    if (store->HasKey(StoreWriter::TextKey(interrupted))) {
         EXPECT_EQ(store->GetString(StoreWriter::TextKey(interrupted)),
                   StoreWriter::Text(interrupted));
     }
