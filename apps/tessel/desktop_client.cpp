@@ -116,6 +116,21 @@ void DesktopClient::StartLevel(LevelPreset preset) {
     scenes_.LoadScene(Game::Scenes::GameScene::SCENE_NAME);
 }
 
+void DesktopClient::OnApplicationPause(bool paused) {
+    if (scene_) {
+        scene_->OnApplicationPause(paused);
+    }
+    if (!paused && PuzzleMatchManager::instance) {
+        PuzzleMatchManager::instance->livesSystem.OnApplicationResume();
+    }
+}
+
+void DesktopClient::OnApplicationQuit() {
+    if (PuzzleMatchManager::instance) {
+        PuzzleMatchManager::instance->livesSystem.OnApplicationQuit(scenes_.CurrentSceneRoot());
+    }
+}
+
 void DesktopClient::StartHome() {
     scenes_.LoadScene(Game::Scenes::HomeScene::SCENE_NAME);
 }

@@ -56,6 +56,12 @@ public:
     void StartLevel(Game::Common::LevelPreset preset);
     // Loads the home screen, from which the map, the shops and the levels are reached.
     void StartHome();
+    // The application went to the background (`paused`) or came back: the level's scene hears
+    // it, and on the way back the lives count the time away.
+    void OnApplicationPause(bool paused);
+    // The application is quitting: a level in play costs its life, as leaving it would.
+    void OnApplicationQuit();
+
     // The board once the level's scene has made it, or nothing.
     Game::Common::GameBoard* Board() const { return scene_ ? scene_->gameBoard : nullptr; }
     Game::Scenes::GameScene* Scene() const { return scene_; }

@@ -80,6 +80,8 @@ private:
     // What a window event asks of the run: a closed window ends it, an exposed one is drawn
     // whole.
     void FollowWindowEvent(Platform::Sdl::WindowEvent event);
+    // Tells the game when the window goes to the background or comes back.
+    void FollowBackground();
     // Runs the script's actions that are due, and hands the touches they queued on the window
     // to the touch feed at once, so that they reach the rules in the step about to run.
     void RunScriptActions();
@@ -117,6 +119,7 @@ private:
     double redrawnShare_ = 0.0;      // sum over the measured frames of the screen drawn again
     bool quit_ = false;
     bool closed_ = false;       // the player closed the window
+    bool inBackground_ = false; // the game was last told it went to the background
     bool refitPending_ = false; // the screen's size changed since the board was fitted
     int failures_ = 0;
 };
@@ -164,6 +167,13 @@ void DesktopRun::FollowWindowEvent(Platform::Sdl::WindowEvent event) {
         quit_ = true;
     } else if (event == Platform::Sdl::WindowEvent::Exposed) {
         renderer_.Invalidate();
+    }
+}
+
+void DesktopRun::FollowBackground() {
+    if (window_.InBackground() != inBackground_) {
+        inBackground_ = window_.InBackground();
+        client_.OnApplicationPause(inBackground_);
     }
 }
 
@@ -325,6 +335,7 @@ int DesktopRun::Run() {
         const double frameStart = ProcessCpuMilliseconds();
         const auto frameBegan = Clock::now();
         FollowWindowEvent(window_.PumpEvents(feed_));
+        FollowBackground();
         if (closed_ && !options_.screenshot) {
             break;
         }
@@ -388,6 +399,9 @@ int DesktopRun::Run() {
                     .count()));
         }
     }
+    // However the run ends (the window closed, the script's quit, the frames measured), it is
+    // the application quitting.
+    client_.OnApplicationQuit();
     if (!frameTimes_.empty()) {
         ReportFrameTimes();
     }

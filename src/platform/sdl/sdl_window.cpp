@@ -208,7 +208,20 @@ WindowEvent SdlWindow::PumpEvents(TouchFeed& feed) {
         case SDL_QUIT:
             result = WindowEvent::Closed;
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            inBackground_ = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            inBackground_ = false;
+            break;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                inBackground_ = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       event.window.event == SDL_WINDOWEVENT_SHOWN) {
+                inBackground_ = false;
+            }
             if (result != WindowEvent::Closed &&
                 (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                  event.window.event == SDL_WINDOWEVENT_EXPOSED ||

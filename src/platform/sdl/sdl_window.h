@@ -63,6 +63,9 @@ public:
     void PushMouseEvent(PointerPhase phase, Core::Vector2 point);
     // Reads every pending event, queueing mouse and finger samples on `feed`.
     WindowEvent PumpEvents(TouchFeed& feed);
+    // The application is in the background: its window minimised or hidden, or, where the
+    // system says so, the application sent behind another one.
+    bool InBackground() const { return inBackground_; }
     // Saves what has been drawn and not yet presented as a PNG file; false with `error` set
     // when it cannot.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
@@ -80,6 +83,7 @@ private:
     bool keepsFrame_ = false;
     SDL_FingerID finger_ = 0; // the finger that drives the touch
     bool fingerDown_ = false;
+    bool inBackground_ = false;
 };
 
 } // namespace Tessel::Platform::Sdl

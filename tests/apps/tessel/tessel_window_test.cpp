@@ -1,6 +1,8 @@
 // Plays the desktop client in a virtual display as a person would: touches by script, then the
 // screenshots are read by their pixels and the board is compared with the lab's replay.
+#include "game/common/stored_keys.h"
 #include "lab.h"
+#include "platform/sqlite/sqlite_key_value_store.h"
 #include "support/temporary_directory.h"
 
 #include <SDL.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +59,9 @@ enum class Ending {
     // The window is closed once the client has printed its first board: SDL turns the signal
     // sent for it into the same quit event as the window's close button.
     ByThePlayer,
+    // The client is killed outright once it has printed its first board, as a crash or the
+    // system would end it: nothing of it runs after that.
+    KilledOutright,
 };
 
 // Runs the client under a virtual display of its own with the script, keeping the player's
@@ -71,8 +77,10 @@ ClientRun RunClient(const Testing::TemporaryDirectory& folder, const std::string
             ? std::string()
             : "sh -c 'out=\"$1\"; shift; \"$@\" >\"$out\" & client=$!; "
               "while kill -0 $client 2>/dev/null && ! grep -q \"^{\" \"$out\"; do sleep 0.1; "
-              "done; kill -TERM $client 2>/dev/null; wait $client; status=$?; cat \"$out\"; "
-              "exit $status' closer '" +
+              "done; kill -" +
+                  std::string(ending == Ending::KilledOutright ? "KILL" : "TERM") +
+                  " $client 2>/dev/null; wait $client; status=$?; cat \"$out\"; "
+                  "exit $status' closer '" +
                   (folder / "out.txt").string() + "' ";
     // Under the sanitizers the client runs without the leak check: the system libraries under
     // SDL keep memory until exit, some of it from libraries that are unloaded before the check,
@@ -371,6 +379,53 @@ TEST_F(TesselWindowTest, ClosingTheWindowSavesTheLastFrameDrawnAsTheScreenshot) 
     ASSERT_TRUE(closed.IsLoaded()) << IMG_GetError();
     // No move was made: every plain fruit of the board shows in its colour in its cell.
     ExpectFruitInTheirCells(closed, shown);
+}
+
+// The player's data a run left in the folder, read as the next start would find it.
+struct StoredLives {
+    int lives = -1;
+    bool levelInPlay = false;
+};
+
+StoredLives ReadStoredLives(const Testing::TemporaryDirectory& folder) {
+    auto opened = Platform::Sqlite::SqliteKeyValueStore::Open(folder / "data" / "player.db");
+    EXPECT_TRUE(opened) << opened.error;
+    if (!opened) {
+        return {};
+    }
+    return {opened.store->GetInt(Game::Common::StoredKeys::NUM_LIVES, -1),
+            opened.store->HasKey(Game::Common::StoredKeys::LEVEL_IN_PLAY)};
+}
+
+TEST_F(TesselWindowTest, ClosingTheWindowDuringALevelCostsALifeAsLeavingItDoes) {
+    const Testing::TemporaryDirectory folder;
+    const ClientRun run = RunClient(folder, "4 board\n", LevelArguments(), Ending::ByThePlayer);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.boards.size(), 1u) << run.err;
+
+    const StoredLives stored = ReadStoredLives(folder);
+    EXPECT_EQ(stored.lives, 4);
+    EXPECT_FALSE(stored.levelInPlay);
+}
+
+TEST_F(TesselWindowTest, AClientKilledDuringALevelLosesTheLifeAtItsNextStart) {
+    const Testing::TemporaryDirectory folder;
+    const ClientRun killed =
+        RunClient(folder, "4 board\n", LevelArguments(), Ending::KilledOutright);
+    ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.err;
+    ASSERT_EQ(killed.boards.size(), 1u) << killed.err;
+    // Nothing ran after the kill: the level is still marked as in play, the life not taken.
+    const StoredLives afterKill = ReadStoredLives(folder);
+    EXPECT_EQ(afterKill.lives, 5);
+    EXPECT_TRUE(afterKill.levelInPlay);
+
+    // The next start, at the home screen, settles it; quitting there costs nothing more.
+    const ClientRun next = RunClient(folder, "1.0 quit\n", "");
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_NE(next.err.find("Level 1 was still being played"), std::string::npos) << next.err;
+    const StoredLives afterNextStart = ReadStoredLives(folder);
+    EXPECT_EQ(afterNextStart.lives, 4);
+    EXPECT_FALSE(afterNextStart.levelInPlay);
 }
 
 } // namespace
