@@ -183,13 +183,13 @@ ReplayOutcome Replayer::Run(const ReplayCommand& command) {
     case ReplayCommand::Kind::Booster:
         boosterButton_.emplace(command.booster);
         outcome.result = UseBooster(*boosterButton_, "PerformBoosterMove", [&](PlayClient& owner) {
-            owner.Tap(command.from, [this] { session_.Frame(); });
+            owner.Tap(command.from, [this] { TouchFrame(); });
         });
         break;
     case ReplayCommand::Kind::Switch:
         outcome.result =
             UseBooster(switchButton_, "PerformSwitchBoosterMove", [&](PlayClient& owner) {
-                owner.Drag(command.from, command.to, [this] { session_.Frame(); });
+                owner.Drag(command.from, command.to, [this] { TouchFrame(); });
             });
         break;
     case ReplayCommand::Kind::Thief:
@@ -209,7 +209,7 @@ std::string Replayer::JudgeSwap(int from, int to) {
     PlayClient& owner = session_.Owner();
     const std::size_t sentBefore = owner.Room().sentMessages.size();
     const int refusalsBefore = owner.Sounds().Count("Error");
-    owner.Drag(from, to, [this] { session_.Frame(); });
+    owner.Drag(from, to, [this] { TouchFrame(); });
     const auto& sent = owner.Room().sentMessages;
     for (auto message = sent.begin() + static_cast<std::ptrdiff_t>(sentBefore);
          message != sent.end(); ++message) {
@@ -299,6 +299,10 @@ std::string Replayer::PressOfferButton(ReplayCommand::Kind button) {
     return "applied";
 }
 
+void Replayer::TouchFrame() {
+    session_.Frame(0.0);
+}
+
 void Replayer::StepBy(Core::Microseconds duration) {
     session_.Step(duration);
 }
@@ -318,6 +322,7 @@ bool Replayer::IsInPlay() {
 }
 
 bool Replayer::IsQuiet() {
+    const PlayClient& owner = session_.Owner();
     for (const auto& client : session_.Clients()) {
         const Game::Scenes::GameScene* scene = client->Scene();
         const GameBoard* board = client->Board();
@@ -330,9 +335,18 @@ bool Replayer::IsQuiet() {
             }
         } else if (!scene->gameStarted || board->inputLocked) {
             return false;
+        } else if (client.get() == &owner && !scene->gameWaitsForReconnect &&
+                   !AcceptsInput(*scene, *board)) {
+            return false;
         }
     }
     return true;
+}
+
+bool Replayer::AcceptsInput(const Game::Scenes::GameScene& scene, const GameBoard& board) {
+    // What the level scene asks before it hands a frame's touch to the board: no pop-up over
+    // the level (the reshuffle's among them) and no booster chosen, and the board's own check.
+    return !scene.HasOpenPopup() && !scene.boosterMode && board.IsReadyForInput();
 }
 
 bool Replayer::HasUsableMove() {

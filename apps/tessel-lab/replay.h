@@ -77,11 +77,18 @@ private:
                            const std::function<void(PlayClient&)>& touch);
     std::string UseAcornThief();
 
+    // A frame of no length for a command's touches: they reach the board at the moment it
+    // accepts input, and a touch the board ignores lets no game time pass.
+    void TouchFrame();
+    // Whether the owner's level scene hands the next touch to its board.
+    static bool AcceptsInput(const Game::Scenes::GameScene& scene,
+                             const Game::Common::GameBoard& board);
+
     Core::Microseconds Now() override { return session_.Now(); }
     std::optional<Core::Microseconds> NextDueTime() override { return session_.NextDueTime(); }
     void StepBy(Core::Microseconds duration) override;
-    // Every client's board is at rest: play goes on with input free, or the level has ended and
-    // its end pop-up is open.
+    // Every client's board is at rest: play goes on with input free (the owner's board takes
+    // the next touch), or the level has ended and its end pop-up is open.
     bool IsQuiet() override;
     bool IsInPlay() override;
     bool HasUsableMove() override;

@@ -131,6 +131,39 @@ TEST_F(ShippedLevelsTest, TheStalemateLevelReshufflesUntilAMoveExists) {
     EXPECT_NE(CellCode(Board(), 0) + CellCode(Board(), 1) + CellCode(Board(), 2), before);
 }
 
+TEST_F(ShippedLevelsTest, AfterTheReshuffleTheReplayAnswersOnceTheBoardTakesTheNextSwap) {
+    Begin(13, 6);
+    ASSERT_TRUE(Board().possibleSwaps.empty());
+    // The command's settling waits for the reshuffle and for its notice to close: the board
+    // takes the next swap at once, without a wait in between.
+    ASSERT_EQ(replayer->Run({ReplayCommand::Kind::Wait, 0, 0, 0.0}).result, "ok");
+    EXPECT_FALSE(session->A().Scene()->HasOpenPopup());
+    std::mt19937 random(13);
+    EXPECT_EQ(RandomSwap(random).result, "move");
+}
+
+TEST_F(ShippedLevelsTest, TheReplayAnswersAtTheFirstMomentTheBoardTakesInputAgain) {
+    Begin(3, 5); // a level of 90 seconds
+    const Core::Microseconds start = session->Now();
+    // Cell 40 is a hole: a drag from it is ignored, and no game time passes.
+    EXPECT_EQ(replayer->Run({ReplayCommand::Kind::Swap, 40, 41, 0.0}).result, "ignored");
+    EXPECT_EQ(session->Now(), start);
+    // A refused swap is its animation there and back, and nothing more, however many swaps
+    // come before: the replay's own touches take no time.
+    std::mt19937 random(3);
+    for (int swap = 0; swap < 8; ++swap) {
+        const int cell = static_cast<int>(random() % 8) * 9 + static_cast<int>(random() % 9);
+        const Core::Microseconds before = session->Now();
+        const ReplayOutcome outcome =
+            replayer->Run({ReplayCommand::Kind::Swap, cell, cell + 9, 0.0});
+        if (outcome.result == "refused") {
+            EXPECT_EQ(session->Now() - before,
+                      Core::SecondsToMicroseconds(2 * GameBoard::SWAP_TIME))
+                << "swap " << cell;
+        }
+    }
+}
+
 TEST_F(ShippedLevelsTest, TheDuelLevelPaysItsRewardsAndStaysInStepThroughThefts) {
     Begin(1337, 8, true);
     PlayClient& a = session->A();

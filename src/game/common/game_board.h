@@ -161,6 +161,9 @@ public:
                         const std::optional<Platform::RoomPlayer>& previousOwner) override;
     // Whether the local player owns the board, so that it is this player's turn.
     bool IsBoardMine() const;
+    // Whether this client may act on the board: it is at rest, no action from the room waits
+    // for it, no bonus is running and no hand-over is waiting for the room.
+    bool IsReadyForInput() const;
     // Restarts the turn timer at TURN_LIMIT.
     void ResetTurnSequence();
     Core::Sequence StartTurnCountdown();
@@ -339,9 +342,6 @@ private:
     void FitCamera(float totalWidthAll, float totalHeightAll);
     // The piece under the touch, or nothing.
     Tile* TouchedTile() const;
-    // Whether this client may act on the board: it is at rest, no action from the room waits
-    // for it, no bonus is running and no hand-over is waiting for the room.
-    bool IsReadyForInput() const;
     // Whether two cells of the board share a side.
     bool AreNeighbours(int indexA, int indexB) const;
     // Keeps the two swapped pieces, their cells and colours, as every swap does.
