@@ -17,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tessel::Lab {
@@ -55,18 +56,30 @@ bool IsLevelNumber(std::string_view argument) {
                                             [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The resource of the game's level of that number, leading zeros dropped.
+std::string LevelResource(std::string_view number) {
+    while (number.size() > 1 && number.front() == '0') {
+        number.remove_prefix(1);
+    }
+    return "Levels/" + std::string(number);
+}
+
 // A level by number from the resources, or from a file by path.
 Level LoadLevel(std::string_view argument, const Core::Resources& resources) {
     const Core::JsonSerializer& serializer = StringSerializerUtils::SharedSerializer();
     if (IsLevelNumber(argument)) {
-        std::string_view digits = argument;
-        while (digits.size() > 1 && digits.front() == '0') {
-            digits.remove_prefix(1);
-        }
-        return FileUtils::LoadJsonFile<Level>(serializer, resources,
-                                              "Levels/" + std::string(digits));
+        return FileUtils::LoadJsonFile<Level>(serializer, resources, LevelResource(argument));
     }
     return serializer.Read<Level>(Core::ReadTextFile(std::filesystem::path(argument)), argument);
+}
+
+// Whether LEVEL names a level there is: a level file, or the game's level of that number.
+bool LevelExists(std::string_view argument, const Core::Resources& resources) {
+    if (IsLevelNumber(argument)) {
+        return resources.Exists(LevelResource(argument));
+    }
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(argument), error);
 }
 
 int Validate(std::span<const std::string_view> levels, const Core::Resources& resources,
@@ -109,8 +122,16 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
     bool duel = overNetwork;
     PlaySession::NetworkPlaces places;
     Format format = Format::Text;
+    std::vector<std::string_view> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
+        // An option given twice would leave one of its values unused without a word.
+        if (argument.starts_with("--")) {
+            if (std::find(given.begin(), given.end(), argument) != given.end()) {
+                return Usage(err, std::string(argument) + " is given twice");
+            }
+            given.push_back(argument);
+        }
         if (overNetwork &&
             (argument == "--server" || argument == "--server-b" || argument == "--room")) {
             if (i + 1 >= arguments.size()) {
@@ -176,10 +197,13 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
     std::istream& commands = movesFile ? file : in;
     const bool prompt = format == Format::Text && !movesFile && environment.interactiveInput;
 
+    const Core::Resources resources(environment.assetsRoot);
+    if (!LevelExists(*levelArgument, resources)) {
+        return Usage(err, "no such level: " + std::string(*levelArgument));
+    }
     std::unique_ptr<PlaySession> session;
     try {
-        LevelPreset preset{LoadLevel(*levelArgument, Core::Resources(environment.assetsRoot)),
-                           *seed};
+        LevelPreset preset{LoadLevel(*levelArgument, resources), *seed};
         if (overNetwork) {
             places.log = [&err](std::string_view line) { err << "tessel-lab: " << line << "\n"; };
             session = PlaySession::NetworkDuel(environment.assetsRoot, std::move(preset), places);
@@ -200,11 +224,7 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
     }
     GameBoard& board = *session->A().Board();
     auto print = [&](SnapshotHeader header) {
-        const auto& raised = session->A().Room().raisedEvents;
-        if (!raised.empty()) {
-            header.end =
-                raised.front() == Game::Scenes::GameScene::EndGameVictory ? "victory" : "loss";
-        }
+        header.end = session->A().AnnouncedEnd();
         if (PlayClient* b = session->B(); b && b->Board()) {
             header.duel = DuelFields{session->Owner().Name(), TallyJson(board.OpponentGameState),
                                      board.currentTurnLimit, InSync(board, *b->Board())};
@@ -239,6 +259,10 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
         const ParsedLine parsed = ParseReplayLine(line, cellCount, duel);
         if (!parsed.error.empty()) {
             err << "tessel-lab: line " << lineNumber << ": " << parsed.error << "\n";
+            // A person at the prompt types the command again; a file stops at its first fault.
+            if (prompt) {
+                continue;
+            }
             return 2;
         }
         if (!parsed.command) {
@@ -269,9 +293,13 @@ int Replay(std::span<const std::string_view> arguments, const LabEnvironment& en
 int RunLab(std::span<const std::string_view> arguments, const LabEnvironment& environment,
            std::istream& in, std::ostream& out, std::ostream& err) {
     LabEnvironment chosen = environment;
+    bool assetsGiven = false;
     while (!arguments.empty() && arguments.front() == "--assets") {
         if (arguments.size() < 2) {
             return Usage(err, "--assets needs a folder");
+        }
+        if (std::exchange(assetsGiven, true)) {
+            return Usage(err, "--assets is given twice");
         }
         chosen.assetsRoot = std::filesystem::path(arguments[1]);
         arguments = arguments.subspan(2);

@@ -2,6 +2,7 @@
 
 #include "game/common/puzzle_match_manager.h"
 #include "game/popups/level_popups.h"
+#include "game/popups/no_moves_or_time_popup.h"
 
 namespace Tessel::Lab {
 
@@ -31,6 +32,16 @@ PlayClient::PlayClient(std::string name, const std::filesystem::path& assetsRoot
 
 PlayClient::~PlayClient() {
     room_.SetSceneLoader({});
+}
+
+std::string PlayClient::AnnouncedEnd() {
+    const Core::Popup* current = scene_ ? scene_->CurrentPopup() : nullptr;
+    if (room_.raisedEvents.empty() ||
+        dynamic_cast<const Game::Popups::NoMovesOrTimePopup*>(current)) {
+        return {};
+    }
+    return room_.raisedEvents.back() == Game::Scenes::GameScene::EndGameVictory ? "victory"
+                                                                                : "loss";
 }
 
 void PlayClient::Drag(int from, int to, const std::function<void()>& frame) {

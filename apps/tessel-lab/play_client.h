@@ -50,6 +50,9 @@ public:
     Game::Scenes::GameScene* Scene() const { return scene_; }
     // The board once the room layer has made it on this client, or nothing.
     Game::Common::GameBoard* Board() const { return scene_ ? scene_->gameBoard : nullptr; }
+    // "victory" or "loss" as the level's last announced end, or empty while it runs. While the
+    // out-of-moves offer is open the level has not ended: the player may still continue it.
+    std::string AnnouncedEnd();
     // The compliments shown so far, in order.
     const std::vector<Game::Common::ComplimentType>& Compliments() const { return compliments_; }
 

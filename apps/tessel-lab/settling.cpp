@@ -14,7 +14,10 @@ bool Settling::StepToNextEvent(Core::Microseconds limit) {
 }
 
 void Settling::Advance(double seconds) {
-    const Core::Microseconds target = Now() + Core::SecondsToMicroseconds(seconds);
+    const Core::Microseconds now = Now();
+    const Core::Microseconds target =
+        now + std::clamp(Core::SecondsToMicroseconds(seconds), Core::Microseconds{0},
+                         std::max(CLOCK_LIMIT - now, Core::Microseconds{0}));
     while (StepToNextEvent(target)) {
     }
     StepBy(target - Now());

@@ -6,6 +6,7 @@
 
 #include "core/clock.h"
 
+#include <limits>
 #include <optional>
 
 namespace Tessel::Lab {
@@ -17,6 +18,10 @@ public:
     // Engine steps one settling may take: a guard against events that keep falling due at the
     // same moment, which game time alone would never end.
     static constexpr long STEP_LIMIT = 2'000'000;
+    // Game time never runs beyond this, however many waits ask for it: far past any level, and
+    // far enough inside the clock's range that every timer started there still fits.
+    static constexpr Core::Microseconds CLOCK_LIMIT =
+        std::numeric_limits<Core::Microseconds>::max() / 4;
 
     // False when the board did not come to rest within the limits.
     bool Settle();
@@ -35,7 +40,8 @@ protected:
 
     // Jumps to the next due event, if there is one by `limit` and the step limit allows.
     bool StepToNextEvent(Core::Microseconds limit);
-    // Runs every event due within `seconds` from now, then the rest of the time as one frame.
+    // Runs every event due within `seconds` from now, then the rest of the time as one frame;
+    // the clock stops at CLOCK_LIMIT.
     void Advance(double seconds);
 
 private:

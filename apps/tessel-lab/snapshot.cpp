@@ -176,7 +176,9 @@ std::string TextBoard(const GameBoard& board, const SnapshotHeader& header, bool
         << board.LocalGameState.score << "  stars at " << board.level.score1 << " / "
         << board.level.score2 << " / " << board.level.score3 << "\n";
     for (const auto& goal : board.level.goals) {
-        out << "goal: " << goal->ToString() << "\n";
+        const GoalProgress progress = goal->Progress(board.LocalGameState);
+        out << "goal: " << goal->ToString() << "  " << progress.reached << " of " << progress.target
+            << (goal->IsComplete(board.LocalGameState) ? "  done" : "") << "\n";
     }
     if (header.duel) {
         out << "turn of " << header.duel->owner << "  " << header.duel->turnLimit

@@ -164,6 +164,19 @@ TEST_F(ShippedLevelsTest, TheReplayAnswersAtTheFirstMomentTheBoardTakesInputAgai
     }
 }
 
+TEST_F(ShippedLevelsTest, WaitsBeyondAnyLevelStopTheClockRatherThanOverflowIt) {
+    Begin(1, 7);
+    Core::Microseconds before = session->Now();
+    // Each wait is a hundred years of game time at most; three thousand of them would run past
+    // the clock's range.
+    for (int wait = 0; wait < 4000; ++wait) {
+        ASSERT_EQ(replayer->Run({ReplayCommand::Kind::Wait, 0, 0, 1e308}).result, "ok");
+        ASSERT_GE(session->Now(), before) << "wait " << wait;
+        before = session->Now();
+    }
+    EXPECT_EQ(session->Now(), Settling::CLOCK_LIMIT);
+}
+
 TEST_F(ShippedLevelsTest, TheDuelLevelPaysItsRewardsAndStaysInStepThroughThefts) {
     Begin(1337, 8, true);
     PlayClient& a = session->A();

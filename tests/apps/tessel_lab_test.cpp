@@ -18,11 +18,17 @@ struct LabRun {
     std::string err;
 };
 
-LabRun Lab(std::vector<std::string_view> arguments, const std::string& input = "") {
+enum class Input {
+    Piped, // the commands come from a file or another program
+    Typed, // a person types them at the prompt
+};
+
+LabRun Lab(std::vector<std::string_view> arguments, const std::string& input = "",
+           Input from = Input::Piped) {
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    const LabEnvironment environment{TESSEL_TEST_ASSETS_DIR, false, false};
+    const LabEnvironment environment{TESSEL_TEST_ASSETS_DIR, false, from == Input::Typed};
     const int code = RunLab(arguments, environment, in, out, err);
     return {code, out.str(), err.str()};
 }
@@ -86,7 +92,7 @@ TEST(TesselLabTest, ReplayAsTextShowsTheGrid) {
     EXPECT_NE(run.out.find("CY"), std::string::npos);
     // Play has started: the level's 90 seconds count down from the start, the first at once.
     EXPECT_NE(run.out.find("Time 89"), std::string::npos);
-    EXPECT_NE(run.out.find("goal: Destroy all chocolate"), std::string::npos);
+    EXPECT_NE(run.out.find("goal: Destroy all chocolate  0 of 1\n"), std::string::npos);
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos); // no colours off a terminal
 }
 
@@ -208,6 +214,68 @@ TEST(TesselLabTest, AMalformedCommandStopsTheReplayWithItsLineNumber) {
     }
 }
 
+TEST(TesselLabTest, APersonWhoMistypesAtThePromptIsToldAndAskedAgain) {
+    const std::string typed = "swapp 3 4\nswap 3 99\nwait 1\n";
+    const LabRun run = Lab({"replay", "1", "--seed", "7"}, typed, Input::Typed);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("line 1: unknown command swapp"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("line 2: cell 99 is outside the board"), std::string::npos) << run.err;
+    // Each line was answered by a new prompt, and the good command still ran.
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '>'), 4) << run.out;
+    EXPECT_NE(run.out.find("step 1  wait 1  ok"), std::string::npos) << run.out;
+
+    // The same lines from a pipe stop at the first fault, as from a moves file.
+    const LabRun piped = Lab({"replay", "1", "--seed", "7"}, typed);
+    EXPECT_EQ(piped.exitCode, 2);
+    EXPECT_EQ(piped.out.find("step 1"), std::string::npos) << piped.out;
+}
+
+TEST(TesselLabTest, TheTextShowsEachGoalsProgress) {
+    // Level 1 asks for 3000 points and 15 green pieces; a wait changes neither, a move may.
+    const LabRun run = Lab({"replay", "1", "--seed", "7"}, RandomGame(5, 12));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("goal: Reach 3000 points  0 of 3000\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("goal: Collect 15 Green  0 of 15\n"), std::string::npos) << run.out;
+    const LabRun json = Lab({"replay", "1", "--seed", "7", "--format", "json"}, RandomGame(5, 12));
+    const nlohmann::json last = Snapshots(json.out).back();
+    const int score = last["score"].get<int>();
+    ASSERT_GT(score, 0);
+    EXPECT_NE(run.out.find("goal: Reach 3000 points  " + std::to_string(score) + " of 3000"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(TesselLabTest, TheEndIsNotShownWhileTheOutOfMovesOfferIsOpen) {
+    // Level 1 with two moves for a score it cannot reach: the out-of-moves offer opens.
+    nlohmann::json level = nlohmann::json::parse(
+        std::ifstream(std::string(TESSEL_TEST_ASSETS_DIR) + "/Levels/1.json"));
+    level["limit"] = 2;
+    level["goals"] = nlohmann::json::array(
+        {{{"$type", "Tessel.Game.Common.ReachScoreGoal"}, {"score", 900000}}});
+    const std::string file = ::testing::TempDir() + "tessel_lab_two_moves.json";
+    std::ofstream(file) << level.dump();
+    const std::string game = RandomGame(3, 200);
+
+    const LabRun run = Lab({"replay", file, "--seed", "7", "--format", "json"}, game + "exit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<nlohmann::json> snapshots = Snapshots(run.out);
+    const auto offer = std::find_if(snapshots.begin(), snapshots.end(),
+                                    [](const nlohmann::json& s) { return s["limit"] == 0; });
+    ASSERT_NE(offer, snapshots.end());
+    for (auto open = offer; open + 1 != snapshots.end(); ++open) {
+        EXPECT_TRUE((*open)["end"].is_null()) << (*open)["step"];
+    }
+    EXPECT_EQ(snapshots.back()["result"], "applied"); // the offer's exit, at last
+    EXPECT_EQ(snapshots.back()["end"], "loss");
+
+    const LabRun text = Lab({"replay", file, "--seed", "7"}, game);
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("Moves 0"), std::string::npos);
+    EXPECT_EQ(text.out.find("end: loss"), std::string::npos);
+    EXPECT_NE(Lab({"replay", file, "--seed", "7"}, game + "exit\n").out.find("end: loss"),
+              std::string::npos);
+}
+
 TEST(TesselLabTest, ADuelSnapshotTellsWhoseTurnItIsAndThatBothBoardsAgree) {
     const LabRun run = Lab({"replay", "1", "--seed", "9", "--duel", "--format", "json"},
                            "wait 20.5\ndrop B\nwait 5\nrejoin B\nwait 1\n");
@@ -249,17 +317,28 @@ TEST(TesselLabTest, BadArgumentsExitTwoWithUsage) {
              {"replay", "1", "--seed", "1", "--format", "xml"},
              {"replay", "--seed", "1"},
              {"replay", "1", "2", "--seed", "1"},
-             {"replay", "1", "--seed", "1", "--moves", "/nonexistent/moves.txt"}}) {
+             {"replay", "1", "--seed", "1", "--moves", "/nonexistent/moves.txt"},
+             {"replay", "1", "--seed", "1", "--seed", "2"},
+             {"replay", "1", "--seed", "1", "--format", "json", "--format", "text"},
+             {"replay", "1", "--seed", "1", "--duel", "--duel"},
+             {"--assets", ".", "--assets", ".", "validate", "1"}}) {
         const LabRun run = Lab(arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find("usage:"), std::string::npos);
     }
 }
 
-TEST(TesselLabTest, AMissingLevelIsReported) {
-    const LabRun run = Lab({"replay", "404", "--seed", "1"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("Levels/404: no such resource"), std::string::npos) << run.err;
+TEST(TesselLabTest, AMissingLevelIsABadArgument) {
+    for (const std::string_view level : {"404", "/nonexistent/level.json"}) {
+        const LabRun run = Lab({"replay", level, "--seed", "1"});
+        EXPECT_EQ(run.exitCode, 2) << level;
+        EXPECT_NE(run.err.find("no such level: " + std::string(level)), std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("usage:"), std::string::npos);
+    }
+    // A level that is there but does not load is the level's fault.
+    const LabRun broken = Lab({"replay", DataFile("misspelt_color.json"), "--seed", "1"});
+    EXPECT_EQ(broken.exitCode, 1);
 }
 
 } // namespace

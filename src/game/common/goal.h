@@ -13,6 +13,13 @@ namespace Tessel::Game::Common {
 
 class GameState;
 
+// How far a tally has come towards a goal: what it counts so far of what the goal asks for.
+struct GoalProgress {
+    int reached = 0;
+    int target = 0;
+    bool operator==(const GoalProgress&) const = default;
+};
+
 class Goal : public Core::JsonPolymorphic {
 public:
     // Named in a file only to be refused: the base alone cannot be created.
@@ -20,6 +27,9 @@ public:
 
     // The goal as the goals pop-up and the display word it, e.g. "Collect 20 Red".
     virtual std::string ToString() const = 0;
+    // The goals that count something count it here, for the judgement and the displays alike;
+    // a goal without a count (all the chocolate) reaches 1 of 1 once complete.
+    virtual GoalProgress Progress(const GameState& state) const = 0;
     virtual bool IsComplete(const GameState& state) const = 0;
     // Whether the level can be won only once this goal is complete.
     virtual bool IsMandatory() const { return true; }
@@ -38,6 +48,7 @@ class ReachScoreGoal final : public Goal {
     }
 
     std::string ToString() const override;
+    GoalProgress Progress(const GameState& state) const override;
     bool IsComplete(const GameState& state) const override;
 };
 
@@ -54,6 +65,7 @@ class CollectCandyGoal final : public Goal {
     }
 
     std::string ToString() const override;
+    GoalProgress Progress(const GameState& state) const override;
     bool IsComplete(const GameState& state) const override;
 };
 
@@ -70,6 +82,7 @@ class CollectElementGoal final : public Goal {
     }
 
     std::string ToString() const override;
+    GoalProgress Progress(const GameState& state) const override;
     bool IsComplete(const GameState& state) const override;
 };
 
@@ -86,6 +99,7 @@ class CollectSpecialBlockGoal final : public Goal {
     }
 
     std::string ToString() const override;
+    GoalProgress Progress(const GameState& state) const override;
     bool IsComplete(const GameState& state) const override;
 };
 
@@ -102,6 +116,7 @@ class CollectCollectableGoal final : public Goal {
     }
 
     std::string ToString() const override;
+    GoalProgress Progress(const GameState& state) const override;
     bool IsComplete(const GameState& state) const override;
 };
 
@@ -118,6 +133,7 @@ class DestroyAllChocolateGoal final : public Goal {
     }
 
     std::string ToString() const override;
+    GoalProgress Progress(const GameState& state) const override;
     bool IsComplete(const GameState& state) const override;
 };
 
@@ -138,6 +154,7 @@ class CollectableRewardGoal final : public Goal {
     }
 
     std::string ToString() const override;
+    GoalProgress Progress(const GameState& state) const override;
     bool IsComplete(const GameState& state) const override;
     bool IsMandatory() const override { return false; }
 };

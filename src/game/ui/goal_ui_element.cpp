@@ -79,29 +79,6 @@ void FireGoalAchieved(const Core::Graphic* graphic) {
     }
 }
 
-// How much of the goal the tally holds.
-int AmountIn(const Common::Goal* goal, const Common::GameState& state) {
-    using namespace Common;
-    if (const auto* candy = dynamic_cast<const CollectCandyGoal*>(goal)) {
-        return CountOf(state.collectedCandies, candy->candyType);
-    }
-    if (const auto* element = dynamic_cast<const CollectElementGoal*>(goal)) {
-        return CountOf(state.collectedElements, element->elementType);
-    }
-    if (const auto* block = dynamic_cast<const CollectSpecialBlockGoal*>(goal)) {
-        return CountOf(state.collectedSpecialBlocks, block->specialBlockType);
-    }
-    if (const auto* collectable = dynamic_cast<const CollectCollectableGoal*>(goal)) {
-        return CountOf(state.collectedCollectables, collectable->collectableType);
-    }
-    if (const auto* reward = dynamic_cast<const CollectableRewardGoal*>(goal)) {
-        // Candies spent on the reward no longer count towards the next one.
-        return CountOf(state.collectedCandies, reward->candyType) -
-               CountOf(state.candiesUsed, reward->candyType);
-    }
-    return 0;
-}
-
 std::string CandyPicture(Common::CandyColor color) {
     return "Game/" + std::string(Core::EnumName(color)) + "Candy";
 }
@@ -254,7 +231,7 @@ void GoalUiElement::UpdateGoal(const Common::GameState& state) {
     if (currentAmount == targetAmount) {
         return;
     }
-    const int amount = AmountIn(currentGoal, state);
+    const int amount = currentGoal ? currentGoal->Progress(state).reached : 0;
     if (amount == currentAmount) {
         return;
     }
