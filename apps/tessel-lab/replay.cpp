@@ -314,6 +314,14 @@ bool IsEndPopup(const Core::Popup* popup) {
            dynamic_cast<const Game::Popups::NoMovesOrTimePopup*>(popup);
 }
 
+// Whether the level's end pop-up is open, also under a notice shown over it.
+bool HasEndPopupOpen(const Game::Scenes::GameScene& scene) {
+    return std::any_of(scene.currentPopups.begin(), scene.currentPopups.end(),
+                       [](const Core::NodeReference& popup) {
+                           return popup && IsEndPopup(popup.Get()->Find<Core::Popup>());
+                       });
+}
+
 } // namespace
 
 bool Replayer::IsInPlay() {
@@ -330,7 +338,7 @@ bool Replayer::IsQuiet() {
             return false;
         }
         if (scene->gameFinished) {
-            if (!IsEndPopup(scene->CurrentPopup())) {
+            if (!HasEndPopupOpen(*scene)) {
                 return false;
             }
         } else if (!scene->gameStarted || board->inputLocked) {

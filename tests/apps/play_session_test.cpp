@@ -1,3 +1,5 @@
+#include "core/alert_popup.h"
+#include "core/graphic.h"
 #include "core/popup.h"
 #include "game/common/goal.h"
 #include "game/common/puzzle_match_manager.h"
@@ -8,6 +10,7 @@
 #include "game/popups/no_moves_or_time_popup.h"
 #include "game/popups/win_popup.h"
 #include "game/ui/game_ui.h"
+#include "game/ui/unsaved_change_notice.h"
 #include "play_session.h"
 #include "replay.h"
 #include "snapshot.h"
@@ -120,9 +123,27 @@ INSTANTIATE_TEST_SUITE_P(
                       WinCase{"StoredStarsAreNeverLowered", 3, 3, 0, 4, true, 3}),
     [](const auto& test) { return std::string(test.param.name); });
 
+TEST_F(OfflinePlayTest, AWinThatCannotBeStoredOpensNothingNewAndSaysItWasNotKept) {
+    constexpr int LEVEL = 3;
+    Begin(MakeLevel(LEVEL, 10, 1));
+    EXPECT_EQ(Store().SetInt(StoredKeys::NEXT_LEVEL, LEVEL), Platform::StoreResult::Written);
+    A().Store().FailWritesTo(std::string(StoredKeys::NEXT_LEVEL));
+
+    EXPECT_EQ(Swap(1, 5), "move");
+
+    // The level opened next and the end of the level in play are one change: neither was made.
+    EXPECT_EQ(Store().GetInt(StoredKeys::NEXT_LEVEL), LEVEL);
+    EXPECT_TRUE(Store().HasKey(StoredKeys::LEVEL_IN_PLAY));
+    EXPECT_FALSE(PuzzleMatchManager::instance->unlockedNextLevel);
+    auto* alert = Current<Core::AlertPopup>(A());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->bodyText->GetText(), Game::UI::UNSAVED_PROGRESS_TEXT);
+}
+
 TEST_F(OfflinePlayTest, ALostLevelOffersMoreMovesAndLeavingItTakesOneLife) {
     Begin(MakeLevel(1, 1, 1'000'000));
     const int lives = Store().GetInt(StoredKeys::NUM_LIVES);
+    EXPECT_TRUE(Store().HasKey(StoredKeys::LEVEL_IN_PLAY));
     EXPECT_EQ(Swap(1, 5), "move");
     auto* offer = Current<Game::Popups::NoMovesOrTimePopup>(A());
     ASSERT_NE(offer, nullptr);
@@ -132,6 +153,7 @@ TEST_F(OfflinePlayTest, ALostLevelOffersMoreMovesAndLeavingItTakesOneLife) {
     EXPECT_EQ(replayer->Run({ReplayCommand::Kind::Exit, 0, 0, 0.0}).result, "applied");
     EXPECT_NE(Current<Game::Popups::LosePopup>(A()), nullptr);
     EXPECT_EQ(Store().GetInt(StoredKeys::NUM_LIVES), lives - 1);
+    EXPECT_FALSE(Store().HasKey(StoredKeys::LEVEL_IN_PLAY)); // settled with the life
 }
 
 TEST_F(OfflinePlayTest, TheOfferOpensItsDelayAfterTheLoss) {

@@ -135,9 +135,7 @@ void HomeScene::AwardDailyBonus(Platform::StoreTransaction& award) {
     award.SetInt(dailyBonusDayKey, (day + 1) % Popups::DailyBonusPopup::DAYS);
     // An award that was not stored is not shown: it is still due at the next visit.
     if (award.Commit() != Platform::StoreResult::Written) {
-        services_.engine.GetLog().Warning(
-            "the daily bonus could not be stored; it is offered again "
-            "next time");
+        services_.engine.GetLog().Warning("the daily bonus could not be stored: it comes again");
         return;
     }
     OpenPopup<Popups::DailyBonusPopup>(

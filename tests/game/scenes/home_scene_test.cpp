@@ -63,6 +63,22 @@ TEST_F(HomeSceneTest, TheFirstStartShowsDayZeroOfTheBonusAfterHalfASecond) {
     EXPECT_EQ(rig.store.GetString(DATE_LAST_PLAYED), "03/15/2024 00:00:00");
 }
 
+TEST_F(HomeSceneTest, ABonusWhoseDayCannotBeStoredIsNotShownAndComesAtTheNextVisit) {
+    // The day of the award and the next day of the cycle are one change: the second is refused.
+    rig.store.FailWritesTo(std::string(DAILY_BONUS_DAY));
+    rig.SetDate(year{2024} / March / 15);
+    rig.Load(HomeScene::SCENE_NAME);
+    rig.Advance(HomeScene::DAILY_BONUS_DELAY);
+    EXPECT_EQ(rig.Top<Popups::DailyBonusPopup>(), nullptr);
+    EXPECT_FALSE(rig.store.HasKey(DATE_LAST_PLAYED));
+
+    rig.store.ClearFailingKeys();
+    rig.Load(HomeScene::SCENE_NAME);
+    rig.Advance(HomeScene::DAILY_BONUS_DELAY);
+    EXPECT_NE(rig.Top<Popups::DailyBonusPopup>(), nullptr);
+    EXPECT_EQ(rig.store.GetInt(DAILY_BONUS_DAY), 1);
+}
+
 TEST_F(HomeSceneTest, CollectingTheBonusGrantsTheDaysPrizeOnce) {
     // The shipped configuration gives 10 coins on day 0.
     const int coins = rig.store.GetInt(Common::StoredKeys::NUM_COINS);
