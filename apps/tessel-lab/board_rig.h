@@ -142,6 +142,8 @@ public:
     // One entry for every booster used up, in order.
     const std::vector<Game::Common::BoosterType>& UsedBoosters() const { return usedBoosters_; }
     int ProgressPopupsOpened() const { return progressPopups_; }
+    // The refusals of a level handed out, in order.
+    const std::vector<std::string>& LevelErrors() const { return levelErrors_; }
     // Whether the stand-in scene is in booster mode; tests set it when they enter it.
     bool boosterMode = false;
 
@@ -191,6 +193,7 @@ private:
     void OpenProgressBoosterPopup(Game::Common::GameBoardBoosterButton&) override {
         ++progressPopups_;
     }
+    void ShowLevelError(std::string_view message) override { levelErrors_.emplace_back(message); }
     void IncreaseBoosters(Game::Common::BoosterType type, int amount) override {
         increasedBoosters_.insert(increasedBoosters_.end(), static_cast<std::size_t>(amount), type);
     }
@@ -219,6 +222,7 @@ private:
     std::vector<Game::Common::BoosterType> resetBoosters_;
     std::vector<Game::Common::BoosterType> usedBoosters_;
     int progressPopups_ = 0;
+    std::vector<std::string> levelErrors_;
     Game::Common::GameBoardBoosterButton* boosterButton_ = nullptr;
 };
 

@@ -1,3 +1,4 @@
+#include "core/alert_popup.h"
 #include "core/graphic.h"
 #include "core/popup.h"
 #include "core/resources.h"
@@ -19,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <tuple>
 
 namespace Tessel::Lab {
 namespace {
@@ -36,12 +38,6 @@ Level EndlessLevel(LimitType type = LimitType::Moves, int limit = 10'000) {
     level.id = 1337;
     level.limitType = type;
     level.limit = limit;
-    level.score1 = 100;
-    level.score2 = 200;
-    level.score3 = 300;
-    auto goal = std::make_unique<ReachScoreGoal>();
-    goal->score = 100'000'000;
-    level.goals.push_back(std::move(goal));
     return level;
 }
 
@@ -260,6 +256,32 @@ TEST_F(DuelTest, AMoveFromThePlayerWhoDoesNotOwnTheBoardChangesNothing) {
     EXPECT_EQ(Snapshot(*A().Board(), {}), before);
     EXPECT_TRUE(InSyncNow());
     EXPECT_EQ(&session->Owner(), &A());
+}
+
+TEST_F(DuelTest, AHandedOutLevelWithoutStarsOrMovesIsRefusedAndReportedOnEveryClient) {
+    Begin();
+    const nlohmann::ordered_json before = Snapshot(*B().Board(), {});
+    for (const auto& [score3, limit, problem] :
+         {std::tuple{0, 10, "SetLevel: score3: must be at least 1, found 0"},
+          std::tuple{300, 0, "SetLevel: limit: must be at least 1 move, found 0"}}) {
+        Level hostile = EndlessLevel();
+        hostile.score3 = score3;
+        hostile.limit = limit;
+        // The master hands it out as a tool would, past its own file checks.
+        A().Room().SendRoomMessage(A().Board()->ObjectId(), "SetLevel",
+                                   {StringSerializerUtils::Serialize(hostile), 4});
+        A().Room().SendOutgoingCommands();
+        Wait(1.0);
+        for (PlayClient* client : {&A(), &B()}) {
+            auto* alert = dynamic_cast<Core::AlertPopup*>(client->Scene()->CurrentPopup());
+            ASSERT_NE(alert, nullptr) << client->Name() << " " << problem;
+            EXPECT_NE(alert->bodyText->GetText().find(problem), std::string::npos)
+                << client->Name() << ": " << alert->bodyText->GetText();
+            alert->Close();
+        }
+        EXPECT_EQ(Snapshot(*B().Board(), {}), before) << problem;
+        EXPECT_TRUE(InSyncNow()) << problem;
+    }
 }
 
 TEST_F(DuelTest, TheThiefMovesFivePearsBetweenTheTalliesOnBothClientsAndEndsTheTurn) {

@@ -46,6 +46,7 @@ Level MakeLevel(int id, int moves, int scoreGoal,
     level.score3 = 1'000'000;
     auto goal = std::make_unique<ReachScoreGoal>();
     goal->score = scoreGoal;
+    level.goals.clear();
     level.goals.push_back(std::move(goal));
     return level;
 }

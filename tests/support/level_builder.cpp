@@ -1,5 +1,6 @@
 #include "support/level_builder.h"
 
+#include "game/common/goal.h"
 #include "game/common/level_tile.h"
 
 #include <map>
@@ -74,6 +75,14 @@ Level LevelFromRows(const std::vector<std::string>& rows, std::vector<CandyColor
     Level level;
     level.id = 99;
     level.limit = 20;
+    // Stars and a goal as every playable level has them; the goal is out of reach, so that play
+    // goes on until a test ends it.
+    level.score1 = 100;
+    level.score2 = 200;
+    level.score3 = 300;
+    auto goal = std::make_unique<ReachScoreGoal>();
+    goal->score = 100'000'000;
+    level.goals.push_back(std::move(goal));
     level.availableColors = std::move(availableColors);
     level.height = static_cast<int>(rows.size());
     for (const std::string& row : rows) {

@@ -44,6 +44,8 @@ public:
     virtual void DisableBoosterMode() = 0;
     // A booster pressed out of turn: the pop-up that shows its goals and the local tally.
     virtual void OpenProgressBoosterPopup(GameBoardBoosterButton& button) = 0;
+    // A level handed out to this client was refused; `message` names each problem and its place.
+    virtual void ShowLevelError(std::string_view message) = 0;
 
 protected:
     ~GameBoardScene() = default;

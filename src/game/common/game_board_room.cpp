@@ -101,6 +101,7 @@ void GameBoard::OnRoomMessage(std::string_view name,
         } catch (const Core::ResourceError& error) {
             engine_.GetLog().Error(std::string("the level handed out cannot be played: ") +
                                    error.what());
+            gameScene->ShowLevelError(error.what());
         }
         return;
     }

@@ -18,13 +18,15 @@ namespace Tessel::Game::Common {
 
 // The most collectables one goal may ask for.
 constexpr int MAX_COLLECTABLES_DUE = 1000;
+// The most columns and the most rows of a board: every swap scans the whole board.
+constexpr int MAX_BOARD_SIDE = 30;
 
 struct Level {
     int id = 0;     // the level number under which progress is stored, whatever file it came from
     int width = 0;  // columns
     int height = 0; // rows
     // Cell (x, y) is entry x + y * width, row 0 at the top; an empty entry is a plain cell
-    // without an element. Entries beyond width * height are ignored.
+    // without an element. There is one entry for every cell, no more.
     Core::FamilyList<LevelTile> tiles;
     LimitType limitType = LimitType::Moves;
     int limit = 0; // moves or seconds
@@ -60,7 +62,9 @@ struct Level {
     }
 
     // The problems that make a level unplayable although every field read well: a board without
-    // columns or rows, fewer cells than the board has, no colour to draw from.
+    // columns or rows or larger than MAX_BOARD_SIDE, a cell list that does not fit it, no colour
+    // to draw from, no move or second to play, star scores that cannot be reached in order, a
+    // collectable chance that is no percentage, and goals that leave nothing to play for.
     void Validate(Core::ResourceProblems& problems) const;
     // The stars a final score earns: 3 from score3, 2 from score2, 1 from score1, else none.
     int StarsForScore(int score) const {

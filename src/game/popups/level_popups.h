@@ -1,6 +1,7 @@
-// The pop-ups a level scene opens, registered in one call: the goals, win and lose pop-ups, the
-// out-of-moves offer, the pause and exit pop-ups, the bonus notice, the dropped-opponent wait, the
-// booster shop and progress pop-ups, and the notice of a board being regenerated.
+// The pop-ups a level scene opens, registered in one call: the alert for a level or a room that
+// failed, the goals, win and lose pop-ups, the out-of-moves offer, the pause and exit pop-ups, the
+// bonus notice, the dropped-opponent wait, the booster shop and progress pop-ups, and the notice
+// of a board being regenerated.
 #pragma once
 
 namespace Tessel::Core {

@@ -153,12 +153,16 @@ void GameScene::RegisterGameBoard(GameBoard& gameBoardInstance) {
         }
     } catch (const Core::ResourceError& error) {
         services_.engine.GetLog().Error(error.what());
-        OpenPopup<Core::AlertPopup>(Core::PopupPath<Core::AlertPopup>(),
-                                    [&error](Core::AlertPopup& alert) {
-                                        alert.SetTitle("Error");
-                                        alert.SetText(error.what());
-                                    });
+        ShowLevelError(error.what());
     }
+}
+
+void GameScene::ShowLevelError(std::string_view message) {
+    OpenPopup<Core::AlertPopup>(Core::PopupPath<Core::AlertPopup>(),
+                                [text = std::string(message)](Core::AlertPopup& alert) {
+                                    alert.SetTitle("Error");
+                                    alert.SetText(text);
+                                });
 }
 
 void GameScene::PopulateGameBoard() {

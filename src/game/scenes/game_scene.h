@@ -109,6 +109,8 @@ public:
     void DisableBoosterMode() override;
     // Also the booster bar's.
     void OpenProgressBoosterPopup(Common::GameBoardBoosterButton& button) override;
+    // Shows the problems in an "Error" alert; also for the set-up's own load errors.
+    void ShowLevelError(std::string_view message) override;
 
     // Booster mode, entered by the booster bar's buttons or by a tool with a button of its own;
     // the button must stay alive while booster mode lasts. Out of turn the progress pop-up opens

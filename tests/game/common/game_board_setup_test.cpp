@@ -248,7 +248,6 @@ TEST_F(GameBoardSetupTest, SetUpShowsTheLevelOnTheDisplayAndTellsTheScene) {
     level.score1 = 100;
     level.score2 = 200;
     level.score3 = 300;
-    level.goals.push_back(std::make_unique<ReachScoreGoal>());
     GameBoard& board = SetUp(level);
     const Lab::RecordingDisplay& display = rig.Display();
     EXPECT_EQ(display.limitType, LimitType::Time);

@@ -73,12 +73,15 @@ TEST_F(LevelLimitsTest, APausedCountdownHoldsItsSeconds) {
 }
 
 TEST_F(LevelLimitsTest, AContinuationGrantsTheConfiguredExtraMovesOrSeconds) {
-    GameBoard& moves = PlayLimited(LimitType::Moves, 0);
+    // Each level starts with its limit; the continuation comes once it is spent.
+    GameBoard& moves = PlayLimited(LimitType::Moves, 1);
+    moves.currentLimit = 0;
     moves.Continue();
     EXPECT_EQ(moves.currentLimit, moves.gameConfig.numExtraMoves);
     EXPECT_EQ(Shown(), std::to_string(moves.gameConfig.numExtraMoves));
 
-    GameBoard& time = PlayLimited(LimitType::Time, 0);
+    GameBoard& time = PlayLimited(LimitType::Time, 1);
+    time.currentLimit = 0;
     time.Continue();
     // The countdown starts again at once and takes its first second.
     EXPECT_EQ(time.currentLimit, time.gameConfig.numExtraTime - 1);

@@ -134,13 +134,17 @@ TEST(Level, ReadsEnumerationNumbersAsTheMembersTheyAreValuesOf) {
     const Level byName = ReadLevel(
         R"({"width":1,"height":1,"tiles":[{"$type":"Tessel.Game.Common.SpecialCandyTile",)"
         R"("type":"YellowCandyVerticalStriped","elementType":"Syrup2"}],"limitType":"Time",)"
-        R"("goals":[{"$type":"Tessel.Game.Common.CollectableRewardGoal","boosterReward":)"
+        R"("limit":60,"score1":1,"score2":2,"score3":3,)"
+        R"("goals":[{"$type":"Tessel.Game.Common.CollectElementGoal","elementType":"Ice",)"
+        R"("amount":2},{"$type":"Tessel.Game.Common.CollectableRewardGoal","boosterReward":)"
         R"("LollipopTemporary","candyType":"Purple","amount":4}],"availableColors":["Yellow","Orange"],)"
         R"("awardedSpecialCandyType":"Wrapped","availableBoosters":{"MagicWand":true}})");
     const Level byNumber = ReadLevel(
         R"({"width":1,"height":1,"tiles":[{"$type":"Tessel.Game.Common.SpecialCandyTile",)"
-        R"("type":11,"elementType":4}],"limitType":1,)"
-        R"("goals":[{"$type":"Tessel.Game.Common.CollectableRewardGoal","boosterReward":7,)"
+        R"("type":11,"elementType":4}],"limitType":1,"limit":60,"score1":1,"score2":2,)"
+        R"("score3":3,"goals":[{"$type":"Tessel.Game.Common.CollectElementGoal",)"
+        R"("elementType":2,"amount":2},)"
+        R"({"$type":"Tessel.Game.Common.CollectableRewardGoal","boosterReward":7,)"
         R"("candyType":3,"amount":4}],"availableColors":[5,2],)"
         R"("awardedSpecialCandyType":1,"availableBoosters":[{"Key":5,"Value":true}]})");
 
@@ -149,7 +153,10 @@ TEST(Level, ReadsEnumerationNumbersAsTheMembersTheyAreValuesOf) {
 }
 
 TEST(Level, ReadsBothFormsOfTheBoosterMap) {
-    const std::string before = R"({"width":1,"height":1,"tiles":[null],"availableColors":["Red"],)";
+    const std::string before =
+        R"({"width":1,"height":1,"tiles":[null],"availableColors":["Red"],"limit":5,)"
+        R"("score1":1,"score2":2,"score3":3,"goals":[{"$type":"Tessel.Game.Common.)"
+        R"(ReachScoreGoal","score":1}],)";
     const Level objectForm =
         ReadLevel(before + R"("availableBoosters":{"Bomb":false,"Switch":true}})");
     const Level arrayForm = ReadLevel(
@@ -214,11 +221,12 @@ TEST(Level, EqualityComparesCellsAndGoalsByClassAndFields) {
     EXPECT_TRUE(EveryKindLevel() == level);
 }
 
-TEST(Level, KeepsCellsBeyondTheBoardWithoutComplaint) {
-    const Level level =
-        ReadLevel(R"({"width":1,"height":1,"tiles":[null,{},{}],"availableColors":[0]})");
+TEST(Level, SkipsAByteOrderMarkBeforeTheText) {
+    const std::string text = R"({"width":1,"height":1,"tiles":[null],"availableColors":[0],)"
+                             R"("limit":5,"score1":1,"score2":2,"score3":3,"goals":[)"
+                             R"({"$type":"Tessel.Game.Common.ReachScoreGoal","score":1}]})";
 
-    EXPECT_EQ(level.tiles.size(), 3u);
+    EXPECT_TRUE(ReadLevel("\xEF\xBB\xBF" + text) == ReadLevel(text));
 }
 
 struct LevelProblem {
@@ -229,10 +237,12 @@ struct LevelProblem {
     std::string goals = R"({"$type":"Tessel.Game.Common.ReachScoreGoal","score":100})";
     std::string colors = R"("Red","Blue")";
     std::string more = "";
+    // What every playable level has: something to play with and stars to earn.
+    std::string basics = R"(,"limit":20,"score1":100,"score2":200,"score3":300)";
 
     std::string Text() const {
         return "{\"id\":7," + size + ",\"tiles\":[" + tiles + "],\"goals\":[" + goals +
-               "],\"availableColors\":[" + colors + "]" + more + "}";
+               "],\"availableColors\":[" + colors + "]" + basics + more + "}";
     }
 };
 
@@ -254,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
         LevelProblem{.name = "FractionForInteger",
                      .problem = "Levels/7: limit: 20.0 is not a whole number written without a "
                                 "fraction or exponent",
-                     .more = R"(,"limit":20.0)"},
+                     .more = R"(,"limit":20.0)",
+                     .basics = R"(,"score1":100,"score2":200,"score3":300)"},
         LevelProblem{
             .name = "WrongJsonType",
             .problem = "Levels/7: awardSpecialCandies: expected true or false, found a string",
@@ -302,15 +313,15 @@ INSTANTIATE_TEST_SUITE_P(
         LevelProblem{.name = "ShortTiles",
                      .problem = "Levels/7: tiles: 2 entries, a 3 x 1 board needs 3",
                      .size = R"("width":3,"height":1)"},
-        // The board's own checks would add "width: must be at least 1, found 0".
+        // The board's own checks would add "width: must be from 1 to 30, found 0".
         LevelProblem{.name = "ColumnsNotANumber",
                      .problem = "Levels/7: width: expected an integer, found a string",
                      .size = R"("width":"2","height":1)"},
         LevelProblem{.name = "NoColumns",
-                     .problem = "Levels/7: width: must be at least 1, found 0",
+                     .problem = "Levels/7: width: must be from 1 to 30, found 0",
                      .size = R"("width":0,"height":1)"},
         LevelProblem{.name = "NoRows",
-                     .problem = "Levels/7: height: must be at least 1, found 0",
+                     .problem = "Levels/7: height: must be from 1 to 30, found 0",
                      .size = R"("width":2)"},
         LevelProblem{
             .name = "TooManyCollectablesDue",
@@ -320,14 +331,62 @@ INSTANTIATE_TEST_SUITE_P(
         LevelProblem{
             .name = "RewardFromTheShop",
             .problem =
-                "Levels/7: goals[0].boosterReward: must be a booster won in a level "
+                "Levels/7: goals[1].boosterReward: must be a booster won in a level "
                 "(ColorBombTemporary, MagicWand, AcornThief or LollipopTemporary), found Bomb",
-            .goals = R"({"$type":"Tessel.Game.Common.CollectableRewardGoal",)"
+            .goals = R"({"$type":"Tessel.Game.Common.ReachScoreGoal","score":100},)"
+                     R"({"$type":"Tessel.Game.Common.CollectableRewardGoal",)"
                      R"("boosterReward":"Bomb","candyType":"Red","amount":5})"},
         LevelProblem{.name = "RewardForNothing",
-                     .problem = "Levels/7: goals[0].amount: must be at least 1, found 0",
-                     .goals = R"({"$type":"Tessel.Game.Common.CollectableRewardGoal",)"
+                     .problem = "Levels/7: goals[1].amount: must be at least 1, found 0",
+                     .goals = R"({"$type":"Tessel.Game.Common.ReachScoreGoal","score":100},)"
+                              R"({"$type":"Tessel.Game.Common.CollectableRewardGoal",)"
                               R"("boosterReward":"MagicWand","candyType":"Red","amount":0})"},
+        LevelProblem{.name = "NoMoves",
+                     .problem = "Levels/7: limit: must be at least 1 move, found 0",
+                     .basics = R"(,"limit":0,"score1":100,"score2":200,"score3":300)"},
+        LevelProblem{.name = "NegativeSeconds",
+                     .problem = "Levels/7: limit: must be at least 1 second, found -2147483648",
+                     .basics = R"(,"limitType":"Time","limit":-2147483648,"score1":-2,)"
+                               R"("score2":-1,"score3":1)"},
+        LevelProblem{.name = "NoThirdStar",
+                     .problem = "Levels/7: score3: must be at least 1, found 0",
+                     .basics = R"(,"limit":20,"score1":-2,"score2":-1)"},
+        LevelProblem{.name = "SecondStarBelowFirst",
+                     .problem = "Levels/7: score2: must be above score1 (200), found 100",
+                     .basics = R"(,"limit":20,"score1":200,"score2":100,"score3":300)"},
+        LevelProblem{.name = "ThirdStarAsSecond",
+                     .problem = "Levels/7: score3: must be above score2 (200), found 200",
+                     .basics = R"(,"limit":20,"score1":100,"score2":200,"score3":200)"},
+        LevelProblem{.name = "ChanceAboveAHundred",
+                     .problem = "Levels/7: collectableChance: must be a percentage from 0 to 100, "
+                                "found 101",
+                     .more = R"(,"collectableChance":101)"},
+        LevelProblem{.name = "NegativeChance",
+                     .problem = "Levels/7: collectableChance: must be a percentage from 0 to 100, "
+                                "found -1",
+                     .more = R"(,"collectableChance":-1)"},
+        LevelProblem{.name = "NoGoal",
+                     .problem = "Levels/7: goals: no goal to meet: a level needs at least one goal "
+                                "other than a CollectableRewardGoal",
+                     .goals = ""},
+        LevelProblem{.name = "OnlyRewardGoals",
+                     .problem = "Levels/7: goals: no goal to meet: a level needs at least one goal "
+                                "other than a CollectableRewardGoal",
+                     .goals = R"({"$type":"Tessel.Game.Common.CollectableRewardGoal",)"
+                              R"("boosterReward":"MagicWand","candyType":"Red","amount":5})"},
+        LevelProblem{.name = "ScoreGoalOfNothing",
+                     .problem = "Levels/7: goals[0].score: must be at least 1, found 0",
+                     .goals = R"({"$type":"Tessel.Game.Common.ReachScoreGoal","score":0})"},
+        LevelProblem{.name = "MoreTilesThanCells",
+                     .problem = "Levels/7: tiles: 3 entries, a 1 x 1 board has only 1",
+                     .size = R"("width":1,"height":1)",
+                     .tiles = "null,{},{}"},
+        LevelProblem{.name = "TooWide",
+                     .problem = "Levels/7: width: must be from 1 to 30, found 31",
+                     .size = R"("width":31,"height":1)"},
+        LevelProblem{.name = "FarTooLarge",
+                     .problem = "Levels/7: height: must be from 1 to 30, found 2000",
+                     .size = R"("width":2,"height":2000)"},
         LevelProblem{.name = "EmptyColors",
                      .problem = "Levels/7: availableColors: empty: every random candy and every "
                                 "refill draws from it",
@@ -341,7 +400,8 @@ TEST(Level, ReportsEveryProblemOfOneFileInTheOrderOfItsFields) {
                             .tiles = R"({"$type":"Tessel.Game.Common.CandyTile","type":"Purpel"})",
                             .goals = R"({"amount":3})",
                             .colors = "",
-                            .more = R"(,"id":7,"limit":1.5)"};
+                            .more = R"(,"id":7,"limit":1.5)",
+                            .basics = ""};
 
     try {
         ReadLevel(file.Text());

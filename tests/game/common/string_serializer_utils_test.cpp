@@ -21,6 +21,10 @@ TEST(StringSerializerUtils, GivesBackTheLevelItSerialized) {
     level.tiles.push_back(std::make_unique<HoleTile>());
     level.goals.push_back(std::make_unique<DestroyAllChocolateGoal>());
     level.availableColors = {CandyColor::Green};
+    level.limit = 12;
+    level.score1 = 10;
+    level.score2 = 20;
+    level.score3 = 30;
 
     const std::string payload = StringSerializerUtils::Serialize(level);
 
