@@ -262,13 +262,14 @@ std::string Replayer::UseBooster(GameBoardBoosterButton& button, std::string_vie
 
 std::string Replayer::UseAcornThief() {
     PlayClient& owner = session_.Owner();
-    GameBoard* board = owner.Board();
-    if (!board) {
+    Game::Scenes::GameScene* scene = owner.Scene();
+    if (!scene) {
         return "ignored";
     }
     EnsureOwned(thiefButton_);
     const std::size_t sentBefore = owner.Room().sentMessages.size();
-    board->ConsumeAcornThief(thiefButton_);
+    // The booster bar's button asks the scene, which takes it only while play reads input.
+    scene->ConsumeAcornThief(thiefButton_);
     // The theft leaves the board at rest, so one frame carries it and the hand-over to the
     // other client before the board is judged still.
     session_.Frame();

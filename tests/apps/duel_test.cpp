@@ -16,6 +16,7 @@
 #include "support/level_builder.h"
 #include "support/play_fixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -311,6 +312,137 @@ TEST_F(DuelTest, TheThiefMovesFivePearsBetweenTheTalliesOnBothClientsAndEndsTheT
     A().Board()->ConsumeAcornThief(thief);
     EXPECT_EQ(A().Room().sentMessages.size(), sentByA);
     EXPECT_EQ(pears(B().Board()->OpponentGameState), thiefPears + 5);
+}
+
+// The board's first row holds a candy under ice, a marshmallow and a hole.
+Level LevelWithObstacles() {
+    Level level = EndlessLevel();
+    Level obstacles = Testing::LevelFromRows({"?/I MM # ? ? ? ?"}, level.availableColors);
+    for (std::size_t cell = 0; cell < 3; ++cell) {
+        level.tiles[cell] = std::move(obstacles.tiles[cell]);
+    }
+    return level;
+}
+
+// Two neighbouring candies whose swap makes no line and sets off nothing.
+std::pair<int, int> SwapWithoutLine(const GameBoard& board) {
+    const int width = board.level.width;
+    for (int cell = 3 * width; cell + width < width * board.level.height; ++cell) {
+        const Tile* a = board.tiles[static_cast<std::size_t>(cell)];
+        const Tile* b = board.tiles[static_cast<std::size_t>(cell + width)];
+        const bool listed =
+            std::any_of(board.possibleSwaps.begin(), board.possibleSwaps.end(), [&](const Swap& s) {
+                return (s.tileA == a && s.tileB == b) || (s.tileA == b && s.tileB == a);
+            });
+        if (GameBoard::IsNormalCandy(a) && GameBoard::IsNormalCandy(b) && !listed) {
+            return {cell, cell + width};
+        }
+    }
+    return {-1, -1};
+}
+
+TEST_F(DuelTest, EveryClientRefusesTogetherABoardMessageThatTheSendersOwnInputWouldNotSend) {
+    struct Case {
+        const char* what;
+        std::string message;
+        std::function<std::vector<Platform::RoomArgument>(const GameBoard&)> arguments;
+    };
+    auto cells = [](int a, int b) {
+        return [a, b](const GameBoard&) { return std::vector<Platform::RoomArgument>{a, b}; };
+    };
+    const std::vector<Case> cases{
+        {"a swap off the ice", "PerformNormalMove", cells(7, 0)},
+        {"a swap of a marshmallow", "PerformNormalMove", cells(1, 8)},
+        {"a swap into a hole", "PerformNormalMove", cells(9, 2)},
+        {"a swap of two pieces apart", "PerformNormalMove", cells(10, 12)},
+        {"a swap that makes no line", "PerformNormalMove",
+         [](const GameBoard& board) {
+             const auto [a, b] = SwapWithoutLine(board);
+             return std::vector<Platform::RoomArgument>{a, b};
+         }},
+        {"a combination of two plain candies", "PerformComboMove",
+         [](const GameBoard& board) {
+             const Swap swap = board.possibleSwaps.front();
+             return std::vector<Platform::RoomArgument>{board.CellOf(swap.tileA),
+                                                        board.CellOf(swap.tileB)};
+         }},
+        {"a reshuffle of a board with moves", "RegenerateLevel",
+         [](const GameBoard&) { return std::vector<Platform::RoomArgument>{}; }},
+    };
+    for (const Case& hostile : cases) {
+        replayer.reset();
+        session.reset();
+        Begin(LevelWithObstacles());
+        const nlohmann::ordered_json before = Snapshot(*A().Board(), {});
+        ASSERT_GE(SwapWithoutLine(*A().Board()).first, 0);
+        // The owner's client sends what its own input never would; its own copy runs first.
+        A().Room().SendRoomMessage(A().Board()->ObjectId(), hostile.message,
+                                   hostile.arguments(*A().Board()));
+        A().Room().SendOutgoingCommands();
+        Wait(3.0);
+        EXPECT_EQ(Snapshot(*A().Board(), {}), before) << hostile.what;
+        EXPECT_TRUE(InSyncNow()) << hostile.what;
+        EXPECT_EQ(&session->Owner(), &A()) << hostile.what << ": a refused move keeps the turn";
+    }
+}
+
+TEST_F(DuelTest, AMoveThatArrivesAfterTheLastMoveIsRefusedOnEveryClient) {
+    // The same last move twice: once alone, once with a swap that the new owner sends after it.
+    std::vector<nlohmann::ordered_json> ends;
+    for (const bool late : {false, true}) {
+        replayer.reset();
+        session.reset();
+        Begin(QuickLevel(1, 100'000'000));
+        const ReplayCommand last = AnyMove(A());
+        A().Drag(last.from, last.to, [this] { session->Frame(); });
+        for (int frame = 0; frame < 60 && !B().Board()->IsBoardMine(); ++frame) {
+            session->Frame();
+        }
+        ASSERT_TRUE(B().Board()->IsBoardMine());
+        if (late) {
+            GameBoard& board = *B().Board();
+            const Swap swap = board.possibleSwaps.front();
+            B().Room().SendRoomMessage(board.ObjectId(), "PerformNormalMove",
+                                       {board.CellOf(swap.tileA), board.CellOf(swap.tileB)});
+            B().Room().SendOutgoingCommands();
+        }
+        Wait(5.0);
+        EXPECT_TRUE(InSyncNow()) << late;
+        ends.push_back(Snapshot(*A().Board(), {}));
+    }
+    EXPECT_EQ(ends[1], ends[0]);
+}
+
+TEST_F(DuelTest, OneTheftEndsTheTurnOnEveryClientHoweverManyTheOwnerSends) {
+    Begin();
+    auto pears = [](const GameState& state) {
+        return CountOf(state.collectedCandies, CandyColor::Green);
+    };
+    const int thiefPears = pears(A().Board()->LocalGameState);
+    for (int theft = 0; theft < 4; ++theft) {
+        A().Room().SendRoomMessage(A().Board()->ObjectId(), "OnOpponentAcornThief", {});
+    }
+    A().Room().SendOutgoingCommands();
+    Wait(2.0);
+    EXPECT_EQ(pears(A().Board()->LocalGameState), thiefPears + 5);
+    EXPECT_EQ(pears(B().Board()->OpponentGameState), thiefPears + 5);
+    EXPECT_EQ(&session->Owner(), &B()) << "the theft handed the board over";
+    EXPECT_TRUE(InSyncNow());
+}
+
+TEST_F(DuelTest, TheThiefIsRefusedWhileTheOpponentIsAwayLikeASwap) {
+    Begin();
+    session->DropB();
+    Wait(1.0);
+    ASSERT_TRUE(A().Scene()->gameWaitsForReconnect);
+    const std::size_t sent = A().Room().sentMessages.size();
+    const int pears = CountOf(A().Board()->LocalGameState.collectedCandies, CandyColor::Green);
+    FixedBoosterButton thief(BoosterType::AcornThief);
+    Replayer::EnsureOwned(thief);
+    A().Scene()->ConsumeAcornThief(thief);
+    EXPECT_EQ(A().Room().sentMessages.size(), sent);
+    EXPECT_EQ(CountOf(A().Board()->LocalGameState.collectedCandies, CandyColor::Green), pears);
+    EXPECT_EQ(&session->Owner(), &A());
 }
 
 TEST_F(DuelTest, ABoosterThatArrivesWhileTheBoardStillSettlesWaitsUntilItIsAtRest) {

@@ -177,6 +177,12 @@ public:
     void UpdateLimitText();
     // Stops the level's time limit.
     void EndGame();
+    // The end of the level reached this client, in the room's order of messages and events: from
+    // now on every copy of the board refuses every action, until a continuation or a new level.
+    void EndLevel() { levelEnded_ = true; }
+    // Whether the level takes no more action on any copy: its end was announced, its goals are met
+    // or its last move is spent.
+    bool IsLevelOver() const;
     // Grants the extra moves or seconds of a bought continuation.
     void Continue();
     // The end-of-level bonus: the moves left become special pieces, which then explode.
@@ -364,6 +370,14 @@ private:
     void ExchangeCells(int indexA, int indexB);
     // Whether a move message names two cells of the board that hold pieces.
     bool AcceptsMove(std::string_view message, int idxSelectedTile, int idxOtherTile) const;
+    // What the rules make of a swap of the pieces of two cells.
+    enum class SwapVerdict {
+        NotAPair,   // not two neighbouring pieces free to move: an empty cell, ice or a blocker
+        NoLine,     // the swap makes no line and sets off no combination: refused
+        NormalMove, // "PerformNormalMove"
+        ComboMove,  // "PerformComboMove"
+    };
+    SwapVerdict JudgeSwap(int idxSelectedTile, int idxOtherTile) const;
     bool CellHasIce(int index) const;
     bool CanTakeBlockerDamage(const Tile* tile) const;
     // Chooses and places the special piece a match leaves, if any; false once one was chosen.
@@ -409,11 +423,22 @@ private:
         int second = 0; // the second cell, or the booster's cell
         Platform::RoomPlayer sender;
     };
-    // The action a message names, or nothing when it is refused (logged).
+    // The action a message names, or nothing when it is refused (logged). A move or a theft ends
+    // its sender's turn: what the sender sends after it, before the board changes hands, is
+    // refused.
     std::optional<BoardAction> ReadBoardAction(std::string_view name,
                                                std::span<const Platform::RoomArgument> arguments,
-                                               const Platform::RoomPlayer& sender) const;
+                                               const Platform::RoomPlayer& sender);
+    // Why the rules refuse the action on this copy of the board as it stands, or nothing when
+    // they take it. It reads only what every copy of a duel holds alike (the cells and their
+    // elements, the possible swaps, the tallies, the moves left and the end of the level), so
+    // every copy refuses together. The player's input asks it before it sends an action, and
+    // every client, the sender's own copy included, before it executes one.
+    std::optional<std::string> RefusalOf(const BoardAction& action);
+    // Checks the action, then carries it out.
     void Execute(const BoardAction& action);
+    // The name of the message that carries an action of this kind.
+    static std::string_view ActionName(BoardAction::Kind kind);
     // Runs the actions that arrived while this copy was busy, each once the copy is at rest.
     Core::Sequence RunPendingActions();
     // No swap under way and input free: the state in which a player's copy takes an action.
@@ -456,6 +481,9 @@ private:
     // The board was handed to the other player and the room has not confirmed it yet: this
     // client reads no more moves, which the other client would refuse as not the owner's.
     bool handOverPending_ = false;
+    // The player whose move or theft ended its turn, until the board changes hands.
+    std::optional<std::string> turnEndedBy_; // user identifier
+    bool levelEnded_ = false;                // the end of the level has reached this client
     std::deque<BoardAction> pendingActions_;
     // This client found no move while it could not ask for the reshuffle; its hint runs again
     // when the board changes hands.

@@ -35,18 +35,19 @@ void GameBoard::HandleBoosterInput(GameBoardBoosterButton& button) {
         gameScene->DisableBoosterMode();
         return;
     }
-    if (IsBlockOf(tile, SpecialBlockType::Unbreakable) || IsKind(tile, TileKind::Collectable)) {
+    const BoosterType type = button.GetBoosterType();
+    // A tap the booster cannot take, on an unbreakable block or a collectable, leaves booster
+    // mode on.
+    if (RefusalOf(
+            {BoardAction::Kind::Booster, static_cast<int>(type), index, room_.LocalPlayer()})) {
         return;
     }
-    const BoosterType type = button.GetBoosterType();
-    if (BoosterUtils::GetBooster(type)) {
-        std::vector<Platform::RoomArgument> arguments;
-        arguments.emplace_back(static_cast<std::int32_t>(type));
-        arguments.emplace_back(static_cast<std::int32_t>(index));
-        room_.SendRoomMessage(objectId_, "PerformBoosterMove", std::move(arguments));
-        room_.SendOutgoingCommands();
-        ConsumeBooster(button);
-    }
+    std::vector<Platform::RoomArgument> arguments;
+    arguments.emplace_back(static_cast<std::int32_t>(type));
+    arguments.emplace_back(static_cast<std::int32_t>(index));
+    room_.SendRoomMessage(objectId_, "PerformBoosterMove", std::move(arguments));
+    room_.SendOutgoingCommands();
+    ConsumeBooster(button);
     gameScene->DisableBoosterMode();
 }
 
@@ -99,8 +100,8 @@ void GameBoard::HandleSwitchBoosterInput(GameBoardBoosterButton& button) {
     Tile* other = TouchedTile();
     const int selectedIndex = CellOf(selectedTile);
     const int otherIndex = CellOf(other);
-    if (!other || other == selectedTile || selectedIndex < 0 || otherIndex < 0 ||
-        !AreNeighbours(selectedIndex, otherIndex)) {
+    if (!other || other == selectedTile ||
+        RefusalOf({BoardAction::Kind::Switch, selectedIndex, otherIndex, room_.LocalPlayer()})) {
         return;
     }
     // The switch travels as a message of its own, so that both boards of a duel make it.
@@ -163,13 +164,13 @@ void GameBoard::ConsumeAcornThief(GameBoardBoosterButton& button) {
     }
     // The theft changes both tallies; taken while the board settles, the other client would
     // meet it at another point of the cascade's credits.
-    if (!IsReadyForInput()) {
+    if (!IsReadyForInput() || RefusalOf({BoardAction::Kind::Thief, 0, 0, room_.LocalPlayer()})) {
         return;
     }
+    // The theft's own copy runs inside the send and hands the board over.
     room_.SendRoomMessage(objectId_, "OnOpponentAcornThief", {});
     room_.SendOutgoingCommands();
     ConsumeBooster(button);
-    ChangeTurnOwner();
 }
 
 void GameBoard::OnOpponentAcornThief(const Platform::RoomPlayer& sender) {
@@ -181,6 +182,10 @@ void GameBoard::OnOpponentAcornThief(const Platform::RoomPlayer& sender) {
     sequences_.Start(DestroyGreenCandyFromAcornThief(STOLEN_CANDIES, byThisPlayer));
     UpdateCollectableRewardGoals();
     UpdateUiGoals();
+    // The theft ends the turn as a move does: every client asks, the owner hands over.
+    if (!room_.IsOfflineMode()) {
+        ChangeTurnOwner();
+    }
 }
 
 Core::Sequence GameBoard::DestroyGreenCandyFromAcornThief(int numberOfCandies,

@@ -114,7 +114,8 @@ void GameBoard::HighlightRandomMatch() {
     // of turn waits for the board to come to it.
     if (!room_.IsOfflineMode()) {
         awaitingReshuffle_ = !IsBoardMine() || !IsReadyForInput();
-        if (!awaitingReshuffle_) {
+        if (!awaitingReshuffle_ &&
+            !RefusalOf({BoardAction::Kind::Reshuffle, 0, 0, room_.LocalPlayer()})) {
             room_.SendRoomMessage(objectId_, "RegenerateLevel", {});
             room_.SendOutgoingCommands();
         }

@@ -46,6 +46,7 @@ void GameBoard::EndGame() {
 }
 
 void GameBoard::Continue() {
+    levelEnded_ = false;
     if (level.limitType == LimitType::Moves) {
         currentLimit = gameConfig.numExtraMoves;
         gameUi->SetLimit(currentLimit);

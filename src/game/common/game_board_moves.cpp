@@ -67,30 +67,25 @@ void GameBoard::HandleInput() {
     FireTrigger(selectedTile, "Unpressed");
     const int otherIndex = CellOf(other);
     const int selectedIndex = CellOf(selectedTile);
-    if (otherIndex < 0 || selectedIndex < 0 || CellHasIce(otherIndex)) {
+    // A drag onto ice or a piece that is no neighbour goes on; so does any drag once the level
+    // is over.
+    const SwapVerdict verdict = JudgeSwap(selectedIndex, otherIndex);
+    if (verdict == SwapVerdict::NotAPair || IsLevelOver()) {
         return;
     }
-    if (!AreNeighbours(selectedIndex, otherIndex)) {
+    if (verdict == SwapVerdict::NoLine) {
+        AnimateRefusedSwap(selectedTile, selectedIndex, other, otherIndex);
+        selectedTile = nullptr;
+        PlaySound("Error");
         return;
     }
-
-    if (comboDetector.IsCombo(other, selectedTile)) {
-        SendBoardMove(BoardMove::PerformComboMove, selectedIndex, otherIndex);
-        return;
+    const bool combo = verdict == SwapVerdict::ComboMove;
+    const BoardAction action{combo ? BoardAction::Kind::ComboMove : BoardAction::Kind::NormalMove,
+                             selectedIndex, otherIndex, room_.LocalPlayer()};
+    if (!RefusalOf(action)) {
+        SendBoardMove(combo ? BoardMove::PerformComboMove : BoardMove::PerformNormalMove,
+                      selectedIndex, otherIndex);
     }
-    Tile* selected = selectedTile;
-    const bool possible =
-        std::any_of(possibleSwaps.begin(), possibleSwaps.end(), [&](const Swap& swap) {
-            return (swap.tileA == selected && swap.tileB == other) ||
-                   (swap.tileA == other && swap.tileB == selected);
-        });
-    if (possible) {
-        SendBoardMove(BoardMove::PerformNormalMove, selectedIndex, otherIndex);
-        return;
-    }
-    AnimateRefusedSwap(selected, selectedIndex, other, otherIndex);
-    selectedTile = nullptr;
-    PlaySound("Error");
 }
 
 bool GameBoard::AreNeighbours(int indexA, int indexB) const {

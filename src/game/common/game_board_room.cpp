@@ -124,22 +124,17 @@ void GameBoard::OnRoomMessage(std::string_view name,
 
 std::optional<GameBoard::BoardAction>
 GameBoard::ReadBoardAction(std::string_view name, std::span<const Platform::RoomArgument> arguments,
-                           const Platform::RoomPlayer& sender) const {
+                           const Platform::RoomPlayer& sender) {
     auto refuse = [&](std::string_view why) {
         engine_.GetLog().Warning(std::string(name) + " refused: " + std::string(why));
         return std::nullopt;
     };
-    static constexpr std::pair<std::string_view, BoardAction::Kind> ACTIONS[] = {
-        {BoardMoveName(BoardMove::PerformNormalMove), BoardAction::Kind::NormalMove},
-        {BoardMoveName(BoardMove::PerformComboMove), BoardAction::Kind::ComboMove},
-        {"PerformBoosterMove", BoardAction::Kind::Booster},
-        {"PerformSwitchBoosterMove", BoardAction::Kind::Switch},
-        {"OnOpponentAcornThief", BoardAction::Kind::Thief},
-        {"RegenerateLevel", BoardAction::Kind::Reshuffle},
-    };
-    const auto* known = std::find_if(std::begin(ACTIONS), std::end(ACTIONS),
-                                     [&](const auto& entry) { return entry.first == name; });
-    if (known == std::end(ACTIONS)) {
+    using Kind = BoardAction::Kind;
+    static constexpr Kind KINDS[] = {Kind::NormalMove, Kind::ComboMove, Kind::Booster,
+                                     Kind::Switch,     Kind::Thief,     Kind::Reshuffle};
+    const auto* known = std::find_if(std::begin(KINDS), std::end(KINDS),
+                                     [&](Kind kind) { return ActionName(kind) == name; });
+    if (known == std::end(KINDS)) {
         return refuse("the board has no such message");
     }
     // Ownership is judged on arrival: the room delivers a hand-over in order after the actions
@@ -147,24 +142,58 @@ GameBoard::ReadBoardAction(std::string_view name, std::span<const Platform::Room
     if (!IsFromOwner(name, sender)) {
         return std::nullopt;
     }
-    BoardAction action{known->second, 0, 0, sender};
+    if (turnEndedBy_ && *turnEndedBy_ == sender.userId) {
+        return refuse(sender.userId + "'s turn has ended");
+    }
+    BoardAction action{*known, 0, 0, sender};
     if (action.kind == BoardAction::Kind::Thief || action.kind == BoardAction::Kind::Reshuffle) {
         if (!arguments.empty()) {
             return refuse("the message carries no arguments");
         }
-        return action;
+    } else {
+        const auto* first = ArgumentAt<std::int32_t>(arguments, 0);
+        const auto* second = ArgumentAt<std::int32_t>(arguments, 1);
+        if (arguments.size() != 2 || !first || !second) {
+            return refuse("the arguments are not two numbers");
+        }
+        action.first = *first;
+        action.second = *second;
     }
-    const auto* first = ArgumentAt<std::int32_t>(arguments, 0);
-    const auto* second = ArgumentAt<std::int32_t>(arguments, 1);
-    if (arguments.size() != 2 || !first || !second) {
-        return refuse("the arguments are not two numbers");
+    // Every client marks the end of the turn where the room delivers the action, which is the
+    // same place in the same order for all; a player alone in the room keeps the board.
+    const bool endsTurn = action.kind == BoardAction::Kind::NormalMove ||
+                          action.kind == BoardAction::Kind::ComboMove ||
+                          action.kind == BoardAction::Kind::Thief;
+    if (endsTurn && !room_.IsOfflineMode() && !room_.OtherPlayers().empty()) {
+        turnEndedBy_ = sender.userId;
     }
-    action.first = *first;
-    action.second = *second;
     return action;
 }
 
+std::string_view GameBoard::ActionName(BoardAction::Kind kind) {
+    switch (kind) {
+    case BoardAction::Kind::NormalMove:
+        return BoardMoveName(BoardMove::PerformNormalMove);
+    case BoardAction::Kind::ComboMove:
+        return BoardMoveName(BoardMove::PerformComboMove);
+    case BoardAction::Kind::Booster:
+        return "PerformBoosterMove";
+    case BoardAction::Kind::Switch:
+        return "PerformSwitchBoosterMove";
+    case BoardAction::Kind::Thief:
+        return "OnOpponentAcornThief";
+    case BoardAction::Kind::Reshuffle:
+        return "RegenerateLevel";
+    }
+    return {};
+}
+
 void GameBoard::Execute(const BoardAction& action) {
+    if (const std::optional<std::string> refusal = RefusalOf(action)) {
+        engine_.GetLog().Warning(std::string(ActionName(action.kind)) + " from " +
+                                 action.sender.userId + " refused: " + *refusal);
+        return;
+    }
     switch (action.kind) {
     case BoardAction::Kind::NormalMove:
         PerformNormalMove(action.first, action.second, action.sender);
@@ -227,6 +256,7 @@ void GameBoard::ChangeTurnOwner() {
 void GameBoard::OnOwnerChanged(const Platform::RoomPlayer& newOwner,
                                const std::optional<Platform::RoomPlayer>&) {
     handOverPending_ = false;
+    turnEndedBy_.reset();
     PlaySound("ChangeTurn");
     ResetTurnSequence();
     gameUi->SetTurn(SamePlayer(newOwner, room_.LocalPlayer()));

@@ -57,6 +57,8 @@ void GameBoard::ResetLevelData() {
     currentlyAwarding = false;
     currentlySwapping = false;
     handOverPending_ = false;
+    turnEndedBy_.reset();
+    levelEnded_ = false;
     inputLocked = false;
     drag = false;
     selectedTile = nullptr;

@@ -240,21 +240,21 @@ Core::Sequence GameScene::FrameLoop() {
     }
 }
 
+bool GameScene::ReadsInput() const {
+    return gameStarted && !gameFinished && gameBoard && !gameWaitsForReconnect && !HasOpenPopup();
+}
+
 void GameScene::FrameStep() {
-    if (!gameStarted || gameFinished || !gameBoard) {
-        return;
-    }
-    if (gameWaitsForReconnect) {
-        if (disconnectedTimeLeft > 0) {
-            return;
-        }
+    if (gameStarted && !gameFinished && gameBoard && gameWaitsForReconnect &&
+        disconnectedTimeLeft <= 0) {
+        gameBoard->EndLevel();
         EndGame();
         CloseCurrentPopup();
         OpenLosePopup();
         services_.room.LeaveRoom(true);
         return;
     }
-    if (HasOpenPopup()) {
+    if (!ReadsInput()) {
         return;
     }
     if (boosterMode && currentBoosterButton) {

@@ -96,6 +96,10 @@ public:
     void OnCreated() override;
     void OnReady() override;
 
+    // Whether the player's touches reach the board this frame: play has started and not ended,
+    // no dropped opponent is awaited and no pop-up is open.
+    bool ReadsInput() const;
+
     void RegisterGameBoard(Common::GameBoard& gameBoardInstance);
     void PopulateGameBoard();
 

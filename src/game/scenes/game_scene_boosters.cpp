@@ -122,7 +122,8 @@ void GameScene::OpenBuyBoostersPopup(GameBoardBoosterButton& button) {
 }
 
 void GameScene::ConsumeAcornThief(GameBoardBoosterButton& button) {
-    if (gameBoard) {
+    // The thief is taken when a swap would be: not while a dropped opponent is awaited.
+    if (ReadsInput()) {
         gameBoard->ConsumeAcornThief(button);
     }
 }

@@ -51,6 +51,8 @@ void GameScene::OnEvent(std::uint8_t code, const Platform::RoomPlayer& sender) {
     if (!gameBoard) {
         return;
     }
+    // The end has its place among the board's messages; from here every copy refuses them.
+    gameBoard->EndLevel();
     if (code == EndGameVictory) {
         OnVictory();
     } else {

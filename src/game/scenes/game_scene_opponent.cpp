@@ -62,6 +62,9 @@ void GameScene::OnPlayerEnteredRoom(const Platform::RoomPlayer&) {
 void GameScene::StopWaitingForOpponent() {
     disconnectedCountdownSequence.Stop();
     gameWaitsForReconnect = false;
+    if (gameBoard) {
+        gameBoard->EndLevel();
+    }
     EndGame();
     OpenLosePopup();
     services_.room.LeaveRoom(true);
