@@ -47,7 +47,9 @@ public:
     Platform::Headless::HeadlessDevice& Device() { return device_; }
     Platform::Headless::RecordingAnalytics& Analytics() { return analytics_; }
     // The level scene when it is the current scene, or nothing.
-    Game::Scenes::GameScene* Scene() const { return scene_; }
+    Game::Scenes::GameScene* Scene() const {
+        return scenes_.CurrentSceneName() == Game::Scenes::GameScene::SCENE_NAME ? scene_ : nullptr;
+    }
     // The board once the room layer has made it on this client, or nothing.
     Game::Common::GameBoard* Board() const { return scene_ ? scene_->gameBoard : nullptr; }
     // "victory" or "loss" as the level's last announced end, or empty while it runs. While the

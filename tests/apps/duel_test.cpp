@@ -151,6 +151,30 @@ TEST_F(DuelTest, AnOpponentWhoStaysAwayLosesTheLevelForTheWaitingPlayerOnce) {
     EXPECT_EQ(A().Store().GetInt(StoredKeys::NUM_LIVES), lives - 1);
 }
 
+TEST_F(DuelTest, APlayerWhoseRejoinFailsIsToldWhyAndGoesBackToTheLobby) {
+    Begin();
+    bool lobbyLoaded = false;
+    B().Scenes().RegisterScene("MultiplayerScene",
+                               [&lobbyLoaded](Core::Node&) { lobbyLoaded = true; });
+    session->DropB();
+    Wait(35.0); // past the room's time-to-live for B
+    session->RejoinB();
+    Wait(1.0);
+    ASSERT_NE(B().Scene(), nullptr);
+    auto* alert = dynamic_cast<Core::AlertPopup*>(B().Scene()->CurrentPopup());
+    ASSERT_NE(alert, nullptr) << "B is told that the rejoin failed";
+    EXPECT_EQ(alert->titleText->GetText(), "Error");
+    EXPECT_NE(alert->bodyText->GetText().find("No inactive player"), std::string::npos)
+        << alert->bodyText->GetText();
+    // Until the player has read it, the board takes no drag.
+    EXPECT_TRUE(B().Scene()->gameFinished);
+    EXPECT_FALSE(lobbyLoaded);
+    alert->Close();
+    Wait(2.0);
+    EXPECT_TRUE(lobbyLoaded);
+    EXPECT_EQ(B().Scenes().CurrentSceneName(), "MultiplayerScene");
+}
+
 Level QuickLevel(int moves, int scoreGoal) {
     Level level = EndlessLevel(LimitType::Moves, moves);
     static_cast<ReachScoreGoal&>(*level.goals.front()).score = scoreGoal;

@@ -53,6 +53,7 @@ public:
     static constexpr std::uint8_t EndGameLoss = 2;
     static constexpr double BOOSTER_OVERLAY_FADE_IN_TIME = 0.4;  // seconds
     static constexpr double BOOSTER_OVERLAY_FADE_OUT_TIME = 0.2; // seconds
+    static constexpr double LOBBY_FADE_TIME = 1.0;               // seconds of the way to the lobby
 
     explicit GameScene(const Common::GameServices& services);
     ~GameScene() override;
@@ -144,13 +145,15 @@ public:
     Core::Sequence StartDisconnectCountdown(Core::NodeReference popup);
     // Ends the level as lost; for a control of the scene.
     void CloseRoom();
-    // The application went to the background (`paused`) or came back.
+    // The application went to the background (`paused`) or came back: a duel's room is rejoined.
     void OnApplicationPause(bool paused);
 
     // The room layer's notices.
     void OnEvent(std::uint8_t code, const Platform::RoomPlayer& sender) override;
     void OnPlayerEnteredRoom(const Platform::RoomPlayer& player) override;
     void OnPlayerLeftRoom(const Platform::RoomPlayer& player) override;
+    void OnJoinedRoom() override;
+    void OnJoinRoomFailed(int code, std::string_view message) override;
 
 protected:
     // The board the room layer asks this client to make.
@@ -174,8 +177,12 @@ private:
     void SetBoosterOverlayAlpha(float alpha);
     void SetBoosterOverlayBlocksTouches(bool block);
 
+    // The rejoin failed: the room layer's message in an alert, and from it back to the lobby.
+    void OnRejoinFailed(std::string_view message);
+
     bool victoryRaised_ = false;        // the victory of this attempt went out already
     bool progressUnsaved_ = false;      // the store refused the win of this attempt
+    bool rejoining_ = false;            // a rejoin was asked for and has not been answered
     Core::Node* boardParent_ = nullptr; // where the board is made
 };
 

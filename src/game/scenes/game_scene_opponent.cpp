@@ -1,10 +1,14 @@
 // The opponent of a duel dropping out and coming back: the wait with its pop-up and countdown,
-// and this client's own return to the foreground.
+// and this client's own return to the foreground, which leads back to the duel's lobby when the
+// room will not take it again.
+#include "core/alert_popup.h"
 #include "core/number_text.h"
 #include "core/popup_registry.h"
+#include "core/scene_manager.h"
 #include "game/popups/disconnected_popup.h"
 #include "game/popups/level_goals_popup.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/home_scene.h"
 
 namespace Tessel::Game::Scenes {
 
@@ -71,9 +75,44 @@ void GameScene::StopWaitingForOpponent() {
 }
 
 void GameScene::OnApplicationPause(bool paused) {
-    if (!paused && !services_.room.IsOfflineMode()) {
-        services_.room.ReconnectAndRejoin();
+    Platform::RoomLayer& room = services_.room;
+    if (paused || room.IsOfflineMode() || room.InRoom()) {
+        return;
     }
+    rejoining_ = true;
+    if (!room.ReconnectAndRejoin()) {
+        OnRejoinFailed("There is no duel to go back to.");
+    }
+}
+
+void GameScene::OnJoinedRoom() {
+    rejoining_ = false;
+}
+
+void GameScene::OnJoinRoomFailed(int, std::string_view message) {
+    if (rejoining_) {
+        OnRejoinFailed(message);
+    }
+}
+
+void GameScene::OnRejoinFailed(std::string_view message) {
+    rejoining_ = false;
+    // The board no longer reaches the other player: nothing more is played on it.
+    if (gameBoard) {
+        gameBoard->EndLevel();
+    }
+    EndGame();
+    CloseCurrentPopup();
+    OpenPopup<Core::AlertPopup>(Core::PopupPath<Core::AlertPopup>(),
+                                [this, text = std::string(message)](Core::AlertPopup& alert) {
+                                    alert.SetTitle("Error");
+                                    alert.SetText(text);
+                                    alert.onClose.AddListener([&scenes = services_.scenes] {
+                                        scenes.LoadSceneWithFade(
+                                            HomeScene::MULTIPLAYER_SCENE, LOBBY_FADE_TIME,
+                                            Core::Color{0.0f, 0.0f, 0.0f, 1.0f});
+                                    });
+                                });
 }
 
 } // namespace Tessel::Game::Scenes
