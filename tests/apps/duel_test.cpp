@@ -187,6 +187,27 @@ ReplayCommand AnyMove(PlayClient& owner) {
     return {ReplayCommand::Kind::Swap, board.CellOf(swap.tileA), board.CellOf(swap.tileB), 0.0};
 }
 
+TEST_F(DuelTest, BothLevelClocksAgreeEveryFrameAfterADroppedOpponentCameBack) {
+    Begin(EndlessLevel(LimitType::Time, 90));
+    Wait(2.3);
+    session->DropB();
+    Wait(5.55); // the away time ends in the middle of a second
+    session->RejoinB();
+    int frames = 0;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        if (frame % 300 == 150) {
+            Run(AnyMove(session->Owner()));
+        }
+        session->Frame();
+        ++frames;
+        const GameBoard& a = *A().Board();
+        const GameBoard& b = *B().Board();
+        ASSERT_EQ(a.currentLimit, b.currentLimit) << "frame " << frames;
+        ASSERT_EQ(a.currentTurnLimit, b.currentTurnLimit) << "frame " << frames;
+    }
+    EXPECT_LT(A().Board()->currentLimit, 60);
+}
+
 TEST_F(DuelTest, GoalsMetByOnePlayerWinTheLevelOnBothClientsEachWithItsOwnScore) {
     Begin(QuickLevel(30, 1));
     EXPECT_EQ(Run(AnyMove(A())).result, "move");

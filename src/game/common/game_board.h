@@ -166,13 +166,18 @@ public:
     bool IsReadyForInput() const;
     // Restarts the turn timer at TURN_LIMIT.
     void ResetTurnSequence();
-    Core::Sequence StartTurnCountdown();
-    // Holds or releases both countdowns (the level's time and the turn).
-    void SetSequencesPaused(bool pause) { isSequencePaused = pause; }
+    // The turn timer; it takes its first second after `firstWait` (at once for a new turn).
+    Core::Sequence StartTurnCountdown(Core::Microseconds firstWait = 0);
+    // Holds or releases both countdowns (the level's time and the turn). A countdown stops in the
+    // middle of its second and takes up the rest of it when released, as the countdowns of a
+    // client whose engine stood still in the background do, so that a wait for a dropped player
+    // leaves both clients' clocks in step.
+    void SetSequencesPaused(bool pause);
 
     // Play begins: the level's time limit, the turn timer and the hint start.
     void StartGame();
-    Core::Sequence StartCountdown();
+    // The level's time limit; it takes its first second after `firstWait` (at once at the start).
+    Core::Sequence StartCountdown(Core::Microseconds firstWait = 0);
     // Shows moves left, the level's minutes and seconds, or the turn's seconds in a duel.
     void UpdateLimitText();
     // Stops the level's time limit.
@@ -449,6 +454,14 @@ private:
     bool IsFromOwner(std::string_view message, const Platform::RoomPlayer& sender) const;
     // Explodes the first special piece in cell order; false when none is left.
     bool ExplodeFirstSpecialCandy();
+    // The two countdowns, which a pause holds alike.
+    enum class Countdown {
+        Level, // the level's time limit
+        Turn,  // the turn timer
+    };
+    // Starts the countdown, its first second after `firstWait`, replacing a running one; while
+    // the countdowns are paused it is held, to start when they are released.
+    void RunCountdown(Countdown countdown, Core::Microseconds firstWait);
 
     Core::Engine& engine_;
     const Core::Resources& resources_;
@@ -491,6 +504,12 @@ private:
     Core::SequenceHandle pendingActionsSequence_;
     // The switch booster's button, from the drag until its switch has resolved on this client.
     GameBoardBoosterButton* switchBoosterButton_ = nullptr;
+    // When each countdown takes its next second, and, while paused, the rest of the second each
+    // held countdown still has to run.
+    Core::Microseconds countdownNextTick_ = 0;
+    Core::Microseconds turnCountdownNextTick_ = 0;
+    std::optional<Core::Microseconds> heldCountdown_;
+    std::optional<Core::Microseconds> heldTurnCountdown_;
     std::uint64_t gravityPass_ = 0;
     std::uint64_t fallSoundPass_ = 0; // the last pass whose first landing played its sound
 };

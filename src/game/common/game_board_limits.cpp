@@ -5,12 +5,13 @@
 #include "game/common/game_board.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Tessel::Game::Common {
 
 void GameBoard::StartGame() {
     if (level.limitType == LimitType::Time) {
-        countdownSequence = sequences_.Start(StartCountdown());
+        RunCountdown(Countdown::Level, 0);
     }
     if (!room_.IsOfflineMode()) {
         ResetTurnSequence();
@@ -18,16 +19,58 @@ void GameBoard::StartGame() {
     StartHintSequence();
 }
 
-Core::Sequence GameBoard::StartCountdown() {
+Core::Sequence GameBoard::StartCountdown(Core::Microseconds firstWait) {
+    if (firstWait > 0) {
+        countdownNextTick_ = engine_.Now() + firstWait;
+        co_await Core::Wait(Core::MicrosecondsToSeconds(firstWait));
+    }
     while (currentLimit > 0) {
-        while (isSequencePaused) {
-            co_await Core::Wait(1.0);
-        }
         --currentLimit;
         UpdateLimitText();
+        countdownNextTick_ = engine_.Now() + Core::MICROSECONDS_PER_SECOND;
         co_await Core::Wait(1.0);
     }
     gameScene->CheckEndGame();
+}
+
+void GameBoard::RunCountdown(Countdown countdown, Core::Microseconds firstWait) {
+    const bool ofLevel = countdown == Countdown::Level;
+    Core::SequenceHandle& handle = ofLevel ? countdownSequence : turnCountdownSequence;
+    std::optional<Core::Microseconds>& held = ofLevel ? heldCountdown_ : heldTurnCountdown_;
+    handle.Stop();
+    held.reset();
+    if (isSequencePaused) {
+        held = firstWait;
+        return;
+    }
+    handle = sequences_.Start(ofLevel ? StartCountdown(firstWait) : StartTurnCountdown(firstWait));
+}
+
+void GameBoard::SetSequencesPaused(bool pause) {
+    if (pause == isSequencePaused) {
+        return;
+    }
+    if (!pause) {
+        isSequencePaused = false;
+        // Each held countdown runs the rest of its second, then goes on.
+        if (const std::optional<Core::Microseconds> rest = std::exchange(heldCountdown_, {})) {
+            RunCountdown(Countdown::Level, *rest);
+        }
+        if (const std::optional<Core::Microseconds> rest = std::exchange(heldTurnCountdown_, {})) {
+            RunCountdown(Countdown::Turn, *rest);
+        }
+        return;
+    }
+    const Core::Microseconds now = engine_.Now();
+    if (countdownSequence.IsRunning()) {
+        countdownSequence.Stop();
+        heldCountdown_ = std::max<Core::Microseconds>(countdownNextTick_ - now, 0);
+    }
+    if (turnCountdownSequence.IsRunning()) {
+        turnCountdownSequence.Stop();
+        heldTurnCountdown_ = std::max<Core::Microseconds>(turnCountdownNextTick_ - now, 0);
+    }
+    isSequencePaused = true;
 }
 
 void GameBoard::UpdateLimitText() {
@@ -43,6 +86,7 @@ void GameBoard::UpdateLimitText() {
 
 void GameBoard::EndGame() {
     countdownSequence.Stop();
+    heldCountdown_.reset();
 }
 
 void GameBoard::Continue() {
@@ -53,8 +97,7 @@ void GameBoard::Continue() {
     } else {
         currentLimit = gameConfig.numExtraTime;
         gameUi->SetLimit(currentLimit);
-        countdownSequence.Stop();
-        countdownSequence = sequences_.Start(StartCountdown());
+        RunCountdown(Countdown::Level, 0);
     }
 }
 

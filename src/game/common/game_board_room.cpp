@@ -266,18 +266,19 @@ void GameBoard::OnOwnerChanged(const Platform::RoomPlayer& newOwner,
 }
 
 void GameBoard::ResetTurnSequence() {
-    turnCountdownSequence.Stop();
     currentTurnLimit = TURN_LIMIT;
-    turnCountdownSequence = sequences_.Start(StartTurnCountdown());
+    RunCountdown(Countdown::Turn, 0);
 }
 
-Core::Sequence GameBoard::StartTurnCountdown() {
+Core::Sequence GameBoard::StartTurnCountdown(Core::Microseconds firstWait) {
+    if (firstWait > 0) {
+        turnCountdownNextTick_ = engine_.Now() + firstWait;
+        co_await Core::Wait(Core::MicrosecondsToSeconds(firstWait));
+    }
     while (currentTurnLimit > 0) {
-        while (isSequencePaused) {
-            co_await Core::Wait(1.0);
-        }
         --currentTurnLimit;
         UpdateLimitText();
+        turnCountdownNextTick_ = engine_.Now() + Core::MICROSECONDS_PER_SECOND;
         co_await Core::Wait(1.0);
     }
     ChangeTurnOwner();

@@ -29,6 +29,8 @@ void GameBoard::ResetLevelData() {
 
     // 1. Nothing of an earlier attempt runs on: its cascade, bonus, countdowns and hint stop.
     sequences_.StopAll();
+    heldCountdown_.reset();
+    heldTurnCountdown_.reset();
     pendingActions_.clear();
     awaitingReshuffle_ = false;
     ClearSuggestedMatch();

@@ -10,6 +10,8 @@
 #include "game/scenes/game_scene.h"
 #include "game/scenes/home_scene.h"
 
+#include <utility>
+
 namespace Tessel::Game::Scenes {
 
 using namespace Common;
@@ -80,13 +82,23 @@ void GameScene::OnApplicationPause(bool paused) {
         return;
     }
     rejoining_ = true;
+    // The clocks stand still until the room takes this client back, as the opponent's do while
+    // it waits, so that both take up their seconds at the same notice.
+    if (gameBoard) {
+        gameBoard->SetSequencesPaused(true);
+    }
     if (!room.ReconnectAndRejoin()) {
         OnRejoinFailed("There is no duel to go back to.");
     }
 }
 
 void GameScene::OnJoinedRoom() {
-    rejoining_ = false;
+    if (!std::exchange(rejoining_, false)) {
+        return;
+    }
+    if (gameBoard && !gameWaitsForReconnect) {
+        gameBoard->SetSequencesPaused(false);
+    }
 }
 
 void GameScene::OnJoinRoomFailed(int, std::string_view message) {
