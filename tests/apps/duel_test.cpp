@@ -151,6 +151,19 @@ TEST_F(DuelTest, AnOpponentWhoStaysAwayLosesTheLevelForTheWaitingPlayerOnce) {
     EXPECT_EQ(A().Store().GetInt(StoredKeys::NUM_LIVES), lives - 1);
 }
 
+TEST_F(DuelTest, APlayerWhoseConnectionDroppedMakesNoMoveOnItsTurn) {
+    Begin();
+    Wait(20.5); // the board passes to B
+    ASSERT_EQ(&session->Owner(), &B());
+    session->DropB();
+    // B's screen still runs, as when the network goes away in the foreground.
+    const std::size_t sent = B().Room().sentMessages.size();
+    const Swap swap = B().Board()->possibleSwaps.front();
+    B().Drag(B().Board()->CellOf(swap.tileA), B().Board()->CellOf(swap.tileB),
+             [this] { B().GetEngine().Step(16'667); });
+    EXPECT_EQ(B().Room().sentMessages.size(), sent);
+}
+
 TEST_F(DuelTest, APlayerWhoseRejoinFailsIsToldWhyAndGoesBackToTheLobby) {
     Begin();
     bool lobbyLoaded = false;

@@ -241,7 +241,9 @@ Core::Sequence GameScene::FrameLoop() {
 }
 
 bool GameScene::ReadsInput() const {
-    return gameStarted && !gameFinished && gameBoard && !gameWaitsForReconnect && !HasOpenPopup();
+    // Out of the room, as while a rejoin is under way, a move would reach no other player.
+    return gameStarted && !gameFinished && gameBoard && !gameWaitsForReconnect && !HasOpenPopup() &&
+           services_.room.InRoom();
 }
 
 void GameScene::FrameStep() {

@@ -98,7 +98,7 @@ public:
     void OnReady() override;
 
     // Whether the player's touches reach the board this frame: play has started and not ended,
-    // no dropped opponent is awaited and no pop-up is open.
+    // no dropped opponent is awaited, no pop-up is open and this client is in its room.
     bool ReadsInput() const;
 
     void RegisterGameBoard(Common::GameBoard& gameBoardInstance);
