@@ -294,6 +294,20 @@ TEST(TesselLabTest, ADuelSnapshotTellsWhoseTurnItIsAndThatBothBoardsAgree) {
     }
 }
 
+TEST(TesselLabTest, ATimeLimitedDuelKeepsBothClocksTogetherAcrossADropThatEndsMidSecond) {
+    const LabRun run = Lab({"replay", "3", "--seed", "4", "--duel", "--format", "json"},
+                           "wait 2.3\ndrop B\nwait 5.5\nrejoin B\nwait 0.2\nwait 0.3\nwait 0.3\n"
+                           "wait 1\nswap 0 1\nwait 3.3\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<nlohmann::json> snapshots = Snapshots(run.out);
+    ASSERT_EQ(snapshots.size(), 11u);
+    for (const auto& snapshot : snapshots) {
+        EXPECT_TRUE(snapshot["inSync"]) << snapshot["step"] << " " << snapshot["command"];
+    }
+    // The away time counts on neither clock.
+    EXPECT_EQ(snapshots[4]["limit"], snapshots[1]["limit"]);
+}
+
 TEST(TesselLabTest, TheOffersButtonsDoNothingWhileNoOfferIsOpenAndDropNeedsADuel) {
     const LabRun run = Lab({"replay", "1", "--seed", "9", "--format", "json"}, "exit\ncontinue\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
