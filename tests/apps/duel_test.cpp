@@ -15,6 +15,7 @@
 #include "snapshot.h"
 #include "support/level_builder.h"
 #include "support/play_fixture.h"
+#include "support/server_process.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -186,6 +187,34 @@ TEST_F(DuelTest, APlayerWhoseRejoinFailsIsToldWhyAndGoesBackToTheLobby) {
     Wait(2.0);
     EXPECT_TRUE(lobbyLoaded);
     EXPECT_EQ(B().Scenes().CurrentSceneName(), "MultiplayerScene");
+}
+
+TEST(NetworkDuelTest, APlayerWhoseRoomServiceIsGoneWhenItComesBackIsToldAndGoesToTheLobby) {
+    auto server = std::make_unique<Testing::ServerProcess>();
+    auto session = PlaySession::NetworkDuel(TESSEL_TEST_ASSETS_DIR, {EndlessLevel(), 21},
+                                            {server->RoomsUrl(), server->RoomsUrl(), "", {}});
+    ASSERT_TRUE(session->Start()) << session->NetworkFailure();
+    PlayClient& b = *session->B();
+    bool lobbyLoaded = false;
+    b.Scenes().RegisterScene("MultiplayerScene",
+                             [&lobbyLoaded](Core::Node&) { lobbyLoaded = true; });
+    session->DropB();
+    ASSERT_TRUE(server->Stop());
+    server.reset();
+    session->RejoinB();
+    for (int frame = 0; frame < 600 && !(b.Scene() && b.Scene()->CurrentPopup()); ++frame) {
+        session->Frame();
+    }
+    ASSERT_NE(b.Scene(), nullptr);
+    auto* alert = dynamic_cast<Core::AlertPopup*>(b.Scene()->CurrentPopup());
+    ASSERT_NE(alert, nullptr) << "B is told that it cannot go back to the duel";
+    EXPECT_EQ(alert->titleText->GetText(), "Error");
+    EXPECT_FALSE(alert->bodyText->GetText().empty());
+    alert->Close();
+    for (int frame = 0; frame < 180 && !lobbyLoaded; ++frame) {
+        session->Frame();
+    }
+    EXPECT_TRUE(lobbyLoaded);
 }
 
 Level QuickLevel(int moves, int scoreGoal) {

@@ -154,6 +154,7 @@ public:
     void OnPlayerLeftRoom(const Platform::RoomPlayer& player) override;
     void OnJoinedRoom() override;
     void OnJoinRoomFailed(int code, std::string_view message) override;
+    void OnDisconnected(Platform::DisconnectCause cause) override;
 
 protected:
     // The board the room layer asks this client to make.

@@ -107,6 +107,15 @@ void GameScene::OnJoinRoomFailed(int, std::string_view message) {
     }
 }
 
+void GameScene::OnDisconnected(Platform::DisconnectCause cause) {
+    // A service that cannot be reached again ends the rejoin as a refusal does.
+    if (rejoining_ && cause != Platform::DisconnectCause::ClientRequest) {
+        OnRejoinFailed(cause == Platform::DisconnectCause::ServiceRefused
+                           ? "The room service refused the connection."
+                           : "The connection to the room service could not be made again.");
+    }
+}
+
 void GameScene::OnRejoinFailed(std::string_view message) {
     rejoining_ = false;
     // The board no longer reaches the other player: nothing more is played on it.
