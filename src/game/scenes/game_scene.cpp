@@ -73,12 +73,15 @@ GameScene& GameScene::Build(Core::Node& sceneRoot, const GameServices& services)
     // The board the room layer makes goes here, ahead of the pools, so that it is destroyed
     // before the pieces its cells point to.
     scene.boardParent_ = &sceneRoot.CreateChild("Board");
-    // The girl stands behind the board, with her sparkles, and shows where the board leaves
-    // room for her.
+    // The girl stands behind the board, with her sparkles, and shows only where the board
+    // leaves room for her: through its holes and beside it, never through its cells, whose
+    // backgrounds let what lies behind them through.
     Core::Node& girl = sceneRoot.AddChild(UI::Girl::Build(services.engine, services.sprites));
     girl.sortingOrder = GIRL_SORTING_ORDER;
+    girl.maskInteraction = Core::MaskInteraction::VisibleOutside;
     for (const auto& child : girl.Children()) {
         child->sortingOrder = GIRL_SORTING_ORDER + 1;
+        child->maskInteraction = Core::MaskInteraction::VisibleOutside;
     }
     scene.tilePool = &CreateTilePool(sceneRoot);
     scene.fxPool =

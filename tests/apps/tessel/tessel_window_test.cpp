@@ -316,11 +316,95 @@ TEST_F(TesselWindowTest, AMoveDraggedWithTheMouseResolvesAsTheReplayAndShowsItsF
     for (int x = goals.Width() * 12 / 100; x <= goals.Width() * 20 / 100; x += 4) {
         EXPECT_GT(Brightness(goals.ColorAt(x, middleY)), 0.9) << "x " << x;
     }
-    const int corner = 1; // a cell of the top row above the pop-up
+    const int corner = 73; // a cell of the bottom row below the pop-up
     const int cornerX = atStart["cellPixels"][corner][0].get<int>();
     const int cornerY = atStart["cellPixels"][corner][1].get<int>();
     EXPECT_LT(Brightness(goals.ColorAt(cornerX, cornerY)),
               0.5 * Brightness(after.ColorAt(cornerX, cornerY)));
+}
+
+// The number of dark pixels, as the display's black texts are drawn, in a rectangle of the
+// picture from (left, top) to (right, bottom).
+int DarkPixels(const Picture& picture, int left, int top, int right, int bottom) {
+    int dark = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (Brightness(picture.ColorAt(x, y)) < 0.15) {
+                ++dark;
+            }
+        }
+    }
+    return dark;
+}
+
+TEST_F(TesselWindowTest, ATimedLevelShowsItsClockInItsBoxAndNothingBehindTheBoardShowsThrough) {
+    const Testing::TemporaryDirectory folder;
+    std::ostringstream script;
+    script << "3.5 board\n"
+           << "3.5 screenshot " << (folder / "timed.png").string() << "\n"
+           << "3.6 quit\n";
+    const ClientRun run = RunClient(folder, script.str(), "--level 3 --seed 1");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.boards.size(), 1u) << run.err;
+    const Picture timed(folder / "timed.png");
+    ASSERT_TRUE(timed.IsLoaded()) << IMG_GetError();
+    // The 450 x 800 window shows the 1080 x 1920 layout at 5/12: the clock's box of 200 x 200
+    // units stands 120 units from the left edge and 100 from the top, that is from (8, 42) to
+    // (92, 125). Its digits are there, and none of them below it or beside it in the top bar.
+    EXPECT_GT(DarkPixels(timed, 8, 42, 92, 125), 100);
+    EXPECT_EQ(DarkPixels(timed, 8, 125, 92, 180), 0);
+    EXPECT_EQ(DarkPixels(timed, 92, 42, 130, 125), 0);
+    // The board starts below the top bar, which ends 183 pixels down.
+    const nlohmann::json& printed = run.boards[0];
+    const int tile =
+        printed["cellPixels"][1][0].get<int>() - printed["cellPixels"][0][0].get<int>();
+    EXPECT_GE(printed["cellPixels"][0][1].get<int>() - tile / 2, 183);
+    // A cell's background beside its piece looks the same in the middle of the board, where
+    // the character stands behind it, as near its edge: (1, 1) and (3, 3) are both dark cells.
+    const auto background = [&](std::size_t cell) {
+        return timed.ColorAt(printed["cellPixels"][cell][0].get<int>() - tile * 2 / 5,
+                             printed["cellPixels"][cell][1].get<int>() - tile * 2 / 5);
+    };
+    const std::array<double, 3> edge = background(10);
+    const std::array<double, 3> middle = background(30);
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(middle[channel], edge[channel], 0.03) << channel;
+    }
+}
+
+TEST_F(TesselWindowTest, EveryRowOfABoardShowsBetweenTheBarsAtBothPhoneShapes) {
+    for (const char* size : {"450x800", "450x975"}) {
+        const Testing::TemporaryDirectory folder;
+        std::ostringstream script;
+        script << "3.5 board\n"
+               << "3.5 screenshot " << (folder / "start.png").string() << "\n"
+               << "3.6 quit\n";
+        const ClientRun run =
+            RunClient(folder, script.str(), std::string("--level 2 --seed 1 --size ") + size);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(run.boards.size(), 1u) << run.err;
+        const Picture start(folder / "start.png");
+        ASSERT_TRUE(start.IsLoaded()) << IMG_GetError();
+        // The top row and the bottom row show their fruit, in the open between the bars.
+        const nlohmann::json& printed = run.boards[0];
+        const nlohmann::json& cells = printed["board"]["cells"];
+        const int width = printed["board"]["width"].get<int>();
+        const std::size_t last = cells.size() - static_cast<std::size_t>(width);
+        int checked = 0;
+        for (std::size_t cell = 0; cell < 8; ++cell) {
+            for (const std::size_t index : {cell, last + cell}) {
+                const std::string code = cells[index];
+                if (!IsPlainFruit(code)) {
+                    continue;
+                }
+                const int x = printed["cellPixels"][index][0].get<int>();
+                const int y = printed["cellPixels"][index][1].get<int>();
+                EXPECT_EQ(NearestFruit(start.ColorAt(x, y)), code) << size << " cell " << index;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 8) << size;
+    }
 }
 
 TEST_F(TesselWindowTest, AResizedWindowShowsTheBoardAsAWindowOpenedAtThatSize) {
