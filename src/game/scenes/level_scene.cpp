@@ -126,12 +126,13 @@ LevelScene& LevelScene::Build(Core::Node& sceneRoot, const GameServices& service
     scene.avatarTemplate = &avatarTemplate;
 
     Core::AnimatedButton& back = Core::PopupLayout::Button(
-        canvasObject, "BackButton", {-420.0f, 860.0f}, {140.0f, 140.0f}, "<");
+        canvasObject, "BackButton", {-465.0f, 860.0f}, {120.0f, 120.0f}, "<");
     Core::SceneTransition& home = back.GetNode().Attach<Core::SceneTransition>(services.scenes);
     home.scene = std::string(HOME_SCENE_NAME);
     back.onClick.AddListener([&home] { home.PerformTransition(); });
 
-    UI::BuyLivesBar::Build(canvasObject, services, scene, {-150.0f, 860.0f});
+    // Beside the back button, with a gap between them.
+    UI::BuyLivesBar::Build(canvasObject, services, scene, {-170.0f, 860.0f});
     UI::BuyCoinsBar::Build(canvasObject, services, scene, {300.0f, 860.0f});
     Core::AnimatedButton& spin = Core::PopupLayout::Button(
         canvasObject, "SpinWheelButton", {420.0f, -820.0f}, {160.0f, 160.0f}, "Spin");
