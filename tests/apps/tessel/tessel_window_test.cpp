@@ -407,6 +407,43 @@ TEST_F(TesselWindowTest, EveryRowOfABoardShowsBetweenTheBarsAtBothPhoneShapes) {
     }
 }
 
+TEST_F(TesselWindowTest, TheSettingsShowTheirSwitchesWhichTurnAtATouchAndTheResetAsksFirst) {
+    const Testing::TemporaryDirectory folder;
+    std::ostringstream script;
+    // The day's bonus is collected first, then the settings open from the home screen's
+    // corner; the sound switch is touched at its off end, then the reset button.
+    script << "1.0 down 225 575\n1.1 up 225 575\n"
+           << "2.5 down 392 58\n2.6 up 392 58\n"
+           << "3.5 screenshot " << (folder / "settings.png").string() << "\n"
+           << "3.6 down 262 354\n3.7 up 262 354\n"
+           << "3.8 down 225 520\n3.9 up 225 520\n"
+           << "4.5 screenshot " << (folder / "touched.png").string() << "\n"
+           << "4.6 quit\n";
+    const ClientRun run = RunClient(folder, script.str(), "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Picture settings(folder / "settings.png");
+    const Picture touched(folder / "touched.png");
+    ASSERT_TRUE(settings.IsLoaded() && touched.IsLoaded()) << IMG_GetError();
+    // The three switches stand on, green, right of their captions, with the knob at the right
+    // end; the sound switch then stands off, grey, with its knob at the left end.
+    const auto green = [](const std::array<double, 3>& rgb) {
+        return rgb[1] > 0.55 && rgb[0] < 0.45 && rgb[2] < 0.45;
+    };
+    for (const int y : {354, 404, 454}) {
+        EXPECT_TRUE(green(settings.ColorAt(272, y))) << "switch at " << y;
+        EXPECT_GT(Brightness(settings.ColorAt(320, y)), 0.95) << "knob at " << y;
+    }
+    EXPECT_FALSE(green(touched.ColorAt(320, 354)));
+    EXPECT_NEAR(Brightness(touched.ColorAt(320, 354)), 0.62, 0.08);
+    EXPECT_GT(Brightness(touched.ColorAt(270, 354)), 0.95);
+    EXPECT_TRUE(green(touched.ColorAt(272, 404)));
+    // The reset asks its question in a pink panel over the lower buttons.
+    const std::array<double, 3> panel = touched.ColorAt(66, 600);
+    EXPECT_GT(panel[0], 0.95);
+    EXPECT_NEAR(panel[1], 0.88, 0.05);
+    EXPECT_NEAR(Brightness(settings.ColorAt(66, 600)), 1.0, 0.03); // white before
+}
+
 TEST_F(TesselWindowTest, AResizedWindowShowsTheBoardAsAWindowOpenedAtThatSize) {
     const Testing::TemporaryDirectory folder;
     const ClientRun plain = RunClient(folder, "0.5 board\n0.6 quit\n");
