@@ -444,6 +444,39 @@ TEST_F(TesselWindowTest, TheSettingsShowTheirSwitchesWhichTurnAtATouchAndTheRese
     EXPECT_NEAR(Brightness(settings.ColorAt(66, 600)), 1.0, 0.03); // white before
 }
 
+TEST_F(TesselWindowTest, TheSpinWheelTurnsUnderItsPointer) {
+    const Testing::TemporaryDirectory folder;
+    std::ostringstream script;
+    // The day's bonus is collected, the map opened, the wheel opened and spun.
+    script << "1.0 down 225 575\n1.1 up 225 575\n"
+           << "2.0 down 225 358\n2.1 up 225 358\n"
+           << "4.0 down 400 742\n4.1 up 400 742\n"
+           << "5.0 down 225 575\n5.1 up 225 575\n"
+           << "6.0 screenshot " << (folder / "early.png").string() << "\n"
+           << "6.1 screenshot " << (folder / "later.png").string() << "\n"
+           << "6.2 quit\n";
+    const ClientRun run = RunClient(folder, script.str(), "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Picture early(folder / "early.png");
+    const Picture later(folder / "later.png");
+    ASSERT_TRUE(early.IsLoaded() && later.IsLoaded()) << IMG_GetError();
+    // The red pointer stands over the wheel's top edge.
+    const std::array<double, 3> pointer = early.ColorAt(225, 194);
+    EXPECT_GT(pointer[0], 0.8);
+    EXPECT_LT(pointer[1], 0.35);
+    // A tenth of a second apart, the segments under a point of the ring have moved on: the
+    // colours along an arc of it differ.
+    int moved = 0;
+    for (int x = 120; x <= 330; x += 15) {
+        const std::array<double, 3> a = early.ColorAt(x, 250);
+        const std::array<double, 3> b = later.ColorAt(x, 250);
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 0.2) {
+            ++moved;
+        }
+    }
+    EXPECT_GE(moved, 3);
+}
+
 TEST_F(TesselWindowTest, AResizedWindowShowsTheBoardAsAWindowOpenedAtThatSize) {
     const Testing::TemporaryDirectory folder;
     const ClientRun plain = RunClient(folder, "0.5 board\n0.6 quit\n");
