@@ -477,6 +477,45 @@ TEST_F(TesselWindowTest, TheSpinWheelTurnsUnderItsPointer) {
     EXPECT_GE(moved, 3);
 }
 
+TEST_F(TesselWindowTest, TheRewardedVideoShowsWhatItPaysAndCountsDownWhileItPlays) {
+    const Testing::TemporaryDirectory folder;
+    std::ostringstream script;
+    // The day's bonus is collected, the map opened and the video started from its corner.
+    script << "1.0 down 225 575\n1.1 up 225 575\n"
+           << "2.0 down 225 358\n2.1 up 225 358\n"
+           << "4.0 down 50 742\n4.1 up 50 742\n"
+           << "5.0 screenshot " << (folder / "first.png").string() << "\n"
+           << "6.0 screenshot " << (folder / "second.png").string() << "\n"
+           << "6.1 quit\n";
+    const ClientRun run = RunClient(folder, script.str(), "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Picture first(folder / "first.png");
+    const Picture second(folder / "second.png");
+    ASSERT_TRUE(first.IsLoaded() && second.IsLoaded()) << IMG_GetError();
+    // The video's dark screen fills the middle, with the reward in gold across it.
+    const std::array<double, 3> screen = first.ColorAt(60, 300);
+    EXPECT_LT(Brightness(screen), 0.25);
+    EXPECT_GT(screen[2], screen[1]);
+    int gold = 0;
+    for (int x = 60; x < 390; ++x) {
+        const std::array<double, 3> rgb = first.ColorAt(x, 328);
+        gold += rgb[0] > 0.8 && rgb[1] > 0.6 && rgb[2] < 0.5 ? 1 : 0;
+    }
+    EXPECT_GT(gold, 20);
+    // The seconds left, large and white in the middle, change from one second to the next.
+    int white = 0;
+    int changed = 0;
+    for (int y = 370; y < 450; y += 2) {
+        for (int x = 185; x < 265; x += 2) {
+            const double a = Brightness(first.ColorAt(x, y));
+            white += a > 0.9 ? 1 : 0;
+            changed += std::abs(a - Brightness(second.ColorAt(x, y))) > 0.5 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 30);
+    EXPECT_GT(changed, 20);
+}
+
 TEST_F(TesselWindowTest, AResizedWindowShowsTheBoardAsAWindowOpenedAtThatSize) {
     const Testing::TemporaryDirectory folder;
     const ClientRun plain = RunClient(folder, "0.5 board\n0.6 quit\n");
