@@ -516,6 +516,35 @@ TEST_F(TesselWindowTest, TheRewardedVideoShowsWhatItPaysAndCountsDownWhileItPlay
     EXPECT_GT(changed, 20);
 }
 
+TEST_F(TesselWindowTest, TheHomeScreenShowsItsTitleOnABannerAndItsButtonsInTheGamesColours) {
+    const Testing::TemporaryDirectory folder;
+    std::ostringstream script;
+    script << "1.0 down 225 575\n1.1 up 225 575\n"
+           << "2.0 screenshot " << (folder / "home.png").string() << "\n"
+           << "2.1 quit\n";
+    const ClientRun run = RunClient(folder, script.str(), "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Picture home(folder / "home.png");
+    ASSERT_TRUE(home.IsLoaded()) << IMG_GetError();
+    const auto near = [](const std::array<double, 3>& rgb, std::array<double, 3> expected) {
+        return std::abs(rgb[0] - expected[0]) < 0.12 && std::abs(rgb[1] - expected[1]) < 0.12 &&
+               std::abs(rgb[2] - expected[2]) < 0.12;
+    };
+    // The banner's pink on both sides of the title, whose letters are yellow.
+    EXPECT_TRUE(near(home.ColorAt(100, 165), {0.93, 0.25, 0.48}));
+    EXPECT_TRUE(near(home.ColorAt(350, 165), {0.93, 0.25, 0.48}));
+    int yellow = 0;
+    for (int x = 120; x < 330; ++x) {
+        const std::array<double, 3> rgb = home.ColorAt(x, 162);
+        yellow += rgb[0] > 0.9 && rgb[1] > 0.75 && rgb[2] < 0.5 ? 1 : 0;
+    }
+    EXPECT_GT(yellow, 20);
+    // The play button is orange and the duel button violet, over a violet backdrop.
+    EXPECT_TRUE(near(home.ColorAt(140, 370), {1.0, 0.6, 0.0}));
+    EXPECT_TRUE(near(home.ColorAt(140, 475), {0.4, 0.25, 0.72}));
+    EXPECT_TRUE(near(home.ColorAt(225, 250), {0.27, 0.16, 0.45}));
+}
+
 TEST_F(TesselWindowTest, AResizedWindowShowsTheBoardAsAWindowOpenedAtThatSize) {
     const Testing::TemporaryDirectory folder;
     const ClientRun plain = RunClient(folder, "0.5 board\n0.6 quit\n");
