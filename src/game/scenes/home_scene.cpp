@@ -34,21 +34,21 @@ constexpr Core::Color BACKDROP_COLOR{0.27f, 0.16f, 0.45f, 1.0f};
 constexpr Core::Color BUTTON_TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Core::Vector2 TITLE_CENTRE{0.0f, 560.0f};
 
-// The fruit strewn over the backdrop: picture, centre, size and turn.
+// The fruit strewn over the backdrop, upright: a turned picture costs a software renderer a
+// turned copy each time it is drawn.
 struct Decoration {
     std::string_view sprite;
     Core::Vector2 centre;
-    float size;     // canvas units
-    float rotation; // degrees
+    float size; // canvas units
 };
 constexpr Decoration DECORATIONS[] = {
-    {"Game/RedCandy", {-400.0f, 330.0f}, 150.0f, -15.0f},
-    {"Game/YellowCandy", {410.0f, 300.0f}, 140.0f, 20.0f},
-    {"Game/GreenCandy", {-420.0f, -80.0f}, 130.0f, 10.0f},
-    {"Game/BlueCandy", {420.0f, -60.0f}, 150.0f, -10.0f},
-    {"Game/PurpleCandy", {-400.0f, -760.0f}, 140.0f, 25.0f},
-    {"Game/OrangeCandy", {400.0f, -780.0f}, 150.0f, -20.0f},
-    {"Game/ColorBomb", {0.0f, -800.0f}, 120.0f, 0.0f},
+    {"Game/RedCandy", {-400.0f, 330.0f}, 150.0f},
+    {"Game/YellowCandy", {410.0f, 300.0f}, 140.0f},
+    {"Game/GreenCandy", {-420.0f, -80.0f}, 130.0f},
+    {"Game/BlueCandy", {420.0f, -60.0f}, 150.0f},
+    {"Game/PurpleCandy", {-400.0f, -760.0f}, 140.0f},
+    {"Game/OrangeCandy", {400.0f, -780.0f}, 150.0f},
+    {"Game/ColorBomb", {0.0f, -800.0f}, 120.0f},
 };
 
 // A picture child of `parent`, drawn only: it never catches the pointer.
@@ -96,9 +96,7 @@ HomeScene& HomeScene::Build(Core::Node& sceneRoot, const GameServices& services)
     for (std::size_t i = 0; i < std::size(DECORATIONS); ++i) {
         const Decoration& decoration = DECORATIONS[i];
         Decor(canvasObject, "Decoration" + std::to_string(i + 1), decoration.centre,
-              {decoration.size, decoration.size}, decoration.sprite)
-            .GetNode()
-            .localRotation = decoration.rotation;
+              {decoration.size, decoration.size}, decoration.sprite);
     }
 
     // The title on its banner, with a shadow under the letters.

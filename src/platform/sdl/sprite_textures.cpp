@@ -12,6 +12,8 @@ namespace {
 
 // Largest side a picture is rasterised at; larger requests are stretched from this.
 constexpr int MAX_RASTER_SIDE = 2048; // pixels
+// About what rasterising a picture costs for each of its pixels, on a processor of today.
+constexpr double RASTER_MILLISECONDS_PER_PIXEL = 1e-5;
 
 } // namespace
 
@@ -61,8 +63,11 @@ SDL_Texture* SpriteTextures::Get(std::string_view name, int width, int height) {
         found->second.lastUsed = frame_;
         return found->second.texture;
     }
-    // The first new picture of a frame is always made, so that each frame makes progress.
-    if (budget_ && madeThisFrame_ > 0 && spentThisFrame_ >= *budget_) {
+    // The first new picture of a frame is always made, so that each frame makes progress; the
+    // others only while what they are expected to cost fits in what is left.
+    const double expected =
+        RASTER_MILLISECONDS_PER_PIXEL * static_cast<double>(width) * static_cast<double>(height);
+    if (budget_ && madeThisFrame_ > 0 && spentThisFrame_ + expected > *budget_) {
         deferred_ = true;
         return nullptr;
     }
