@@ -373,6 +373,7 @@ TEST_F(TesselWindowTest, ATimedLevelShowsItsClockInItsBoxAndNothingBehindTheBoar
 }
 
 TEST_F(TesselWindowTest, EveryRowOfABoardShowsBetweenTheBarsAtBothPhoneShapes) {
+    std::optional<std::array<double, 3>> boosterAtFirstSize;
     for (const char* size : {"450x800", "450x975"}) {
         const Testing::TemporaryDirectory folder;
         std::ostringstream script;
@@ -404,6 +405,22 @@ TEST_F(TesselWindowTest, EveryRowOfABoardShowsBetweenTheBarsAtBothPhoneShapes) {
             }
         }
         EXPECT_GT(checked, 8) << size;
+        // Clear of both bars: the top bar ends 183 pixels down and the bottom one, which holds
+        // the boosters, starts 83 pixels above the bottom edge.
+        const int tile =
+            printed["cellPixels"][1][0].get<int>() - printed["cellPixels"][0][0].get<int>();
+        EXPECT_GE(printed["cellPixels"][0][1].get<int>() - tile / 2, 183) << size;
+        EXPECT_LE(printed["cellPixels"][last][1].get<int>() + tile / 2, start.Height() - 83)
+            << size;
+        // The booster bar's first button stands as far above the bottom edge whatever the
+        // screen's height: the same colours show there at both sizes.
+        const std::array<double, 3> booster = start.ColorAt(72, start.Height() - 40);
+        if (boosterAtFirstSize) {
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                EXPECT_NEAR(booster[channel], (*boosterAtFirstSize)[channel], 0.05) << size;
+            }
+        }
+        boosterAtFirstSize = booster;
     }
 }
 
