@@ -45,6 +45,7 @@ public:
     void UpdateGoals(const Game::Common::GameState&) override { ++goalUpdates; }
     void UpdateOpponentGoals(const Game::Common::GameState&) override { ++opponentGoalUpdates; }
     float GetOccupiedHeight() const override { return occupiedHeight; }
+    float GetOccupiedTopHeight() const override { return occupiedTopHeight; }
     Core::Vector3 GetGoalGroupPosition() const override { return goalGroupPosition; }
     Core::Vector3 GetOpponentGoalGroupPosition() const override {
         return opponentGoalGroupPosition;
@@ -61,7 +62,8 @@ public:
     int progress = 0;
     int goalUpdates = 0;
     int opponentGoalUpdates = 0;
-    float occupiedHeight = 600.0f; // pixels of a portrait phone's top and bottom bars
+    float occupiedHeight = 600.0f;    // pixels of a portrait phone's top and bottom bars
+    float occupiedTopHeight = 300.0f; // pixels, the part of it at the top of the screen
     Core::Vector3 goalGroupPosition{-1.0f, 5.0f, 0.0f};
     Core::Vector3 opponentGoalGroupPosition{1.0f, 5.0f, 0.0f};
 };

@@ -15,6 +15,7 @@
 #include "platform/headless/recording_analytics.h"
 #include "platform/sqlite/data_directory.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
+#include "video_countdown_view.h"
 
 namespace Tessel::Desktop {
 
@@ -64,6 +65,8 @@ DesktopClient::DesktopClient(const std::filesystem::path& assetsRoot, Platform::
     Game::Popups::RegisterMetaPopups(popups_, services_, shop_);
     PuzzleMatchManager::Create(scenes_.PersistentRoot(),
                                PuzzleMatchManagerTemplate{resources_, *playerData_.store, device_});
+    // The stand-in video plays as a countdown, which is shown over the game.
+    VideoCountdownView::Build(scenes_.PersistentRoot(), rewardedVideo_);
     scenes_.RegisterScene(std::string(Game::Scenes::GameScene::SCENE_NAME),
                           [this](Core::Node& root) {
                               AddSoundObjects(root);

@@ -36,6 +36,8 @@ namespace {
 constexpr SDL_Color BACKGROUND{46, 28, 72, 255};
 // Game time between the steps of a scripted drag: touch, move onto the other cell, lift.
 constexpr double DRAG_STEP_TIME = 0.05; // seconds
+// The time a frame may spend rasterising pictures it has not drawn before.
+constexpr double RASTER_BUDGET = 4.0; // milliseconds
 
 template <class T>
 std::optional<T> WholeNumber(std::string_view word) {
@@ -267,8 +269,18 @@ void DesktopRun::UpdateWorldMask() {
     }
     const float halfWidth = board->tileW / 2.0f;
     const float halfHeight = board->tileH / 2.0f;
+    // What stands behind the board shows beside it and through its holes only.
+    std::vector<Core::Rect> holes;
+    for (std::size_t cell = 0; cell < board->tilePositions.size(); ++cell) {
+        if (board->IsHole(static_cast<int>(cell))) {
+            const Core::Vector3& position = board->tilePositions[cell];
+            holes.push_back(
+                {position.x - halfWidth, position.y - halfHeight, board->tileW, board->tileH});
+        }
+    }
     renderer_.SetWorldMask(Core::Rect{left - halfWidth, bottom - halfHeight,
-                                      right - left + board->tileW, top - bottom + board->tileH});
+                                      right - left + board->tileW, top - bottom + board->tileH},
+                           std::move(holes));
 }
 
 void DesktopRun::PrintBoard() {
@@ -365,6 +377,10 @@ int DesktopRun::Run() {
         }
         UpdateWorldMask();
         window_.UseGameScreen();
+        // A frame that is saved shows every picture; the others leave what does not fit in
+        // their time for rasterising to the next frames.
+        const bool saved = !pendingScreenshots_.empty() || (quit_ && options_.screenshot);
+        sprites_.SetFrameBudget(saved ? std::nullopt : std::optional<double>(RASTER_BUDGET));
         renderer_.Draw(engine, client_.Scenes());
         RefitBoard();
         for (const std::filesystem::path& file : pendingScreenshots_) {

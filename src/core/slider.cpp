@@ -1,5 +1,7 @@
 #include "core/slider.h"
 
+#include "core/rect_layout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,11 +31,27 @@ void Slider::SetValue(float value) {
         return;
     }
     value_ = constrained;
+    PlaceHandle();
     onValueChanged.Invoke(value_);
 }
 
 void Slider::SetValueWithoutNotify(float value) {
     value_ = Constrained(value);
+    PlaceHandle();
+}
+
+void Slider::PlaceHandle() {
+    RectLayout* layout = handleRect ? handleRect->Find<RectLayout>() : nullptr;
+    if (!layout) {
+        return;
+    }
+    const float place = NormalizedValue();
+    if (direction == SliderDirection::LeftToRight) {
+        layout->anchorMin.x = layout->anchorMax.x = layout->pivot.x = place;
+    } else {
+        layout->anchorMin.y = layout->anchorMax.y = layout->pivot.y = place;
+    }
+    Relayout(*handleRect);
 }
 
 float Slider::NormalizedValue() const {

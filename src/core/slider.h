@@ -21,6 +21,9 @@ public:
     bool interactable = true;
     SliderDirection direction = SliderDirection::LeftToRight;
     Event<float> onValueChanged; // the new value, after every change
+    // An element that shows the value: it stands at the value's place along the slider, its
+    // pivot there, whenever the value is set, told or not.
+    Node* handleRect = nullptr;
 
     std::unique_ptr<Attachment> Clone() const override;
 
@@ -36,6 +39,7 @@ public:
 
 private:
     float Constrained(float value) const;
+    void PlaceHandle();
     void SetFromPointer(const PointerEventData& event);
 
     float value_ = 0.0f;

@@ -67,6 +67,8 @@ public:
     virtual void UpdateOpponentGoals(const GameState& state) = 0;
     // The screen height in pixels that the display's bars take.
     virtual float GetOccupiedHeight() const = 0;
+    // The part of that height taken at the top of the screen; the rest is at the bottom.
+    virtual float GetOccupiedTopHeight() const { return GetOccupiedHeight() / 2.0f; }
     // The world points over which the display shows the local tally's goals and the opponent's.
     virtual Core::Vector3 GetGoalGroupPosition() const = 0;
     virtual Core::Vector3 GetOpponentGoalGroupPosition() const = 0;

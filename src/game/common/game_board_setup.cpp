@@ -303,7 +303,22 @@ void GameBoard::FitCamera(float totalWidthAll, float totalHeightAll) {
     const float board = totalWidthAll / totalHeightAll;
     const float screen = screenWidth / screenHeight;
     const float size = (free <= board ? board : free) / screen * totalHeightAll * 0.5f * 1.05f;
-    GetEngine().mainCamera.orthographicSize = size;
+    Core::Camera& camera = GetEngine().mainCamera;
+    camera.orthographicSize = size;
+    // The board stands in the middle of the screen left between the bars, not of the whole
+    // screen: the top bar is taller than the bottom one.
+    if (!tilePositions.empty()) {
+        float bottom = tilePositions.front().y;
+        float top = bottom;
+        for (const Core::Vector3& position : tilePositions) {
+            bottom = std::min(bottom, position.y);
+            top = std::max(top, position.y);
+        }
+        const float occupiedTop = gameUi->GetOccupiedTopHeight();
+        const float shift = (occupiedTop - (occupied - occupiedTop)) / 2.0f; // pixels
+        const float pixelsPerUnit = screenHeight / (2.0f * size);
+        camera.position.y = (top + bottom) / 2.0f + shift / pixelsPerUnit;
+    }
 }
 
 } // namespace Tessel::Game::Common

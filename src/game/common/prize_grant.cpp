@@ -39,4 +39,13 @@ void GrantPrize(PuzzleMatchManager& manager, DailyBonusType type, int amount,
     }
 }
 
+std::string PrizeAmountText(DailyBonusType type, int amount) {
+    return type == DailyBonusType::Lives ? std::string(FULL_LIVES_TEXT) : std::to_string(amount);
+}
+
+std::string PrizeCountText(DailyBonusType type, int amount) {
+    return type == DailyBonusType::Lives ? std::string(FULL_LIVES_TEXT)
+                                         : "x" + std::to_string(amount);
+}
+
 } // namespace Tessel::Game::Common

@@ -97,10 +97,12 @@ std::unique_ptr<Core::Node> BuyCoinsPopup::Build(Core::Engine& engine,
     popup.numCoinsText =
         &Core::PopupLayout::Label(balance, "NumCoinsText", {50.0f, 0.0f}, {300.0f, 100.0f}, 56.0f);
     popup.coinsParticles = &LevelPopupLayout::Particles(balance, "CoinsParticles", {-150.0f, 0.0f});
+    // The packs are given, not sold: each says so beside what it gives.
     for (std::size_t i = 0; i < popup.packs.size(); ++i) {
         const float y = 120.0f - static_cast<float>(i) * 200.0f;
         Core::PopupLayout::Button(*root, "Pack" + std::to_string(i + 1), {0.0f, y},
-                                  {560.0f, 160.0f}, "+" + std::to_string(popup.packs[i].coins))
+                                  {660.0f, 160.0f},
+                                  "+" + std::to_string(popup.packs[i].coins) + " coins: free")
             .onClick.AddListener([&popup, i] { popup.OnPackButtonPressed(i); });
     }
     Core::PopupLayout::Button(*root, "CloseButton", {380.0f, 530.0f}, {110.0f, 110.0f}, "X")

@@ -141,6 +141,8 @@ std::unique_ptr<Core::Node> BuyLivesPopup::Build(Core::Engine& engine,
     popup.timeToNextLifeText = &Core::PopupLayout::Label(*root, "TimeToNextLifeText", {0.0f, 40.0f},
                                                          {600.0f, 100.0f}, 56.0f);
 
+    Core::PopupLayout::Label(*root, "RefillCaption", {0.0f, -75.0f}, {700.0f, 70.0f}, 48.0f)
+        .SetText("Refill all lives for");
     popup.refillButton =
         &Core::PopupLayout::Button(*root, "RefillButton", {0.0f, -200.0f}, {460.0f, 160.0f}, "");
     popup.refillButtonImage = popup.refillButton->GetNode().Find<Core::Image>();

@@ -34,17 +34,45 @@ int SwitchValue(float sliderValue) {
     return static_cast<int>(std::lround(sliderValue));
 }
 
-// An on/off slider with its caption, the left end off and the right end on.
+constexpr Core::Color SWITCH_ON_COLOR{0.30f, 0.69f, 0.31f, 1.0f};
+constexpr Core::Color SWITCH_OFF_COLOR{0.62f, 0.62f, 0.62f, 1.0f};
+constexpr Core::Color CONFIRMATION_COLOR{1.0f, 0.88f, 0.86f, 1.0f};
+constexpr Core::Vector2 SWITCH_SIZE{200.0f, 90.0f};
+constexpr float KNOB_SIZE = 76.0f;
+
+// An on/off slider with its caption, the left end off and the right end on: a rounded track,
+// green while on, with a white knob at the end of the position it is in and its state beside
+// it.
 Core::Slider& SwitchSlider(Core::Node& parent, std::string name, std::string_view caption,
                            float y) {
     Core::PopupLayout::Label(parent, name + "Caption", {-200.0f, y}, {360.0f, 100.0f}, 48.0f)
         .SetText(caption);
     Core::Node& node =
-        Core::PopupLayout::Element(parent, std::move(name), {200.0f, y}, {240.0f, 90.0f});
+        Core::PopupLayout::Element(parent, std::move(name), {170.0f, y}, SWITCH_SIZE);
     node.Attach<Core::Image>();
+    node.Attach<Core::Animator>(); // drawn as a rounded panel
     Core::Slider& slider = node.Attach<Core::Slider>();
     slider.wholeNumbers = true;
+    Core::Node& knob = Core::PopupLayout::Element(node, "Knob", {}, {KNOB_SIZE, KNOB_SIZE});
+    knob.Attach<Core::Image>();
+    knob.Attach<Core::Animator>();
+    slider.handleRect = &knob;
+    Core::PopupLayout::Label(node, "State", {SWITCH_SIZE.x / 2.0f + 70.0f, 0.0f}, {120.0f, 80.0f},
+                             44.0f);
     return slider;
+}
+
+// Shows the switch's position by its colour and its state's word; the slider places the knob.
+void ShowSwitch(Core::Slider* slider) {
+    if (!slider) {
+        return;
+    }
+    const bool on = SwitchValue(slider->GetValue()) == 1;
+    Core::Node& node = slider->GetNode();
+    node.color = on ? SWITCH_ON_COLOR : SWITCH_OFF_COLOR;
+    if (Core::Node* state = node.FindChild("State")) {
+        state->Find<Core::Text>()->SetText(on ? "On" : "Off");
+    }
 }
 
 // An avatar's toggle in the group, with its picture and a check mark shown while it is on.
@@ -82,6 +110,7 @@ void SettingsPopup::OnReady() {
     for (const auto& [slider, value] : sliders) {
         if (slider) {
             slider->SetValueWithoutNotify(static_cast<float>(value));
+            ShowSwitch(slider);
         }
     }
 }
@@ -114,6 +143,25 @@ void SettingsPopup::OnSaveButtonPressed() {
 
 void SettingsPopup::OnCloseButtonPressed() {
     Close();
+}
+
+void SettingsPopup::OnResetProgressRequested() {
+    if (resetConfirmation) {
+        resetConfirmation->SetLive(true);
+    }
+}
+
+void SettingsPopup::OnResetProgressConfirmed() {
+    if (resetConfirmation) {
+        resetConfirmation->SetLive(false);
+    }
+    OnResetProgressButtonPressed();
+}
+
+void SettingsPopup::OnResetProgressCancelled() {
+    if (resetConfirmation) {
+        resetConfirmation->SetLive(false);
+    }
 }
 
 void SettingsPopup::OnResetProgressButtonPressed() {
@@ -168,14 +216,17 @@ void SettingsPopup::OnBoyAvatarSelected() {
 
 void SettingsPopup::OnSoundSliderValueChanged(float value) {
     currentSound = SwitchValue(value);
+    ShowSwitch(soundSlider);
 }
 
 void SettingsPopup::OnMusicSliderValueChanged(float value) {
     currentMusic = SwitchValue(value);
+    ShowSwitch(musicSlider);
 }
 
 void SettingsPopup::OnVibrationSliderValueChanged(float value) {
     currentVibration = SwitchValue(value);
+    ShowSwitch(vibrationSlider);
 }
 
 std::unique_ptr<Core::Node> SettingsPopup::Build(Core::Engine& engine,
@@ -218,8 +269,7 @@ std::unique_ptr<Core::Node> SettingsPopup::Build(Core::Engine& engine,
         *root, "ResetProgressButton", {0.0f, -290.0f}, {520.0f, 130.0f}, "Reset progress");
     popup.resetProgressImage = popup.resetProgressButton->GetNode().Find<Core::Image>();
     popup.resetProgressDisabledSprite = {"UI/ButtonDisabled", 5.2f, 1.3f};
-    popup.resetProgressButton->onClick.AddListener(
-        [&popup] { popup.OnResetProgressButtonPressed(); });
+    popup.resetProgressButton->onClick.AddListener([&popup] { popup.OnResetProgressRequested(); });
     Core::PopupLayout::Button(*root, "HelpButton", {-200.0f, -450.0f}, {300.0f, 120.0f}, "Help")
         .onClick.AddListener([&popup] { popup.OnHelpButtonPressed(); });
     Core::PopupLayout::Button(*root, "InfoButton", {200.0f, -450.0f}, {300.0f, 120.0f}, "About")
@@ -228,6 +278,23 @@ std::unique_ptr<Core::Node> SettingsPopup::Build(Core::Engine& engine,
         .onClick.AddListener([&popup] { popup.OnSaveButtonPressed(); });
     Core::PopupLayout::Button(*root, "CloseButton", {380.0f, 630.0f}, {110.0f, 110.0f}, "X")
         .onClick.AddListener([&popup] { popup.OnCloseButtonPressed(); });
+
+    // The reset asks first, over the buttons below it, which it keeps from being pressed.
+    Core::Node& confirmation =
+        Core::PopupLayout::Element(*root, "ResetConfirmation", {0.0f, -440.0f}, {820.0f, 420.0f});
+    confirmation.Attach<Core::Image>();
+    confirmation.Attach<Core::Animator>();
+    confirmation.color = CONFIRMATION_COLOR;
+    Core::PopupLayout::Label(confirmation, "Question", {0.0f, 110.0f}, {760.0f, 150.0f}, 52.0f)
+        .SetText("Reset the progress of every level?");
+    Core::PopupLayout::Button(confirmation, "ConfirmResetButton", {-190.0f, -100.0f},
+                              {320.0f, 130.0f}, "Reset")
+        .onClick.AddListener([&popup] { popup.OnResetProgressConfirmed(); });
+    Core::PopupLayout::Button(confirmation, "CancelResetButton", {190.0f, -100.0f},
+                              {320.0f, 130.0f}, "Cancel")
+        .onClick.AddListener([&popup] { popup.OnResetProgressCancelled(); });
+    confirmation.SetLive(false);
+    popup.resetConfirmation = &confirmation;
     return root;
 }
 

@@ -50,6 +50,8 @@ public:
     Core::AnimatedButton* resetProgressButton = nullptr;
     Core::Image* resetProgressImage = nullptr;
     Core::Sprite resetProgressDisabledSprite;
+    // The question the reset button asks before anything is forgotten; hidden until then.
+    Core::Node* resetConfirmation = nullptr;
     // The working values, 1 for on; they start as stored and are stored only by Save.
     int currentAvatar = 0; // 0 girl, 1 boy
     int currentSound = 0;
@@ -64,6 +66,11 @@ public:
     void OnSaveButtonPressed();
     // Closes without storing anything.
     void OnCloseButtonPressed();
+    // The reset button: asks whether to reset, and nothing is forgotten yet.
+    void OnResetProgressRequested();
+    // The answers: the reset goes ahead, or the question goes away.
+    void OnResetProgressConfirmed();
+    void OnResetProgressCancelled();
     // Forgets the level progress and its stars at once; best scores, coins, lives and boosters
     // stay. The button is disabled afterwards.
     void OnResetProgressButtonPressed();

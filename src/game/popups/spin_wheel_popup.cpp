@@ -114,7 +114,7 @@ void SpinWheelPopup::OnSpinButtonPressed() {
     selectedItem = segments(services_.engine.PlatformRandom());
     const std::string_view trigger = SEGMENT_TRIGGERS[static_cast<std::size_t>(selectedItem)];
     if (wheel) {
-        wheel->Spin(trigger);
+        wheel->Spin(trigger, selectedItem, SEGMENTS);
     }
     if (!wheel) {
         OnSpinWheelAnimationFinished();
@@ -181,6 +181,9 @@ std::unique_ptr<Core::Node> SpinWheelPopup::Build(Core::Engine& engine,
         popup.items[i] = &UI::SpinWheelWidget::Build(wheelObject, SEGMENT_NAMES[i], centre);
     }
 
+    // The pointer over the wheel's top edge: the segment under it is the prize.
+    LevelPopupLayout::Picture(*root, "Pointer", {0.0f, 505.0f}, {90.0f, 110.0f},
+                              "UI/SpinWheelPointer");
     Core::AnimatedButton& spin =
         Core::PopupLayout::Button(*root, "SpinButton", {0.0f, -420.0f}, {460.0f, 160.0f}, "Spin");
     spin.onClick.AddListener([&popup] { popup.OnSpinButtonPressed(); });

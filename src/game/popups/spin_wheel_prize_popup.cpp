@@ -4,6 +4,7 @@
 #include "core/graphic.h"
 #include "core/popup_layout.h"
 #include "core/popup_registry.h"
+#include "game/common/prize_grant.h"
 #include "game/ui/daily_bonus_widget.h"
 
 #include <cstddef>
@@ -17,7 +18,7 @@ void SpinWheelPrizePopup::SetInfo(const Common::SpinWheelItem& item) {
         image->SetSprite(sprites[index]);
     }
     if (text) {
-        text->SetText(std::to_string(item.amount));
+        text->SetText(Common::PrizeAmountText(item.type, item.amount));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/popup_layout.h"
 #include "core/popup_registry.h"
+#include "core/rect_layout.h"
 #include "core/resource_error.h"
 #include "core/scene_manager.h"
 #include "core/sound_catalogue.h"
@@ -64,6 +65,10 @@ GameScene& GameScene::Build(Core::Node& sceneRoot, const GameServices& services)
     scene.boosterBar = &UI::BoosterBar::Build(canvasObject, services.sprites, scene);
     Core::AnimatedButton& pause = Core::PopupLayout::Button(
         canvasObject, "PauseButton", {440.0f, 880.0f}, {120.0f, 120.0f}, "II");
+    // In the top bar's corner on a screen of any height.
+    Core::RectLayout& pauseLayout = *pause.GetNode().Find<Core::RectLayout>();
+    pauseLayout.anchorMin.y = pauseLayout.anchorMax.y = 1.0f;
+    pauseLayout.offset.y = 880.0f - Core::Canvas::REFERENCE_HEIGHT / 2.0f;
     pause.onClick.AddListener([&scene] { scene.OnPauseButtonPressed(); });
     // Over the bar and the pause button, which it keeps from being pressed in booster mode; the
     // pop-ups open over it.
@@ -73,12 +78,15 @@ GameScene& GameScene::Build(Core::Node& sceneRoot, const GameServices& services)
     // The board the room layer makes goes here, ahead of the pools, so that it is destroyed
     // before the pieces its cells point to.
     scene.boardParent_ = &sceneRoot.CreateChild("Board");
-    // The girl stands behind the board, with her sparkles, and shows where the board leaves
-    // room for her.
+    // The girl stands behind the board, with her sparkles, and shows only where the board
+    // leaves room for her: through its holes and beside it, never through its cells, whose
+    // backgrounds let what lies behind them through.
     Core::Node& girl = sceneRoot.AddChild(UI::Girl::Build(services.engine, services.sprites));
     girl.sortingOrder = GIRL_SORTING_ORDER;
+    girl.maskInteraction = Core::MaskInteraction::VisibleOutside;
     for (const auto& child : girl.Children()) {
         child->sortingOrder = GIRL_SORTING_ORDER + 1;
+        child->maskInteraction = Core::MaskInteraction::VisibleOutside;
     }
     scene.tilePool = &CreateTilePool(sceneRoot);
     scene.fxPool =

@@ -88,6 +88,8 @@ public:
     // group (UI::FadeGroup) on its node.
     Core::Image* ingameBoosterPanel = nullptr;
     Core::Text* ingameBoosterText = nullptr;
+    // Leaves booster mode without using the booster; shown only in booster mode.
+    Core::Node* boosterCancelButton = nullptr;
     // Handed to the board: what the master hands out instead of its own choice (a tool's level
     // and seed).
     const Common::LevelPreset* levelPreset = nullptr; // outlives the scene

@@ -1,5 +1,6 @@
 // Booster mode in the level scene: the booster bar's requests, the darkening overlay with the
 // booster's prompt, and the two booster pop-ups the scene opens.
+#include "core/animated_button.h"
 #include "core/engine.h"
 #include "core/graphic.h"
 #include "core/popup_layout.h"
@@ -38,6 +39,17 @@ void GameScene::BuildBoosterOverlay(Core::Node& canvasObject) {
     ingameBoosterText->SetColor(PROMPT_COLOR);
     ingameBoosterText->GetNode().Attach<UI::FadeGroup>();
 
+    // The way out of booster mode without using the booster, shown with the prompt.
+    Core::AnimatedButton& cancel = Core::PopupLayout::Button(
+        canvasObject, "IngameBoosterCancel", {0.0f, -770.0f}, {320.0f, 110.0f}, "Cancel");
+    cancel.onClick.AddListener([this] {
+        if (boosterMode) {
+            DisableBoosterMode();
+        }
+    });
+    boosterCancelButton = &cancel.GetNode();
+    boosterCancelButton->SetLive(false);
+
     SetBoosterOverlayAlpha(0.0f);
     // The prompt never catches touches; the panel only while it is shown.
     SetBoosterOverlayBlocksTouches(false);
@@ -51,6 +63,9 @@ void GameScene::EnableBoosterMode(GameBoardBoosterButton& button) {
     currentBoosterButton = &button;
     boosterMode = true;
     FadeInInGameBoosterOverlay();
+    if (boosterCancelButton) {
+        boosterCancelButton->SetLive(true);
+    }
     gameBoard->OnBoosterModeEnabled();
     if (ingameBoosterText) {
         ingameBoosterText->SetText(BoosterUtils::GetBoosterTooltip(button.GetBoosterType()));
@@ -60,6 +75,9 @@ void GameScene::EnableBoosterMode(GameBoardBoosterButton& button) {
 void GameScene::DisableBoosterMode() {
     boosterMode = false;
     FadeOutInGameBoosterOverlay();
+    if (boosterCancelButton) {
+        boosterCancelButton->SetLive(false);
+    }
     if (gameBoard) {
         gameBoard->OnBoosterModeDisabled();
     }

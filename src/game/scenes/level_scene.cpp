@@ -23,6 +23,7 @@
 #include "game/ui/shop_services.h"
 #include "platform/key_value_store.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Tessel::Game::Scenes {
@@ -40,6 +41,12 @@ constexpr float TOP_MARGIN = Core::Canvas::REFERENCE_HEIGHT / 2.0f;
 constexpr float CONTENT_HEIGHT =
     FIRST_LEVEL_HEIGHT + LEVEL_SPACING * (UI::MAP_LEVEL_COUNT - 1) + TOP_MARGIN;
 constexpr float PATH_SWING = 260.0f; // sideways reach of the path
+// The map's picture, in horizontal bands from the top of the content.
+constexpr float MAP_BAND_HEIGHT = 266.0f; // canvas units
+constexpr int MAP_BANDS = 32;
+static_assert(MAP_BAND_HEIGHT * (MAP_BANDS - 1) < CONTENT_HEIGHT &&
+              MAP_BAND_HEIGHT * MAP_BANDS >= CONTENT_HEIGHT);
+constexpr Core::Color MAP_GRASS_COLOR{0.612f, 0.8f, 0.396f, 1.0f};
 // The hidden shortcut: a decoration beside the first levels.
 constexpr int SECRET_LEVEL = 8;
 constexpr int SECRET_CLICKS_REQUIRED = 5;
@@ -81,8 +88,19 @@ LevelScene& LevelScene::Build(Core::Node& sceneRoot, const GameServices& service
     Core::Node& content = Core::PopupLayout::Element(
         area, "ScrollView", {0.0f, (CONTENT_HEIGHT - Core::Canvas::REFERENCE_HEIGHT) / 2.0f},
         {Core::Canvas::REFERENCE_WIDTH, CONTENT_HEIGHT});
-    content.Attach<Core::Image>().SetSprite(
-        {"UI/LevelMap", Core::Canvas::REFERENCE_WIDTH / 100.0f, CONTENT_HEIGHT / 100.0f});
+    // The grass is a plain colour, which costs nothing to draw; the path and what grows beside
+    // it are drawn in bands, each rasterised at the size it is shown when it first comes into
+    // view, so that no frame rasterises more than the screen's worth of them.
+    content.Attach<Core::Image>().SetColor(MAP_GRASS_COLOR);
+    for (int band = 0; band < MAP_BANDS; ++band) {
+        const float top = static_cast<float>(band) * MAP_BAND_HEIGHT;
+        const float height = std::min(MAP_BAND_HEIGHT, CONTENT_HEIGHT - top);
+        Core::PopupLayout::Picture(content, "MapBand" + std::to_string(band),
+                                   {0.0f, CONTENT_HEIGHT / 2.0f - top - height / 2.0f},
+                                   {Core::Canvas::REFERENCE_WIDTH, height},
+                                   {"UI/LevelMap/" + std::to_string(band),
+                                    Core::Canvas::REFERENCE_WIDTH / 100.0f, height / 100.0f});
+    }
     scene.scrollRect->content = &content;
     scene.scrollView = &content;
 
@@ -108,12 +126,13 @@ LevelScene& LevelScene::Build(Core::Node& sceneRoot, const GameServices& service
     scene.avatarTemplate = &avatarTemplate;
 
     Core::AnimatedButton& back = Core::PopupLayout::Button(
-        canvasObject, "BackButton", {-420.0f, 860.0f}, {140.0f, 140.0f}, "<");
+        canvasObject, "BackButton", {-465.0f, 860.0f}, {120.0f, 120.0f}, "<");
     Core::SceneTransition& home = back.GetNode().Attach<Core::SceneTransition>(services.scenes);
     home.scene = std::string(HOME_SCENE_NAME);
     back.onClick.AddListener([&home] { home.PerformTransition(); });
 
-    UI::BuyLivesBar::Build(canvasObject, services, scene, {-150.0f, 860.0f});
+    // Beside the back button, with a gap between them.
+    UI::BuyLivesBar::Build(canvasObject, services, scene, {-170.0f, 860.0f});
     UI::BuyCoinsBar::Build(canvasObject, services, scene, {300.0f, 860.0f});
     Core::AnimatedButton& spin = Core::PopupLayout::Button(
         canvasObject, "SpinWheelButton", {420.0f, -820.0f}, {160.0f, 160.0f}, "Spin");

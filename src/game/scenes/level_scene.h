@@ -35,7 +35,8 @@ public:
     static constexpr double AVATAR_WALK_DELAY = 0.5; // seconds before the avatar walks
     static constexpr double AVATAR_WALK_TIME = 0.7;  // seconds of the walk
     // How far above its level button the avatar stands, in canvas units.
-    static constexpr Core::Vector2 AVATAR_OFFSET{0.0f, 90.0f};
+    // Above the button, clear of its number: half the button's height and half the avatar's.
+    static constexpr Core::Vector2 AVATAR_OFFSET{0.0f, 185.0f};
 
     explicit LevelScene(const Common::GameServices& services);
     ~LevelScene() override;

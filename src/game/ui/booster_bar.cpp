@@ -1,6 +1,7 @@
 #include "game/ui/booster_bar.h"
 
 #include "core/animated_button.h"
+#include "core/canvas.h"
 #include "core/enum_traits.h"
 #include "core/graphic.h"
 #include "core/popup_layout.h"
@@ -98,6 +99,10 @@ BuyBoosterButton& BuildButton(Core::Node& bar, std::size_t slot, Core::Vector2 c
 BoosterBar& BoosterBar::Build(Core::Node& canvas, const Core::SpriteCatalogue& sprites,
                               BoosterBarScene& scene) {
     Core::Node& root = Core::PopupLayout::Element(canvas, "BoosterBar", BAR_CENTRE, BAR_SIZE);
+    // The bar keeps to the bottom edge, inside the bottom bar, on a screen of any height.
+    Core::RectLayout& layout = *root.Find<Core::RectLayout>();
+    layout.anchorMin.y = layout.anchorMax.y = 0.0f;
+    layout.offset.y = BAR_CENTRE.y + Core::Canvas::REFERENCE_HEIGHT / 2.0f;
     BoosterBar& bar = root.Attach<BoosterBar>();
     for (const auto& [type, sprite] : ICONS) {
         bar.boosterTypeIcons.push_back({type, CanvasSprite(sprites, sprite)});

@@ -3,6 +3,7 @@
 #include "core/enum_traits.h"
 #include "core/graphic.h"
 #include "core/popup_layout.h"
+#include "game/common/prize_grant.h"
 
 #include <cstddef>
 #include <string>
@@ -38,7 +39,7 @@ void DailyBonusWidget::SetInfo(Common::DailyBonusType type, int amount, bool act
         itemImage->SetSprite(itemSprites[index]);
     }
     if (amountText) {
-        amountText->SetText("x" + std::to_string(amount));
+        amountText->SetText(Common::PrizeCountText(type, amount));
     }
     const Core::Color background = active ? activeBgColor : inactiveBgColor;
     if (bgImage) {

@@ -302,6 +302,12 @@ float GameUi::GetOccupiedHeight() const {
     return (top + bottom) * CanvasScale(gameUICanvas);
 }
 
+float GameUi::GetOccupiedTopHeight() const {
+    const float top =
+        topBarBoundsSrite ? Core::CurrentRect(topBarBoundsSrite->GetNode()).height : 0.0f;
+    return top * CanvasScale(gameUICanvas);
+}
+
 Core::Vector3 GameUi::WorldCentreOf(const Core::Node* group) const {
     if (!group) {
         return {};

@@ -74,6 +74,7 @@ public:
     void UpdateGoals(const Common::GameState& state) override;
     void UpdateOpponentGoals(const Common::GameState& state) override;
     float GetOccupiedHeight() const override;
+    float GetOccupiedTopHeight() const override;
     Core::Vector3 GetGoalGroupPosition() const override;
     Core::Vector3 GetOpponentGoalGroupPosition() const override;
 

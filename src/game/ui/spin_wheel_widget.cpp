@@ -2,6 +2,7 @@
 
 #include "core/graphic.h"
 #include "core/popup_layout.h"
+#include "game/common/prize_grant.h"
 #include "game/ui/daily_bonus_widget.h"
 
 #include <cstddef>
@@ -14,7 +15,7 @@ void SpinWheelWidget::SetInfo(Common::DailyBonusType type, int amount) {
         itemImage->SetSprite(itemSprites[index]);
     }
     if (amountText) {
-        amountText->SetText(std::to_string(amount));
+        amountText->SetText(Common::PrizeAmountText(type, amount));
     }
 }
 

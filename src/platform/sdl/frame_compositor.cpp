@@ -421,7 +421,10 @@ void FrameCompositor::Fill(const SDL_FRect& rectangle, SDL_Color color, SDL_Blen
 void FrameCompositor::Draw(const DrawItem& item, const std::optional<SDL_Rect>& clip) {
     SetClip(clip);
     if (item.kind == DrawKind::Fill && item.angle == 0.0) {
-        Fill(item.destination, item.color, SDL_BLENDMODE_BLEND);
+        // An opaque rectangle covers what lies under it: it is filled, not blended, which
+        // costs a software renderer several times less.
+        Fill(item.destination, item.color,
+             item.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         return;
     }
     if (!item.texture) {

@@ -111,6 +111,7 @@ void NodeRenderer::Draw(Core::Engine& engine, Core::SceneManager& scenes) {
             WorldToScreen(worldMask_->x + worldMask_->width, worldMask_->y);
         worldClip_ = PixelsCovering(topLeft, bottomRight);
     }
+    OutsideTheMask();
 
     world_.clear();
     canvases_.clear();
@@ -230,7 +231,46 @@ void NodeRenderer::AddPlaced(const Placed& placed, float scaleX, float scaleY, f
     }
     item.order = order;
     item.sequence = sequence_++;
-    world_.push_back(item);
+    if (mask != Core::MaskInteraction::VisibleOutside || !worldClip_) {
+        world_.push_back(item);
+        return;
+    }
+    for (const SDL_Rect& clip : outsideClips_) {
+        item.clip = clip;
+        world_.push_back(item);
+    }
+}
+
+void NodeRenderer::OutsideTheMask() {
+    outsideClips_.clear();
+    if (!worldClip_) {
+        return;
+    }
+    // The screen beside the mask, in four bands around it, then each opening in it.
+    const SDL_Rect& mask = *worldClip_;
+    const int width = static_cast<int>(screenWidth_);
+    const int height = static_cast<int>(screenHeight_);
+    const SDL_Rect around[] = {{0, 0, width, mask.y},
+                               {0, mask.y + mask.h, width, height - mask.y - mask.h},
+                               {0, mask.y, mask.x, mask.h},
+                               {mask.x + mask.w, mask.y, width - mask.x - mask.w, mask.h}};
+    for (const SDL_Rect& band : around) {
+        if (band.w > 0 && band.h > 0) {
+            outsideClips_.push_back(band);
+        }
+    }
+    for (const Core::Rect& opening : worldOpenings_) {
+        const SDL_FPoint topLeft = WorldToScreen(opening.x, opening.y + opening.height);
+        const SDL_FPoint bottomRight = WorldToScreen(opening.x + opening.width, opening.y);
+        // Rounded inwards, so that the sprite never shows over a neighbouring cell.
+        const int left = static_cast<int>(std::ceil(topLeft.x));
+        const int top = static_cast<int>(std::ceil(topLeft.y));
+        const SDL_Rect clip{left, top, static_cast<int>(std::floor(bottomRight.x)) - left,
+                            static_cast<int>(std::floor(bottomRight.y)) - top};
+        if (clip.w > 0 && clip.h > 0) {
+            outsideClips_.push_back(clip);
+        }
+    }
 }
 
 void NodeRenderer::AddWorldSprite(const Core::Node& node, const Affine& transform, float opacity) {
@@ -389,6 +429,28 @@ void NodeRenderer::AddCanvasBurst(const Core::Node& node, const CanvasContext& c
     }
 }
 
+bool NodeRenderer::OffScreen(const Item& item) const {
+    // A turned picture reaches beyond its upright rectangle, by at most half its diagonal.
+    const SDL_FRect& d = item.destination;
+    const float reach = item.angle == 0.0 ? 0.0f : 0.5f * std::hypot(d.w, d.h);
+    const float cx = d.x + d.w / 2.0f;
+    const float cy = d.y + d.h / 2.0f;
+    const float halfWidth = std::max(d.w / 2.0f, reach);
+    const float halfHeight = std::max(d.h / 2.0f, reach);
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = screenWidth_;
+    float bottom = screenHeight_;
+    if (item.clip) {
+        left = std::max(left, static_cast<float>(item.clip->x));
+        top = std::max(top, static_cast<float>(item.clip->y));
+        right = std::min(right, static_cast<float>(item.clip->x + item.clip->w));
+        bottom = std::min(bottom, static_cast<float>(item.clip->y + item.clip->h));
+    }
+    return cx + halfWidth <= left || cx - halfWidth >= right || cy + halfHeight <= top ||
+           cy - halfHeight >= bottom;
+}
+
 void NodeRenderer::AddCanvasGraphic(const Core::Node& node, const CanvasContext& context) {
     const Core::Rect& rect = node.rect;
     float cx = 0.0f;
@@ -407,7 +469,7 @@ void NodeRenderer::AddCanvasGraphic(const Core::Node& node, const CanvasContext&
     item.color = ColorOf(node.color, context.opacity);
     item.clip = context.clip;
     item.sequence = sequence_++;
-    if (item.color.a == 0 || width <= 0.0f || height <= 0.0f) {
+    if (item.color.a == 0 || width <= 0.0f || height <= 0.0f || OffScreen(item)) {
         return;
     }
     if (const auto* text = node.Find<Core::Text>()) {
@@ -426,7 +488,8 @@ void NodeRenderer::AddCanvasGraphic(const Core::Node& node, const CanvasContext&
                                                                                 : TextAlign::Center;
         const int pixelSize = RoundedPixels(text->fontSize * context.scale * scaleY);
         const int wrapWidth = RoundedPixels(width);
-        const TextTexture rendered = texts_.Get(drawn, pixelSize, wrapWidth, align);
+        const TextTexture rendered =
+            texts_.GetFitted(drawn, pixelSize, wrapWidth, RoundedPixels(height), align);
         if (!rendered.texture) {
             return;
         }

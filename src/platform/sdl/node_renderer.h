@@ -39,7 +39,12 @@ public:
 
     // Where the pieces that are drawn only inside a mask may show, in world units; without it
     // they show everywhere.
-    void SetWorldMask(std::optional<Core::Rect> mask) { worldMask_ = mask; }
+    // Sprites drawn only outside the mask show beside it and in its openings, the parts of it
+    // that hold nothing (a board's holes), in world units.
+    void SetWorldMask(std::optional<Core::Rect> mask, std::vector<Core::Rect> openings = {}) {
+        worldMask_ = mask;
+        worldOpenings_ = std::move(openings);
+    }
     // The colour behind everything.
     void SetBackground(SDL_Color color) { compositor_.SetBackground(color); }
     // Lays the canvases out and draws everything active over the background.
@@ -95,6 +100,11 @@ private:
     void AddGhost(const LookAnimator::GhostLook& look);
     void AddBurst(const Core::Node& node, const Affine& transform, float opacity, double age);
     void AddCanvasGraphic(const Core::Node& node, const CanvasContext& context);
+    // Whether an item would show nothing on the screen, within its clip: it is then neither
+    // rasterised nor drawn.
+    bool OffScreen(const Item& item) const;
+    // Works out where sprites drawn outside the world's mask show this frame.
+    void OutsideTheMask();
     void AddCanvasBurst(const Core::Node& node, const CanvasContext& context, double age);
     // A canvas point in screen pixels from the top-left corner.
     SDL_FPoint CanvasToScreen(float x, float y, float scale) const;
@@ -107,6 +117,9 @@ private:
     LookAnimator& looks_;
     std::optional<Core::Rect> worldMask_;
     std::optional<SDL_Rect> worldClip_;
+    std::vector<Core::Rect> worldOpenings_;
+    // Where the sprites drawn outside the mask show this frame, in screen pixels.
+    std::vector<SDL_Rect> outsideClips_;
     // Camera and screen of the frame being drawn.
     float screenWidth_ = 0.0f;
     float screenHeight_ = 0.0f;

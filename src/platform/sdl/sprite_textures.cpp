@@ -12,6 +12,8 @@ namespace {
 
 // Largest side a picture is rasterised at; larger requests are stretched from this.
 constexpr int MAX_RASTER_SIDE = 2048; // pixels
+// About what rasterising a picture costs for each of its pixels, on a processor of today.
+constexpr double RASTER_MILLISECONDS_PER_PIXEL = 1e-5;
 
 } // namespace
 
@@ -61,6 +63,15 @@ SDL_Texture* SpriteTextures::Get(std::string_view name, int width, int height) {
         found->second.lastUsed = frame_;
         return found->second.texture;
     }
+    // The first new picture of a frame is always made, so that each frame makes progress; the
+    // others only while what they are expected to cost fits in what is left.
+    const double expected =
+        RASTER_MILLISECONDS_PER_PIXEL * static_cast<double>(width) * static_cast<double>(height);
+    if (budget_ && madeThisFrame_ > 0 && spentThisFrame_ + expected > *budget_) {
+        deferred_ = true;
+        return nullptr;
+    }
+    const Uint64 started = SDL_GetPerformanceCounter();
     const std::string path = FileOf(name).string();
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     SDL_Surface* surface = file ? IMG_LoadSizedSVG_RW(file, width, height) : nullptr;
@@ -74,6 +85,9 @@ SDL_Texture* SpriteTextures::Get(std::string_view name, int width, int height) {
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(&renderer_, surface);
     SDL_FreeSurface(surface);
+    ++madeThisFrame_;
+    spentThisFrame_ += static_cast<double>(SDL_GetPerformanceCounter() - started) * 1e3 /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     } else if (unmade_.emplace(name).second) {
@@ -87,6 +101,9 @@ SDL_Texture* SpriteTextures::Get(std::string_view name, int width, int height) {
 
 void SpriteTextures::EndFrame() {
     ++frame_;
+    spentThisFrame_ = 0.0;
+    madeThisFrame_ = 0;
+    deferred_ = false;
     std::erase_if(textures_, [this](auto& item) {
         if (frame_ - item.second.lastUsed <= UNUSED_FRAMES) {
             return false;

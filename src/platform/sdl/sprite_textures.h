@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,6 +35,14 @@ public:
     // readable art or no texture can be made of it; each of these is reported once a name. The
     // texture stays valid until it has gone UNUSED_FRAMES frames unasked for.
     SDL_Texture* Get(std::string_view name, int width, int height);
+    // Limits the time spent rasterising new pictures in each frame from now on: once a frame
+    // has spent `budget` milliseconds on them, the pictures asked for after that are not
+    // rasterised until a later frame (the first of a frame always is), and are drawn from then on.
+    // A screen full of new pictures (a scene just shown) so fills in over a few frames instead of
+    // holding one frame up. Without a budget every picture is rasterised when first asked for.
+    void SetFrameBudget(std::optional<double> budget) { budget_ = budget; }
+    // Whether a picture was left for a later frame since the last EndFrame.
+    bool Deferred() const { return deferred_; }
     // Ends a frame: textures not asked for during the last UNUSED_FRAMES frames are released,
     // and are rasterised again when asked for later.
     void EndFrame();
@@ -58,6 +67,10 @@ private:
     std::set<std::string, std::less<>> missing_;         // names without readable art
     std::set<std::string, std::less<>> unmade_; // names whose texture SDL refused, reported
     long long frame_ = 0;
+    std::optional<double> budget_; // milliseconds a frame
+    double spentThisFrame_ = 0.0;  // milliseconds rasterising in this frame
+    int madeThisFrame_ = 0;        // pictures rasterised in this frame
+    bool deferred_ = false;
 };
 
 } // namespace Tessel::Platform::Sdl

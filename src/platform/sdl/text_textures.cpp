@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <cmath>
 
 namespace Tessel::Platform::Sdl {
 
 namespace {
 
 constexpr int MAX_PIXEL_SIZE = 400;
+constexpr int MIN_PIXEL_SIZE = 6;
+constexpr int FIT_ATTEMPTS = 8;
 
 } // namespace
 
@@ -93,6 +96,71 @@ TextTexture TextTextures::Get(std::string_view text, int pixelSize, int wrapWidt
     return rendered;
 }
 
+int TextTextures::WidestWord(std::string_view text, int pixelSize) {
+    TTF_Font* font = FontOfSize(pixelSize);
+    if (!font) {
+        return 0;
+    }
+    int widest = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(" \n", start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        if (end > start) {
+            const std::string word(text.substr(start, end - start));
+            int width = 0;
+            int height = 0;
+            if (TTF_SizeUTF8(font, word.c_str(), &width, &height) == 0) {
+                widest = std::max(widest, width);
+            }
+        }
+        start = end + 1;
+    }
+    return widest;
+}
+
+TextTexture TextTextures::GetFitted(std::string_view text, int pixelSize, int boxWidth,
+                                    int boxHeight, TextAlign align) {
+    if (text.empty() || !fontReadable_ || pixelSize < 1) {
+        return {};
+    }
+    pixelSize = std::min(pixelSize, MAX_PIXEL_SIZE);
+    boxWidth = std::max(boxWidth, 1);
+    boxHeight = std::max(boxHeight, 1);
+    std::string key = std::to_string(pixelSize) + ':' + std::to_string(boxWidth) + 'x' +
+                      std::to_string(boxHeight) + ':' + std::to_string(static_cast<int>(align)) +
+                      ':';
+    key += text;
+    if (const auto found = fittedSizes_.find(key); found != fittedSizes_.end()) {
+        return Get(text, found->second, boxWidth, align);
+    }
+    // Each try shrinks the size by what the text overflows its box by, so that a few tries
+    // reach a size that fits; the smallest size is drawn whatever it measures.
+    int size = pixelSize;
+    TextTexture rendered;
+    for (int attempt = 0; attempt < FIT_ATTEMPTS; ++attempt) {
+        const int widest = WidestWord(text, size);
+        if (widest > boxWidth) {
+            size = std::max(MIN_PIXEL_SIZE, size * boxWidth / widest);
+        }
+        rendered = Get(text, size, boxWidth, align);
+        if (rendered.height <= boxHeight && rendered.width <= boxWidth) {
+            break;
+        }
+        if (size <= MIN_PIXEL_SIZE) {
+            break;
+        }
+        const double overflow = std::max(static_cast<double>(rendered.height) / boxHeight,
+                                         static_cast<double>(rendered.width) / boxWidth);
+        size = std::max(MIN_PIXEL_SIZE,
+                        std::min(size - 1, static_cast<int>(size / std::sqrt(overflow))));
+    }
+    fittedSizes_.emplace(std::move(key), size);
+    return rendered;
+}
+
 void TextTextures::EndFrame() {
     ++frame_;
     std::erase_if(entries_, [this](auto& item) {
@@ -104,6 +172,11 @@ void TextTextures::EndFrame() {
         }
         return true;
     });
+    // The sizes are small, but a counting score leaves one a number: they go with the
+    // textures they led to.
+    if (fittedSizes_.size() > entries_.size() * 2 + 64) {
+        fittedSizes_.clear();
+    }
     std::erase_if(fonts_, [this](auto& item) {
         if (frame_ - item.second.lastUsed <= UNUSED_FONT_FRAMES) {
             return false;

@@ -47,6 +47,11 @@ public:
     // The text at `pixelSize`, broken into lines no wider than `wrapWidth` pixels; an empty
     // texture for an empty text or when the font cannot be read.
     TextTexture Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align);
+    // The text at `pixelSize` or smaller, as large as lets it fit a box of `boxWidth` x
+    // `boxHeight` pixels: broken into lines between words only, no word wider than the box and
+    // all lines within its height.
+    TextTexture GetFitted(std::string_view text, int pixelSize, int boxWidth, int boxHeight,
+                          TextAlign align);
     // Ends a frame: texts not drawn for a while are released, and fonts that rendered no new
     // text for a while are closed; both are made again when needed.
     void EndFrame();
@@ -61,6 +66,8 @@ private:
         long long lastUsed = 0; // frame
     };
     TTF_Font* FontOfSize(int pixelSize);
+    // The width in pixels of the text's widest word at the size.
+    int WidestWord(std::string_view text, int pixelSize);
 
     SDL_Renderer& renderer_;
     std::filesystem::path fontFile_;
@@ -69,6 +76,9 @@ private:
     bool renderFailureReported_ = false;
     std::map<int, OpenFont> fonts_; // by pixel size
     std::map<std::string, Entry, std::less<>> entries_;
+    // The size each text was fitted at, by its size asked for, box, alignment and text; kept
+    // while its texture is.
+    std::map<std::string, int, std::less<>> fittedSizes_;
     long long frame_ = 0;
 };
 

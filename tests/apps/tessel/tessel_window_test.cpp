@@ -316,11 +316,250 @@ TEST_F(TesselWindowTest, AMoveDraggedWithTheMouseResolvesAsTheReplayAndShowsItsF
     for (int x = goals.Width() * 12 / 100; x <= goals.Width() * 20 / 100; x += 4) {
         EXPECT_GT(Brightness(goals.ColorAt(x, middleY)), 0.9) << "x " << x;
     }
-    const int corner = 1; // a cell of the top row above the pop-up
+    const int corner = 73; // a cell of the bottom row below the pop-up
     const int cornerX = atStart["cellPixels"][corner][0].get<int>();
     const int cornerY = atStart["cellPixels"][corner][1].get<int>();
     EXPECT_LT(Brightness(goals.ColorAt(cornerX, cornerY)),
               0.5 * Brightness(after.ColorAt(cornerX, cornerY)));
+}
+
+// The number of dark pixels, as the display's black texts are drawn, in a rectangle of the
+// picture from (left, top) to (right, bottom).
+int DarkPixels(const Picture& picture, int left, int top, int right, int bottom) {
+    int dark = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (Brightness(picture.ColorAt(x, y)) < 0.15) {
+                ++dark;
+            }
+        }
+    }
+    return dark;
+}
+
+TEST_F(TesselWindowTest, ATimedLevelShowsItsClockInItsBoxAndNothingBehindTheBoardShowsThrough) {
+    const Testing::TemporaryDirectory folder;
+    std::ostringstream script;
+    script << "3.5 board\n"
+           << "3.5 screenshot " << (folder / "timed.png").string() << "\n"
+           << "3.6 quit\n";
+    const ClientRun run = RunClient(folder, script.str(), "--level 3 --seed 1");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.boards.size(), 1u) << run.err;
+    const Picture timed(folder / "timed.png");
+    ASSERT_TRUE(timed.IsLoaded()) << IMG_GetError();
+    // The 450 x 800 window shows the 1080 x 1920 layout at 5/12: the clock's box of 200 x 200
+    // units stands 120 units from the left edge and 100 from the top, that is from (8, 42) to
+    // (92, 125). Its digits are there, and none of them below it or beside it in the top bar.
+    EXPECT_GT(DarkPixels(timed, 8, 42, 92, 125), 100);
+    EXPECT_EQ(DarkPixels(timed, 8, 125, 92, 180), 0);
+    EXPECT_EQ(DarkPixels(timed, 92, 42, 130, 125), 0);
+    // The board starts below the top bar, which ends 183 pixels down.
+    const nlohmann::json& printed = run.boards[0];
+    const int tile =
+        printed["cellPixels"][1][0].get<int>() - printed["cellPixels"][0][0].get<int>();
+    EXPECT_GE(printed["cellPixels"][0][1].get<int>() - tile / 2, 183);
+    // A cell's background beside its piece looks the same in the middle of the board, where
+    // the character stands behind it, as near its edge: (1, 1) and (3, 3) are both dark cells.
+    const auto background = [&](std::size_t cell) {
+        return timed.ColorAt(printed["cellPixels"][cell][0].get<int>() - tile * 2 / 5,
+                             printed["cellPixels"][cell][1].get<int>() - tile * 2 / 5);
+    };
+    const std::array<double, 3> edge = background(10);
+    const std::array<double, 3> middle = background(30);
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(middle[channel], edge[channel], 0.03) << channel;
+    }
+}
+
+TEST_F(TesselWindowTest, EveryRowOfABoardShowsBetweenTheBarsAtBothPhoneShapes) {
+    std::optional<std::array<double, 3>> boosterAtFirstSize;
+    for (const char* size : {"450x800", "450x975"}) {
+        const Testing::TemporaryDirectory folder;
+        std::ostringstream script;
+        script << "3.5 board\n"
+               << "3.5 screenshot " << (folder / "start.png").string() << "\n"
+               << "3.6 quit\n";
+        const ClientRun run =
+            RunClient(folder, script.str(), std::string("--level 2 --seed 1 --size ") + size);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(run.boards.size(), 1u) << run.err;
+        const Picture start(folder / "start.png");
+        ASSERT_TRUE(start.IsLoaded()) << IMG_GetError();
+        // The top row and the bottom row show their fruit, in the open between the bars.
+        const nlohmann::json& printed = run.boards[0];
+        const nlohmann::json& cells = printed["board"]["cells"];
+        const int width = printed["board"]["width"].get<int>();
+        const std::size_t last = cells.size() - static_cast<std::size_t>(width);
+        int checked = 0;
+        for (std::size_t cell = 0; cell < 8; ++cell) {
+            for (const std::size_t index : {cell, last + cell}) {
+                const std::string code = cells[index];
+                if (!IsPlainFruit(code)) {
+                    continue;
+                }
+                const int x = printed["cellPixels"][index][0].get<int>();
+                const int y = printed["cellPixels"][index][1].get<int>();
+                EXPECT_EQ(NearestFruit(start.ColorAt(x, y)), code) << size << " cell " << index;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 8) << size;
+        // Clear of both bars: the top bar ends 183 pixels down and the bottom one, which holds
+        // the boosters, starts 83 pixels above the bottom edge.
+        const int tile =
+            printed["cellPixels"][1][0].get<int>() - printed["cellPixels"][0][0].get<int>();
+        EXPECT_GE(printed["cellPixels"][0][1].get<int>() - tile / 2, 183) << size;
+        EXPECT_LE(printed["cellPixels"][last][1].get<int>() + tile / 2, start.Height() - 83)
+            << size;
+        // The booster bar's first button stands as far above the bottom edge whatever the
+        // screen's height: the same colours show there at both sizes.
+        const std::array<double, 3> booster = start.ColorAt(72, start.Height() - 40);
+        if (boosterAtFirstSize) {
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                EXPECT_NEAR(booster[channel], (*boosterAtFirstSize)[channel], 0.05) << size;
+            }
+        }
+        boosterAtFirstSize = booster;
+    }
+}
+
+TEST_F(TesselWindowTest, TheSettingsShowTheirSwitchesWhichTurnAtATouchAndTheResetAsksFirst) {
+    const Testing::TemporaryDirectory folder;
+    std::ostringstream script;
+    // The day's bonus is collected first, then the settings open from the home screen's
+    // corner; the sound switch is touched at its off end, then the reset button.
+    script << "1.0 down 225 575\n1.1 up 225 575\n"
+           << "2.5 down 392 58\n2.6 up 392 58\n"
+           << "3.5 screenshot " << (folder / "settings.png").string() << "\n"
+           << "3.6 down 262 354\n3.7 up 262 354\n"
+           << "3.8 down 225 520\n3.9 up 225 520\n"
+           << "4.5 screenshot " << (folder / "touched.png").string() << "\n"
+           << "4.6 quit\n";
+    const ClientRun run = RunClient(folder, script.str(), "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Picture settings(folder / "settings.png");
+    const Picture touched(folder / "touched.png");
+    ASSERT_TRUE(settings.IsLoaded() && touched.IsLoaded()) << IMG_GetError();
+    // The three switches stand on, green, right of their captions, with the knob at the right
+    // end; the sound switch then stands off, grey, with its knob at the left end.
+    const auto green = [](const std::array<double, 3>& rgb) {
+        return rgb[1] > 0.55 && rgb[0] < 0.45 && rgb[2] < 0.45;
+    };
+    for (const int y : {354, 404, 454}) {
+        EXPECT_TRUE(green(settings.ColorAt(272, y))) << "switch at " << y;
+        EXPECT_GT(Brightness(settings.ColorAt(320, y)), 0.95) << "knob at " << y;
+    }
+    EXPECT_FALSE(green(touched.ColorAt(320, 354)));
+    EXPECT_NEAR(Brightness(touched.ColorAt(320, 354)), 0.62, 0.08);
+    EXPECT_GT(Brightness(touched.ColorAt(270, 354)), 0.95);
+    EXPECT_TRUE(green(touched.ColorAt(272, 404)));
+    // The reset asks its question in a pink panel over the lower buttons.
+    const std::array<double, 3> panel = touched.ColorAt(66, 600);
+    EXPECT_GT(panel[0], 0.95);
+    EXPECT_NEAR(panel[1], 0.88, 0.05);
+    EXPECT_NEAR(Brightness(settings.ColorAt(66, 600)), 1.0, 0.03); // white before
+}
+
+TEST_F(TesselWindowTest, TheSpinWheelTurnsUnderItsPointer) {
+    const Testing::TemporaryDirectory folder;
+    std::ostringstream script;
+    // The day's bonus is collected, the map opened, the wheel opened and spun.
+    script << "1.0 down 225 575\n1.1 up 225 575\n"
+           << "2.0 down 225 358\n2.1 up 225 358\n"
+           << "4.0 down 400 742\n4.1 up 400 742\n"
+           << "5.0 down 225 575\n5.1 up 225 575\n"
+           << "6.0 screenshot " << (folder / "early.png").string() << "\n"
+           << "6.1 screenshot " << (folder / "later.png").string() << "\n"
+           << "6.2 quit\n";
+    const ClientRun run = RunClient(folder, script.str(), "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Picture early(folder / "early.png");
+    const Picture later(folder / "later.png");
+    ASSERT_TRUE(early.IsLoaded() && later.IsLoaded()) << IMG_GetError();
+    // The red pointer stands over the wheel's top edge.
+    const std::array<double, 3> pointer = early.ColorAt(225, 194);
+    EXPECT_GT(pointer[0], 0.8);
+    EXPECT_LT(pointer[1], 0.35);
+    // A tenth of a second apart, the segments under a point of the ring have moved on: the
+    // colours along an arc of it differ.
+    int moved = 0;
+    for (int x = 120; x <= 330; x += 15) {
+        const std::array<double, 3> a = early.ColorAt(x, 250);
+        const std::array<double, 3> b = later.ColorAt(x, 250);
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 0.2) {
+            ++moved;
+        }
+    }
+    EXPECT_GE(moved, 3);
+}
+
+TEST_F(TesselWindowTest, TheRewardedVideoShowsWhatItPaysAndCountsDownWhileItPlays) {
+    const Testing::TemporaryDirectory folder;
+    std::ostringstream script;
+    // The day's bonus is collected, the map opened and the video started from its corner.
+    script << "1.0 down 225 575\n1.1 up 225 575\n"
+           << "2.0 down 225 358\n2.1 up 225 358\n"
+           << "4.0 down 50 742\n4.1 up 50 742\n"
+           << "5.0 screenshot " << (folder / "first.png").string() << "\n"
+           << "6.0 screenshot " << (folder / "second.png").string() << "\n"
+           << "6.1 quit\n";
+    const ClientRun run = RunClient(folder, script.str(), "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Picture first(folder / "first.png");
+    const Picture second(folder / "second.png");
+    ASSERT_TRUE(first.IsLoaded() && second.IsLoaded()) << IMG_GetError();
+    // The video's dark screen fills the middle, with the reward in gold across it.
+    const std::array<double, 3> screen = first.ColorAt(60, 300);
+    EXPECT_LT(Brightness(screen), 0.25);
+    EXPECT_GT(screen[2], screen[1]);
+    int gold = 0;
+    for (int x = 60; x < 390; ++x) {
+        const std::array<double, 3> rgb = first.ColorAt(x, 328);
+        gold += rgb[0] > 0.8 && rgb[1] > 0.6 && rgb[2] < 0.5 ? 1 : 0;
+    }
+    EXPECT_GT(gold, 20);
+    // The seconds left, large and white in the middle, change from one second to the next.
+    int white = 0;
+    int changed = 0;
+    for (int y = 370; y < 450; y += 2) {
+        for (int x = 185; x < 265; x += 2) {
+            const double a = Brightness(first.ColorAt(x, y));
+            white += a > 0.9 ? 1 : 0;
+            changed += std::abs(a - Brightness(second.ColorAt(x, y))) > 0.5 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 30);
+    EXPECT_GT(changed, 20);
+}
+
+TEST_F(TesselWindowTest, TheHomeScreenShowsItsTitleOnABannerAndItsButtonsInTheGamesColours) {
+    const Testing::TemporaryDirectory folder;
+    std::ostringstream script;
+    script << "1.0 down 225 575\n1.1 up 225 575\n"
+           << "2.0 screenshot " << (folder / "home.png").string() << "\n"
+           << "2.1 quit\n";
+    const ClientRun run = RunClient(folder, script.str(), "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Picture home(folder / "home.png");
+    ASSERT_TRUE(home.IsLoaded()) << IMG_GetError();
+    const auto near = [](const std::array<double, 3>& rgb, std::array<double, 3> expected) {
+        return std::abs(rgb[0] - expected[0]) < 0.12 && std::abs(rgb[1] - expected[1]) < 0.12 &&
+               std::abs(rgb[2] - expected[2]) < 0.12;
+    };
+    // The banner's pink on both sides of the title, whose letters are yellow.
+    EXPECT_TRUE(near(home.ColorAt(100, 165), {0.93, 0.25, 0.48}));
+    EXPECT_TRUE(near(home.ColorAt(350, 165), {0.93, 0.25, 0.48}));
+    int yellow = 0;
+    for (int x = 120; x < 330; ++x) {
+        const std::array<double, 3> rgb = home.ColorAt(x, 162);
+        yellow += rgb[0] > 0.9 && rgb[1] > 0.75 && rgb[2] < 0.5 ? 1 : 0;
+    }
+    EXPECT_GT(yellow, 20);
+    // The play button is orange and the duel button violet, over a violet backdrop.
+    EXPECT_TRUE(near(home.ColorAt(140, 370), {1.0, 0.6, 0.0}));
+    EXPECT_TRUE(near(home.ColorAt(140, 475), {0.4, 0.25, 0.72}));
+    EXPECT_TRUE(near(home.ColorAt(225, 250), {0.27, 0.16, 0.45}));
 }
 
 TEST_F(TesselWindowTest, AResizedWindowShowsTheBoardAsAWindowOpenedAtThatSize) {

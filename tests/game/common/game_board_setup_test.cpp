@@ -340,6 +340,41 @@ TEST_F(GameBoardSetupTest, ARefitAfterTheScreenChangesFitsTheCameraToTheNewScree
     }
 }
 
+TEST_F(GameBoardSetupTest, EveryBoardFitsBetweenTheTopBarAndTheBottomBarOfATallScreen) {
+    // The game's bars at its reference width: a top bar of 440 pixels and a bottom one of 200,
+    // on a 9:16 and a 9:19.5 screen.
+    rig.Display().occupiedHeight = 640.0f;
+    rig.Display().occupiedTopHeight = 440.0f;
+    const std::vector<std::vector<std::string>> boards{
+        std::vector<std::string>(9, "? ? ? ? ? ? ? ? ?"),
+        std::vector<std::string>(9, "? ? ? ? ? ? ? ?"),
+        std::vector<std::string>(7, "? ? ? ? ? ? ?"),
+        std::vector<std::string>(9, "? ? ? ? ?"),
+    };
+    for (const Core::Screen screen : {Core::Screen{1080, 1920}, Core::Screen{1080, 2340}}) {
+        for (const std::vector<std::string>& rows : boards) {
+            rig.GetEngine().screen = screen;
+            GameBoard& board = SetUp(LevelFromRows(rows, {Blue, Green, Red}));
+            rig.GetEngine().Step(16'667);
+            const Core::Camera& camera = rig.GetEngine().mainCamera;
+            const float height = static_cast<float>(screen.height);
+            const float pixelsPerUnit = height / (2.0f * camera.orthographicSize);
+            // Each cell's edges, in pixels from the bottom of the screen.
+            float lowest = height;
+            float highest = 0.0f;
+            for (const Core::Vector3& position : board.tilePositions) {
+                const float y = (position.y - camera.position.y) * pixelsPerUnit + height / 2.0f;
+                lowest = std::min(lowest, y - board.tileH / 2.0f * pixelsPerUnit);
+                highest = std::max(highest, y + board.tileH / 2.0f * pixelsPerUnit);
+            }
+            EXPECT_GE(lowest, 200.0f) << rows.size() << " rows on " << screen.height;
+            EXPECT_LE(highest, height - 440.0f) << rows.size() << " rows on " << screen.height;
+            // In the middle of the room left: as far from one bar as from the other.
+            EXPECT_NEAR(lowest - 200.0f, height - 440.0f - highest, 1.0f);
+        }
+    }
+}
+
 TEST_F(GameBoardSetupTest, ABoardWithoutPiecesLeavesTheCameraAsItIs) {
     rig.GetEngine().mainCamera.orthographicSize = 7.0f;
     SetUp(LevelFromRows({". .", ". ."}, {Blue}));

@@ -103,5 +103,12 @@ TEST_F(PrizeGrantTest, ATypeOutsideTheTableGrantsNothing) {
     EXPECT_THAT(store.Writes(), IsEmpty());
 }
 
+TEST(PrizeTextTest, ALivesPrizeSaysItFillsTheLivesAndEveryOtherOneItsAmount) {
+    EXPECT_EQ(PrizeAmountText(DailyBonusType::Lives, 1), "Full");
+    EXPECT_EQ(PrizeCountText(DailyBonusType::Lives, 1), "Full");
+    EXPECT_EQ(PrizeAmountText(DailyBonusType::Coins3, 250), "250");
+    EXPECT_EQ(PrizeCountText(DailyBonusType::Bomb, 2), "x2");
+}
+
 } // namespace
 } // namespace Tessel::Game::Common

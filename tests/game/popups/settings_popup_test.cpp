@@ -2,6 +2,7 @@
 #include "core/animated_button.h"
 #include "core/background_music.h"
 #include "core/graphic.h"
+#include "core/rect_layout.h"
 #include "core/slider.h"
 #include "core/toggle.h"
 #include "game/common/stored_keys.h"
@@ -117,6 +118,11 @@ TEST_F(SettingsPopupTest, TheProgressResetKeepsScoresAndBalances) {
     SettingsPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     rig.Tap(popup->GetNode(), "ResetProgressButton");
+    // The button asks first: nothing is forgotten until the answer is to reset.
+    EXPECT_EQ(rig.store.GetInt(NEXT_LEVEL, -1), 4);
+    ASSERT_TRUE(popup->resetConfirmation->IsLiveSelf());
+    rig.Tap(popup->GetNode(), "ConfirmResetButton");
+    EXPECT_FALSE(popup->resetConfirmation->IsLiveSelf());
 
     EXPECT_EQ(rig.manager->lastSelectedLevel, 0);
     EXPECT_EQ(rig.store.GetInt(NEXT_LEVEL, -1), 0);
@@ -129,6 +135,42 @@ TEST_F(SettingsPopupTest, TheProgressResetKeepsScoresAndBalances) {
     EXPECT_EQ(rig.store.GetInt(NumBoostersKey(Common::BoosterType::Bomb)), 2);
     EXPECT_FALSE(popup->resetProgressButton->interactable);
     EXPECT_EQ(popup->resetProgressImage->GetSprite().name, popup->resetProgressDisabledSprite.name);
+}
+
+TEST_F(SettingsPopupTest, AProgressResetThatIsCancelledForgetsNothing) {
+    EXPECT_EQ(rig.store.SetInt(NEXT_LEVEL, 4), Platform::StoreResult::Written);
+    EXPECT_EQ(rig.store.SetInt(LevelStarsKey(2), 3), Platform::StoreResult::Written);
+    SettingsPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    rig.Tap(popup->GetNode(), "ResetProgressButton");
+    rig.Tap(popup->GetNode(), "CancelResetButton");
+    EXPECT_FALSE(popup->resetConfirmation->IsLiveSelf());
+    EXPECT_EQ(rig.store.GetInt(NEXT_LEVEL), 4);
+    EXPECT_EQ(rig.store.GetInt(LevelStarsKey(2)), 3);
+    EXPECT_TRUE(popup->resetProgressButton->interactable);
+}
+
+TEST_F(SettingsPopupTest, EachSwitchShowsItsPositionByItsKnobColourAndWord) {
+    EXPECT_EQ(rig.store.SetInt(MUSIC_ENABLED, 0), Platform::StoreResult::Written);
+    SettingsPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    const auto state = [](const Core::Slider* slider) {
+        return slider->GetNode().FindChild("State")->Find<Core::Text>()->GetText();
+    };
+    const auto knobPlace = [](const Core::Slider* slider) {
+        return slider->handleRect->Find<Core::RectLayout>()->anchorMin.x;
+    };
+    EXPECT_EQ(state(popup->soundSlider), "On");
+    EXPECT_EQ(knobPlace(popup->soundSlider), 1.0f);
+    EXPECT_EQ(state(popup->musicSlider), "Off");
+    EXPECT_EQ(knobPlace(popup->musicSlider), 0.0f);
+    const Core::Color on = popup->soundSlider->GetNode().color;
+    EXPECT_NE(on.r, popup->musicSlider->GetNode().color.r);
+    // Moved by the player, a switch shows its new position at once.
+    popup->soundSlider->SetValue(0.0f);
+    EXPECT_EQ(state(popup->soundSlider), "Off");
+    EXPECT_EQ(knobPlace(popup->soundSlider), 0.0f);
+    EXPECT_EQ(popup->currentSound, 0);
 }
 
 TEST_F(SettingsPopupTest, HelpAndAboutOpenTheirAlerts) {

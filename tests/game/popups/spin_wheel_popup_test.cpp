@@ -6,9 +6,12 @@
 #include "game/popups/spin_wheel_prize_popup.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/meta_scene_rig.h"
+#include "game/ui/spin_wheel.h"
 #include "game/ui/spin_wheel_widget.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Tessel::Game::Popups {
 namespace {
@@ -111,6 +114,41 @@ TEST_F(SpinWheelPopupTest, ThePrizeIsGrantedAndShownWhenTheWheelStops) {
     ASSERT_NE(prize, nullptr);
     EXPECT_EQ(prize->text->GetText(), std::to_string(1000 * (segment + 1)));
     EXPECT_EQ(rig.Scene()->currentPopups.size(), 1u);
+}
+
+TEST_F(SpinWheelPopupTest, TheWheelTurnsSlowerAndSlowerAndStopsWithThePrizeUnderThePointer) {
+    for (const unsigned seed : {3u, 7u, 11u}) {
+        rig.engine.PlatformRandom().seed(seed);
+        EXPECT_EQ(rig.store.SetInt(NUM_COINS, 10000), Platform::StoreResult::Written);
+        SpinWheelPopup* popup = Open();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup->GetNode().FindChild("Pointer"), nullptr);
+        const Core::Node& wheel = popup->wheel->GetNode();
+        const float start = wheel.localRotation;
+        popup->OnSpinButtonPressed();
+        const int segment = popup->selectedItem;
+        // The angle turned in each second of the spin: it turns all along, each second less.
+        std::vector<float> turned;
+        float last = start;
+        for (int second = 0; second < 4; ++second) {
+            rig.Advance(popup->wheel->spinTime / 4.0 - (second == 3 ? 0.02 : 0.0));
+            turned.push_back(wheel.localRotation - last);
+            last = wheel.localRotation;
+        }
+        for (std::size_t i = 0; i + 1 < turned.size(); ++i) {
+            EXPECT_GT(turned[i], turned[i + 1]) << "seed " << seed << " second " << i;
+            EXPECT_GT(turned[i + 1], 0.0f) << "seed " << seed;
+        }
+        EXPECT_GE(wheel.localRotation - start, 360.0f * UI::SpinWheel::FULL_TURNS - 1.0f);
+        rig.Advance(0.02);
+        // At rest, the segment drawn stands at the top, under the pointer, and it is paid.
+        const float rest = std::fmod(wheel.localRotation, 360.0f);
+        EXPECT_NEAR(rest, 45.0f * static_cast<float>(segment), 0.01f) << "seed " << seed;
+        auto* prize = rig.Top<SpinWheelPrizePopup>();
+        ASSERT_NE(prize, nullptr);
+        EXPECT_EQ(prize->text->GetText(), std::to_string(1000 * (segment + 1)));
+        rig.Scene()->CloseCurrentPopup();
+    }
 }
 
 TEST_F(SpinWheelPopupTest, APaidSpinWithTooFewCoinsGoesToTheCoinShopWithoutComingBack) {

@@ -1,4 +1,5 @@
 #include "board_rig.h"
+#include "core/animated_button.h"
 #include "core/graphic.h"
 #include "game/common/boosters_system.h"
 #include "game/common/goal.h"
@@ -138,6 +139,22 @@ TEST_F(GameSceneBoostersTest, BoosterModeFadesTheOverlayInThenOutAndBlocksTouche
     EXPECT_FLOAT_EQ(TextGroup().GetAlpha(), 0.0f);
     EXPECT_FALSE(PanelGroup().BlocksTouches());
     EXPECT_FALSE(Scene().ingameBoosterPanel->raycastTarget);
+}
+
+TEST_F(GameSceneBoostersTest, BoosterModeShowsACancelThatLeavesItWithoutApplyingTheBooster) {
+    Begin();
+    Lab::FixedBoosterButton bomb(BoosterType::Bomb);
+    Core::Node* cancel = Scene().canvas->FindChild("IngameBoosterCancel");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(cancel->IsLiveSelf());
+    Scene().EnableBoosterMode(bomb);
+    RunFor(0.5);
+    ASSERT_TRUE(cancel->IsLiveSelf());
+    cancel->Find<Core::AnimatedButton>()->onClick.Invoke();
+    EXPECT_FALSE(Scene().boosterMode);
+    EXPECT_FALSE(cancel->IsLiveSelf());
+    RunFor(0.25);
+    EXPECT_FLOAT_EQ(PanelGroup().GetAlpha(), 0.0f);
 }
 
 TEST_F(GameSceneBoostersTest, LeavingBoosterModeDuringTheFadeInStopsItAndAGoneOverlayStaysGone) {

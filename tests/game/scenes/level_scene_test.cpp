@@ -63,6 +63,28 @@ TEST_F(LevelSceneTest, WithoutProgressLevelOneIsCurrentAndTheOthersLocked) {
     }
 }
 
+TEST_F(LevelSceneTest, TheAvatarLeavesTheCurrentNumberClearAndLockedLevelsSayWhichTheyAre) {
+    EXPECT_EQ(rig.store.SetInt(StoredKeys::NEXT_LEVEL, 3), Platform::StoreResult::Written);
+    LevelScene& map = LoadMap();
+    rig.Advance(1.0);
+    // In the content's space: the avatar's lower edge, floating, stays above the number's box.
+    const UI::LevelButton& current = Button(map, 3);
+    const Core::Node& avatar = map.avatar->GetNode();
+    const float avatarBottom =
+        PlaceOf(avatar).y - avatar.Find<Core::RectLayout>()->extraSize.y / 2.0f - 10.0f;
+    const Core::RectLayout& number =
+        *current.numLevelTextCurrent->GetNode().Find<Core::RectLayout>();
+    const float numberTop = PlaceOf(current.GetNode()).y + number.offset.y +
+                            current.numLevelTextCurrent->fontSize / 2.0f;
+    EXPECT_GT(avatarBottom, numberTop);
+    for (const int level : {1, 3}) {
+        EXPECT_FALSE(Button(map, level).numLevelTextLocked->GetNode().IsLiveSelf()) << level;
+    }
+    const UI::LevelButton& locked = Button(map, 7);
+    EXPECT_TRUE(locked.numLevelTextLocked->GetNode().IsLiveSelf());
+    EXPECT_EQ(locked.numLevelTextLocked->GetText(), "7");
+}
+
 TEST_F(LevelSceneTest, APlayedLevelShowsItsBestStars) {
     EXPECT_EQ(rig.store.SetInt(StoredKeys::NEXT_LEVEL, 4), Platform::StoreResult::Written);
     EXPECT_EQ(rig.store.SetInt(StoredKeys::LevelStarsKey(1), 2), Platform::StoreResult::Written);

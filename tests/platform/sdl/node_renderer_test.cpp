@@ -89,6 +89,17 @@ protected:
         std::make_unique<NodeRenderer>(*sdl, *sprites, *texts, looks);
 };
 
+// An element of the canvas in canvas units from its bottom-left corner.
+Core::Node& Element(Core::Node& canvas, Core::Vector2 corner, Core::Vector2 size) {
+    Core::Node& node = canvas.CreateChild("Element");
+    auto& layout = node.Attach<Core::RectLayout>();
+    layout.anchorMin = layout.anchorMax = {0.0f, 0.0f};
+    layout.pivot = {0.0f, 0.0f};
+    layout.offset = corner;
+    layout.extraSize = size;
+    return node;
+}
+
 TEST_F(NodeRendererTest, AWorldSpriteShowsThroughTheCameraInItsColourAndSize) {
     // Half a unit wide at (0.25, 0.5): 50 pixels centred at (75, 50) of a 100 x 200 screen.
     Sprite(*root, {0.25f, 0.5f, 0.0f}, 0.5f, {1.0f, 0.0f, 0.0f, 1.0f});
@@ -153,6 +164,57 @@ TEST_F(NodeRendererTest, PiecesInsideTheMaskShowOnlyOverTheBoard) {
     EXPECT_EQ(At(50, 160), (Pixel{0, 0, 255}));
 }
 
+TEST_F(NodeRendererTest, WhatStandsOutsideTheMaskShowsBesideTheBoardAndInItsHolesOnly) {
+    // A figure behind a board of one unit square whose top-right quarter is a hole.
+    Core::Node& figure = Sprite(*root, {0.0f, 0.0f, 0.0f}, 1.6f, {1.0f, 0.0f, 0.0f, 1.0f}, -10);
+    figure.maskInteraction = Core::MaskInteraction::VisibleOutside;
+    renderer->SetWorldMask(Core::Rect{-0.5f, -0.5f, 1.0f, 1.0f}, {{0.0f, 0.0f, 0.5f, 0.5f}});
+    Draw();
+    EXPECT_EQ(At(75, 75), (Pixel{255, 0, 0}));  // in the hole
+    EXPECT_EQ(At(25, 125), (Pixel{0, 0, 0}));   // behind a cell
+    EXPECT_EQ(At(25, 75), (Pixel{0, 0, 0}));    // behind the cell beside the hole
+    EXPECT_EQ(At(50, 45), (Pixel{255, 0, 0}));  // above the board
+    EXPECT_EQ(At(50, 155), (Pixel{255, 0, 0})); // below it
+}
+
+TEST_F(NodeRendererTest, AnInterfacePictureOffTheScreenIsNeitherRasterisedNorDrawn) {
+    Core::Node& canvas = root->CreateChild("Canvas");
+    canvas.Attach<Core::Canvas>();
+    // Pictures without art report that they have none when they are rasterised.
+    Element(canvas, {0.0f, 5000.0f}, {540.0f, 540.0f})
+        .Attach<Core::Image>()
+        .SetSprite({"Test/Below", 1.0f, 1.0f});
+    Element(canvas, {0.0f, 0.0f}, {540.0f, 540.0f})
+        .Attach<Core::Image>()
+        .SetSprite({"Test/Shown", 1.0f, 1.0f});
+    Draw();
+    const std::vector<std::string> messages = log.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Test/Shown"), std::string::npos) << messages[0];
+}
+
+TEST_F(NodeRendererTest, ATextTooLargeForItsBoxIsDrawnSmallerWithinIt) {
+    Core::Node& canvas = root->CreateChild("Canvas");
+    canvas.Attach<Core::Canvas>();
+    // A clock's time at a size that is taller and wider than its box of 30 x 20 pixels.
+    Core::Node& label = Element(canvas, {324.0f, 1080.0f}, {324.0f, 216.0f});
+    label.Attach<Core::Text>().fontSize = 400.0f;
+    label.text = "1:28";
+    Draw();
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            if (At(x, y)[0] > 128) {
+                const bool inBox = x >= 30 && x < 60 && y >= 80 && y < 100;
+                (inBox ? inside : outside) += 1;
+            }
+        }
+    }
+    EXPECT_GT(inside, 30);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST_F(NodeRendererTest, ACanvasIsScaledFromItsReferenceResolutionAndDrawnOverTheWorld) {
     Sprite(*root, {}, 2.0f, {0.0f, 0.0f, 1.0f, 1.0f}, 100);
     Core::Node& canvas = root->CreateChild("Canvas");
@@ -170,17 +232,6 @@ TEST_F(NodeRendererTest, ACanvasIsScaledFromItsReferenceResolutionAndDrawnOverTh
     EXPECT_EQ(At(25, 175), (Pixel{255, 255, 0}));
     EXPECT_EQ(At(75, 175), (Pixel{0, 0, 255}));
     EXPECT_EQ(At(25, 140), (Pixel{0, 0, 255}));
-}
-
-// An element of the canvas in canvas units from its bottom-left corner.
-Core::Node& Element(Core::Node& canvas, Core::Vector2 corner, Core::Vector2 size) {
-    Core::Node& node = canvas.CreateChild("Element");
-    auto& layout = node.Attach<Core::RectLayout>();
-    layout.anchorMin = layout.anchorMax = {0.0f, 0.0f};
-    layout.pivot = {0.0f, 0.0f};
-    layout.offset = corner;
-    layout.extraSize = size;
-    return node;
 }
 
 TEST_F(NodeRendererTest, ABoxGetsTheRoundedPanelAndTextIsWrittenInsideItsElement) {

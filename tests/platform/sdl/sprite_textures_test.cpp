@@ -77,5 +77,27 @@ TEST_F(SpriteTexturesTest, ATextureUnaskedForLongerThanTheLimitIsRasterisedAgain
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
+TEST_F(SpriteTexturesTest, PicturesBeyondAFramesRasterisingBudgetAreMadeInTheNextFrames) {
+    for (const char* name : {"First", "Second", "Third"}) {
+        Paint(name, "#ff0000");
+    }
+    SpriteTextures sprites(*sdl, art.Path(), log);
+    // A budget of nothing lets the first new picture of a frame through and defers the rest.
+    sprites.SetFrameBudget(0.0);
+    ASSERT_EQ(Shown(sprites.Get("Test/First", 8, 8)), RED);
+    EXPECT_EQ(sprites.Get("Test/Second", 8, 8), nullptr);
+    EXPECT_TRUE(sprites.Deferred());
+    // A picture made before costs nothing, whatever the budget.
+    EXPECT_NE(sprites.Get("Test/First", 8, 8), nullptr);
+    sprites.EndFrame();
+    EXPECT_FALSE(sprites.Deferred());
+    ASSERT_EQ(Shown(sprites.Get("Test/Second", 8, 8)), RED);
+    EXPECT_EQ(sprites.Get("Test/Third", 8, 8), nullptr);
+    // A deferred picture is no failure: nothing is reported, and without a budget it is made.
+    sprites.SetFrameBudget(std::nullopt);
+    ASSERT_EQ(Shown(sprites.Get("Test/Third", 8, 8)), RED);
+    EXPECT_TRUE(log.lines.empty());
+}
+
 } // namespace
 } // namespace Tessel::Platform::Sdl
