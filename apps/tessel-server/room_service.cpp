@@ -17,10 +17,10 @@ constexpr int TICKS_PER_IDLE_CHECK = 10;
 // How long an identity outlives its last connection: longer than any room keeps a dropped
 // player, so that the player can always come back as itself while its place is kept.
 constexpr std::int64_t IDENTITY_KEPT_MS = 10 * 60 * 1000;
-constexpr std::size_t NICKNAME_LIMIT = 40;    // bytes
-constexpr std::size_t SECRET_BYTES = 16;      // 128 random bits
-constexpr std::size_t GUEST_ID_BYTES = 8;     // 64 random bits
-constexpr std::size_t LOGGED_FRAME_PART = 60; // bytes of a refused frame in a log line
+constexpr std::size_t NICKNAME_LIMIT = 40;       // bytes
+constexpr std::size_t SECRET_BYTES = 16;         // 128 random bits
+constexpr std::size_t GUEST_ID_BYTES = 8;        // 64 random bits
+constexpr std::size_t LOGGED_REASON_LIMIT = 200; // bytes of a refusal's reason in a log line
 
 // The text cut to `limit` bytes without splitting a UTF-8 sequence.
 std::string CutText(std::string text, std::size_t limit) {
@@ -35,15 +35,15 @@ std::string CutText(std::string text, std::size_t limit) {
     return text;
 }
 
-// A part of outside text that is safe to write in a log line.
+// A reason, which may quote outside text, made safe for one log line: printable and short.
 std::string Printable(std::string_view text) {
-    std::string shown(text.substr(0, LOGGED_FRAME_PART));
+    std::string shown(text.substr(0, LOGGED_REASON_LIMIT));
     for (char& c : shown) {
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) {
             c = '?';
         }
     }
-    return shown + (text.size() > LOGGED_FRAME_PART ? "..." : "");
+    return shown + (text.size() > LOGGED_REASON_LIMIT ? "..." : "");
 }
 
 } // namespace
@@ -145,8 +145,9 @@ void RoomService::Received(ConnectionId id, std::string_view text, bool isText) 
     }
     Decoded<ClientFrame> decoded = DecodeClientFrame(text);
     if (!decoded) {
+        // The frame itself is never logged: it may carry a ticket or a secret.
         Refuse(id, peer, RefusalCode::Malformed,
-               "frame refused: " + decoded.error + ": " + Printable(text));
+               "frame of " + std::to_string(text.size()) + " bytes refused: " + decoded.error);
         return;
     }
     ClientFrame& frame = *decoded.frame;
@@ -257,7 +258,7 @@ void RoomService::SendTo(ConnectionId id, Peer& peer, const ServerFrame& frame) 
 
 void RoomService::Refuse(ConnectionId id, Peer& peer, RefusalCode code, std::string_view line) {
     Report("rooms: connection " + std::to_string(id) + " from " + peer.address + " (" +
-           std::string(RefusalCodeName(code)) + "): " + std::string(line));
+           std::string(RefusalCodeName(code)) + "): " + Printable(line));
     SendTo(id, peer, ErrorFrame{code, std::string(line)});
 }
 

@@ -25,6 +25,30 @@ TEST(ServerSettingsTest, FlagsWinOverTheSettingsFileWhateverTheirOrder) {
     EXPECT_EQ(settings.titleId, "t2");
 }
 
+TEST(ServerSettingsTest, TheRoomServiceLimitsComeFromTheFileAndTheFlags) {
+    Tessel::Testing::TemporaryDirectory directory;
+    const std::string file = (directory / "rooms.json").string();
+    std::ofstream(file) << R"({"roomFrameLimit":4096,"roomFramesPerSecond":"30","rooms":7,)"
+                           R"("roomQueueLimit":65536})";
+    const ParsedSettings parsed =
+        ParseServerSettings({"--settings", file, "--room-connections", "99", "--room-idle-timeout",
+                             "12", "--rooms", "8"});
+    ASSERT_TRUE(parsed.settings) << parsed.error;
+    const RoomServiceSettings& rooms = parsed.settings->rooms;
+    EXPECT_EQ(rooms.frameLimit, 4096u);
+    EXPECT_EQ(rooms.framesPerSecond, 30);
+    EXPECT_EQ(rooms.mostConnections, 99u);
+    EXPECT_EQ(rooms.mostRooms, 8u);
+    EXPECT_EQ(rooms.idleTimeout, std::chrono::seconds(12));
+    EXPECT_EQ(rooms.queueLimit, 65536u);
+
+    for (const char* bad : {"0", "-1", "many", "1e3"}) {
+        const ParsedSettings refused = ParseServerSettings({"--rooms", bad});
+        EXPECT_FALSE(refused.settings) << bad;
+        EXPECT_NE(refused.error.find("rooms"), std::string::npos) << refused.error;
+    }
+}
+
 TEST(ServerSettingsTest, WithoutFlagsTheServerListensOnTheLoopbackInTheDataFolder) {
     const ParsedSettings parsed = ParseServerSettings({});
     ASSERT_TRUE(parsed.settings) << parsed.error;
