@@ -17,10 +17,15 @@ InProcessSession::~InProcessSession() {
 }
 
 bool InProcessSession::ConnectUsingSettings() {
-    if (!IsConnectedAndReady() && !IsConnecting()) {
-        BeginConnecting();
-        Submit(ConnectAsLocalUser());
+    if (IsConnecting()) {
+        return true;
     }
+    // Connected already, the rules answer that it is, so a caller waiting for the answer hears
+    // one.
+    if (!IsConnectedAndReady()) {
+        BeginConnecting();
+    }
+    Submit(ConnectAsLocalUser());
     return true;
 }
 

@@ -24,7 +24,8 @@ public:
     bool IsOfflineMode() const override { return false; }
     void SetOfflineMode(bool) override {}
 
-    // Queues a connect request, unless connected or connecting already.
+    // Queues a connect request, unless connecting already; connected, the rules answer it with
+    // OnConnectedToMaster again.
     bool ConnectUsingSettings() override;
     void Disconnect() override;
     // Connects again if need be and asks to rejoin the room this client was last in.

@@ -57,6 +57,13 @@ protected:
     std::int64_t nowMs = 0;
 };
 
+TEST_F(InProcessRoomClientTest, AConnectWhileConnectedIsAnsweredSoTheLobbyStopsWaiting) {
+    EXPECT_TRUE(ann.ConnectUsingSettings());
+    Pump();
+    EXPECT_EQ(annHeard.TakeLines(), Lines{"connected"});
+    EXPECT_TRUE(ann.IsConnectedAndReady());
+}
+
 TEST_F(InProcessRoomClientTest, TwoClientsMeetInARandomRoomThatTheFirstCreates) {
     MeetInRandomRoom();
 

@@ -191,5 +191,26 @@ TEST_F(NetworkRoomServiceTest, WhenTheServiceGoesAwayTheClientHearsOnDisconnecte
     EXPECT_FALSE(client.room.IsConnected());
 }
 
+TEST(NetworkRoomServiceLimitsTest, AFullServiceRefusesAndAQuietConnectionIsClosed) {
+    ServerProcess server({"--room-connections", "1", "--room-idle-timeout", "1"});
+    Client first(server.RoomsUrl(), "ann");
+    ASSERT_TRUE(first.room.ConnectUsingSettings());
+    ASSERT_TRUE(first.PollUntilHeard(1));
+
+    Client second(server.RoomsUrl(), "bea");
+    ASSERT_TRUE(second.room.ConnectUsingSettings());
+    ASSERT_TRUE(second.PollUntilHeard(1));
+    EXPECT_EQ(second.heard.lines, (std::vector<std::string>{"refused"}));
+    EXPECT_TRUE(second.Logged("serviceFull"));
+
+    // The first says nothing for longer than the service waits.
+    ASSERT_TRUE(first.PollUntilHeard(2));
+    EXPECT_EQ(first.heard.lines, (std::vector<std::string>{"connected", "lost"}));
+    EXPECT_TRUE(first.Logged("(idle)"));
+    const std::string log = server.Output();
+    EXPECT_NE(log.find("(serviceFull)"), std::string::npos) << log;
+    EXPECT_NE(log.find("(idle)"), std::string::npos) << log;
+}
+
 } // namespace
 } // namespace Tessel::Platform::Net
