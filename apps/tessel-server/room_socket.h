@@ -80,6 +80,11 @@ private:
     boost::asio::awaitable<void> Run(Request request, std::string address) {
         namespace websocket = boost::beast::websocket;
         boost::beast::get_lowest_layer(websocket_).expires_never();
+        // Small frames go out at once: a move is a few dozen bytes, and its hand-over follows.
+        ErrorCode ignored;
+        boost::beast::get_lowest_layer(websocket_)
+            .socket()
+            .set_option(boost::asio::ip::tcp::no_delay(true), ignored);
         websocket::stream_base::timeout timeout{};
         timeout.handshake_timeout = HANDSHAKE_LIMIT;
         timeout.idle_timeout = websocket::stream_base::none();

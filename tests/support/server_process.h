@@ -68,6 +68,7 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
     ~ServerProcess() { Stop(); }
 
+    int Pid() const { return process_; }
     // ws://127.0.0.1:PORT/rooms
     std::string RoomsUrl() const {
         std::lock_guard lock(mutex_);

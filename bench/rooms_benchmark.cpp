@@ -1,0 +1,308 @@
+// The room service of the real tessel-server on loopback under duels: N rooms of two clients,
+// in each the owner of the board sending a move every 2 s and handing the board over, as the
+// duel does, the other replying in its turn. Reports the round trip of a move (from the send to
+// the sender's own copy of the hand-over), the server's CPU time per move and its memory per
+// connection, beside a bare loopback WebSocket echo measured in the same run.
+//
+// usage: tessel_rooms_bench [ROOMS...]   (default 100 1000 5000)
+#include "support/server_process.h"
+
+// The coroutine support of this Boost version uses std::exchange without including <utility>.
+// clang-format off
+#include <utility>
+// clang-format on
+#include <algorithm>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+using Socket = websocket::stream<beast::tcp_stream>;
+using ErrorCode = boost::system::error_code;
+
+constexpr auto MOVE_INTERVAL = std::chrono::seconds(2);
+constexpr auto MEASURED = std::chrono::seconds(12);
+
+struct Load {
+    std::vector<double> roundTrips; // microseconds
+    long moves = 0;
+    long failures = 0;
+    int ready = 0; // clients connected and in their room
+};
+
+double Percentile(std::vector<double> values, double share) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
+}
+
+// The server's CPU time in seconds and resident memory in bytes, from /proc.
+std::pair<double, long> ProcessUse(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14 || i == 15) {
+            ticks += std::stod(field);
+        }
+    }
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    long rss = 0;
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) {
+            rss = std::stol(line.substr(6)) * 1024;
+        }
+    }
+    return {ticks / static_cast<double>(sysconf(_SC_CLK_TCK)), rss};
+}
+
+asio::awaitable<std::unique_ptr<Socket>> Open(std::uint16_t port, const std::string& path) {
+    auto socket = std::make_unique<Socket>(co_await asio::this_coro::executor);
+    co_await beast::get_lowest_layer(*socket).async_connect(
+        tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), asio::use_awaitable);
+    beast::get_lowest_layer(*socket).socket().set_option(tcp::no_delay(true));
+    co_await socket->async_handshake("127.0.0.1", path, asio::use_awaitable);
+    co_return socket;
+}
+
+asio::awaitable<void> Write(Socket& socket, const std::string& text) {
+    socket.text(true);
+    co_await socket.async_write(asio::buffer(text), asio::use_awaitable);
+}
+
+// Reads frames until one holds `part`.
+asio::awaitable<std::string> ReadUntil(Socket& socket, beast::flat_buffer& buffer,
+                                       std::string_view part) {
+    for (;;) {
+        buffer.consume(buffer.size());
+        co_await socket.async_read(buffer, asio::use_awaitable);
+        std::string text = beast::buffers_to_string(buffer.cdata());
+        if (text.find(part) != std::string::npos) {
+            co_return text;
+        }
+    }
+}
+
+// One player of a room: it moves whenever the board is its own, 2 s after its last move.
+asio::awaitable<void> Player(std::uint16_t port, int room, bool isCreator, Load& load,
+                             Clock::time_point start, Clock::time_point stop) {
+    try {
+        std::unique_ptr<Socket> socket = co_await Open(port, "/rooms");
+        beast::flat_buffer buffer;
+        co_await Write(*socket, R"({"t":"connect","nick":"p"})");
+        co_await ReadUntil(*socket, buffer, "\"connected\"");
+        const std::string name = "room-" + std::to_string(room);
+        asio::steady_timer timer(co_await asio::this_coro::executor);
+        if (isCreator) {
+            co_await Write(*socket, R"({"t":"create","name":")" + name +
+                                        R"(","options":{"maxPlayers":2,"visible":false,)"
+                                        R"("playerTtl":30000}})");
+            co_await ReadUntil(*socket, buffer, "\"joined\"");
+            co_await Write(*socket, R"({"t":"instantiate","object":1,"template":"GameBoard",)"
+                                    R"("at":[0,0,0]})");
+            co_await ReadUntil(*socket, buffer, "\"entered\"");
+        } else {
+            // The creator may not have made the room yet.
+            for (;;) {
+                co_await Write(*socket, R"({"t":"join","name":")" + name + R"("})");
+                const std::string answer = co_await ReadUntil(*socket, buffer, "\"t\":\"");
+                if (answer.find("\"joined\"") != std::string::npos) {
+                    break;
+                }
+                timer.expires_after(std::chrono::milliseconds(50));
+                co_await timer.async_wait(asio::use_awaitable);
+            }
+        }
+        ++load.ready;
+        const int me = isCreator ? 1 : 2;
+        const std::string move = R"({"t":"message","object":1,"name":"PerformNormalMove",)"
+                                 R"("args":[10,11]})";
+        const std::string handOver =
+            R"({"t":"transfer","object":1,"to":)" + std::to_string(3 - me) + "}";
+        // The creator owns the board first; each player's first move is spread over the
+        // interval so that the rooms do not move in step.
+        timer.expires_at(start + std::chrono::milliseconds((room * 7919) % 2000));
+        bool myTurn = isCreator;
+        while (Clock::now() < stop) {
+            if (!myTurn) {
+                const std::string owner = co_await ReadUntil(*socket, buffer, "\"owner\"");
+                myTurn =
+                    owner.find("\"owner\":{\"actor\":" + std::to_string(me)) != std::string::npos;
+                timer.expires_after(MOVE_INTERVAL);
+                continue;
+            }
+            co_await timer.async_wait(asio::use_awaitable);
+            const Clock::time_point sent = Clock::now();
+            co_await Write(*socket, move);
+            co_await Write(*socket, handOver);
+            co_await ReadUntil(*socket, buffer, "\"owner\"");
+            if (sent >= start) {
+                load.roundTrips.push_back(
+                    std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
+                ++load.moves;
+            }
+            myTurn = false;
+        }
+        ErrorCode ignored;
+        beast::get_lowest_layer(*socket).socket().close(ignored);
+    } catch (const std::exception&) {
+        ++load.failures;
+    }
+}
+
+// A bare WebSocket echo on loopback, on a thread of its own.
+class EchoServer {
+public:
+    EchoServer() : acceptor_(context_, {asio::ip::make_address("127.0.0.1"), 0}) {
+        asio::co_spawn(context_, Accept(), asio::detached);
+        thread_ = std::thread([this] { context_.run(); });
+    }
+    ~EchoServer() {
+        context_.stop();
+        thread_.join();
+    }
+    std::uint16_t Port() const { return acceptor_.local_endpoint().port(); }
+
+private:
+    asio::awaitable<void> Accept() {
+        for (;;) {
+            tcp::socket socket = co_await acceptor_.async_accept(asio::use_awaitable);
+            socket.set_option(tcp::no_delay(true));
+            asio::co_spawn(context_, Echo(std::move(socket)), asio::detached);
+        }
+    }
+    static asio::awaitable<void> Echo(tcp::socket raw) {
+        Socket socket(std::move(raw));
+        ErrorCode error;
+        co_await socket.async_accept(asio::redirect_error(asio::use_awaitable, error));
+        beast::flat_buffer buffer;
+        while (!error) {
+            co_await socket.async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
+            if (!error) {
+                socket.text(true);
+                co_await socket.async_write(buffer.cdata(),
+                                            asio::redirect_error(asio::use_awaitable, error));
+                buffer.consume(buffer.size());
+            }
+        }
+    }
+
+    asio::io_context context_;
+    tcp::acceptor acceptor_;
+    std::thread thread_;
+};
+
+// The echo's round trips of a move-sized frame, one at a time from the load's own thread.
+asio::awaitable<void> EchoRoundTrips(std::uint16_t port, std::vector<double>& into) {
+    std::unique_ptr<Socket> socket = co_await Open(port, "/");
+    beast::flat_buffer buffer;
+    const std::string frame =
+        R"({"t":"message","object":1,"name":"PerformNormalMove","args":[10,11]})";
+    asio::steady_timer timer(co_await asio::this_coro::executor);
+    for (int i = 0; i < 2000; ++i) {
+        const Clock::time_point sent = Clock::now();
+        co_await Write(*socket, frame);
+        buffer.consume(buffer.size());
+        co_await socket->async_read(buffer, asio::use_awaitable);
+        into.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
+        timer.expires_after(std::chrono::milliseconds(1));
+        co_await timer.async_wait(asio::use_awaitable);
+    }
+}
+
+void Run(int rooms) {
+    Tessel::Testing::ServerProcess server(
+        {"--room-connections", "30000", "--rooms", "30000", "--room-idle-timeout", "600"});
+    const int pid = server.Pid();
+    const long rssBefore = ProcessUse(pid).second;
+
+    asio::io_context context(1);
+    Load load;
+    const Clock::time_point begin = Clock::now();
+    const Clock::time_point start =
+        begin + std::chrono::seconds(3) + std::chrono::milliseconds(rooms); // time to connect
+    const Clock::time_point stop = start + MEASURED;
+    for (int room = 0; room < rooms; ++room) {
+        for (const bool creator : {true, false}) {
+            asio::co_spawn(context, Player(server.Port(), room, creator, load, start, stop),
+                           asio::detached);
+        }
+    }
+    // Memory and CPU are read from the load's own thread at the start and the end of the
+    // measured time.
+    std::pair<double, long> atStart{};
+    std::pair<double, long> atStop{};
+    asio::steady_timer mark(context);
+    mark.expires_at(start);
+    mark.async_wait([&](const ErrorCode&) { atStart = ProcessUse(pid); });
+    asio::steady_timer markStop(context);
+    markStop.expires_at(stop);
+    markStop.async_wait([&](const ErrorCode&) { atStop = ProcessUse(pid); });
+    context.run();
+
+    EchoServer echo;
+    std::vector<double> echoes;
+    asio::io_context echoContext(1);
+    asio::co_spawn(echoContext, EchoRoundTrips(echo.Port(), echoes), asio::detached);
+    echoContext.run();
+
+    const double cpu = atStop.first - atStart.first;
+    const double p50 = Percentile(load.roundTrips, 0.5);
+    const double echoP50 = Percentile(echoes, 0.5);
+    std::printf("%6d rooms %6d clients ready %6d failed %3ld | moves %7ld | move round trip p50 "
+                "%7.1f us p99 %8.1f us | echo p50 %6.1f us p99 %7.1f us | p50/echo %5.2f | "
+                "server CPU %6.1f us/move | memory %6.1f KiB/connection\n",
+                rooms, 2 * rooms, load.ready, load.failures, load.moves, p50,
+                Percentile(load.roundTrips, 0.99), echoP50, Percentile(echoes, 0.99),
+                echoP50 > 0 ? p50 / echoP50 : 0.0,
+                load.moves > 0 ? cpu * 1e6 / static_cast<double>(load.moves) : 0.0,
+                static_cast<double>(atStart.second - rssBefore) / 1024.0 / (2.0 * rooms));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) {
+        sizes.push_back(std::stoi(argv[i]));
+    }
+    if (sizes.empty()) {
+        sizes = {100, 1000, 5000};
+    }
+    for (const int rooms : sizes) {
+        Run(rooms);
+    }
+    return 0;
+}
