@@ -22,6 +22,12 @@ constexpr std::size_t SECRET_BYTES = 16;         // 128 random bits
 constexpr std::size_t GUEST_ID_BYTES = 8;        // 64 random bits
 constexpr std::size_t LOGGED_REASON_LIMIT = 200; // bytes of a refusal's reason in a log line
 
+// The duel's board: the level is handed out as "SetLevel" and the level ends with the events
+// EndGameVictory (1) and EndGameLoss (2), all the master's to send.
+const std::vector<std::string> MASTER_MESSAGES{"SetLevel"};
+const std::vector<std::uint8_t> MASTER_EVENTS{1, 2};
+constexpr int PLAYERS_PER_ROOM = 2;
+
 // The text cut to `limit` bytes without splitting a UTF-8 sequence.
 std::string CutText(std::string text, std::size_t limit) {
     if (text.size() <= limit) {
@@ -51,8 +57,10 @@ std::string Printable(std::string_view text) {
 RoomService::RoomService(boost::asio::io_context& context, RoomServiceSettings settings,
                          TicketCheck checkTicket, Log log)
     : settings_(settings), checkTicket_(std::move(checkTicket)), log_(std::move(log)),
-      host_({}, RoomPolicy{2, settings.mostRooms, true, {"SetLevel"}, {1, 2}}), ticker_(context),
-      started_(std::chrono::steady_clock::now()), alive_(std::make_shared<bool>(true)) {
+      host_({},
+            RoomPolicy{PLAYERS_PER_ROOM, settings.mostRooms, true, MASTER_MESSAGES, MASTER_EVENTS}),
+      ticker_(context), started_(std::chrono::steady_clock::now()),
+      alive_(std::make_shared<bool>(true)) {
     host_.SetRefusalSink([this](ConnectionId id, RefusalCode code, std::string_view line) {
         if (const auto found = peers_.find(id); found != peers_.end()) {
             Refuse(id, found->second, code, line);
