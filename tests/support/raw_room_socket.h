@@ -16,8 +16,15 @@ namespace Tessel::Testing {
 
 class RawRoomSocket {
 public:
-    explicit RawRoomSocket(std::uint16_t port) : socket_(context_) {
+    // `receiveBuffer`: bytes of the socket's receive buffer, for a reader that takes little;
+    // 0: the system's.
+    explicit RawRoomSocket(std::uint16_t port, int receiveBuffer = 0) : socket_(context_) {
         boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), port);
+        socket_.next_layer().open(endpoint.protocol());
+        if (receiveBuffer > 0) {
+            socket_.next_layer().set_option(
+                boost::asio::socket_base::receive_buffer_size(receiveBuffer));
+        }
         socket_.next_layer().connect(endpoint);
         timeval wait{2, 0};
         ::setsockopt(socket_.next_layer().native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait,

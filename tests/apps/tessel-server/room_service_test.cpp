@@ -236,5 +236,31 @@ TEST_F(RoomServiceTest, HostileClientsLeaveTheServerUpAndAnHonestDuelBesideThemU
     EXPECT_TRUE(server.Stop()) << "the server stops cleanly";
 }
 
+TEST(RoomServiceQueueTest, AReaderThatFallsBehindIsDroppedAndTheRoomGoesOn) {
+    ServerProcess server({"--room-queue-limit", "65536", "--room-frames-per-second", "100000"});
+    RawRoomSocket owner(server.Port());
+    RawRoomSocket slow(server.Port(), 4096);
+    owner.Send(R"({"t":"connect","nick":"ann"})");
+    owner.Send(R"({"t":"create","name":"duel","options":{"maxPlayers":2,"visible":false,)"
+               R"("playerTtl":30000}})");
+    owner.Send(R"({"t":"instantiate","object":1,"template":"GameBoard","at":[0,0,0]})");
+    ASSERT_TRUE(owner.ReadUntil("\"joined\""));
+    slow.Send(R"({"t":"connect","nick":"sid"})");
+    slow.Send(R"({"t":"join","name":"duel"})");
+    ASSERT_TRUE(owner.ReadUntil("\"entered\""));
+
+    // The slow player reads nothing while the owner sends far more than its queue may hold.
+    const std::string move =
+        R"({"t":"message","object":1,"name":"Move","args":[")" + std::string(60000, 'm') + R"("]})";
+    for (int i = 0; i < 400 && owner.Send(move); ++i) {
+    }
+    const std::optional<std::string> gone = owner.ReadUntil("\"gone\"");
+    ASSERT_TRUE(gone) << server.Output();
+    EXPECT_NE(gone->find("\"inactive\":true"), std::string::npos) << *gone;
+    EXPECT_NE(server.Output().find("(slowReader)"), std::string::npos) << server.Output();
+    owner.Send(R"({"t":"ping","id":7})");
+    EXPECT_TRUE(owner.ReadUntil("\"pong\""));
+}
+
 } // namespace
 } // namespace Tessel::Server::Testing
