@@ -50,7 +50,7 @@ public:
     // sent so far and takes in what arrives, without acting on it, until the answer comes:
     // then the service has handled all this client sent, and this client holds all the
     // service sent it before. False when the connection ends or `limit` passes first.
-    bool AwaitServiceCaughtUp(std::chrono::milliseconds limit);
+    [[nodiscard]] bool AwaitServiceCaughtUp(std::chrono::milliseconds limit);
     // Acts on what has been taken in.
     void DispatchReceived() { DispatchPending(); }
     // What has been taken in and not yet acted on.

@@ -3,6 +3,7 @@
 // itself and nobody else can, and an unreachable or vanished service ends in OnDisconnected
 // with the reason in the log.
 #include "apps/tessel-server/account_server_rig.h"
+#include "apps/tessel-server/test_certificate.h"
 #include "platform/net/network_room_client.h"
 #include "platform/remote_accounts/remote_account_service.h"
 #include "support/server_process.h"
@@ -38,12 +39,11 @@ public:
 // One client with its listener and its log.
 struct Client {
     explicit Client(std::string url, std::string nick = "ann",
-                    std::optional<std::string> ticket = std::nullopt)
-        : room(NetworkRoomSettings{std::move(url),
-                                   std::move(nick),
-                                   std::move(ticket),
+                    std::optional<std::string> ticket = std::nullopt,
+                    std::filesystem::path trusted = {})
+        : room(NetworkRoomSettings{std::move(url), std::move(nick), std::move(ticket),
                                    [this](std::string_view line) { log.emplace_back(line); },
-                                   {}}) {
+                                   std::move(trusted)}) {
         room.AddCallbackTarget(heard);
     }
     ~Client() { room.RemoveCallbackTarget(heard); }
@@ -189,6 +189,29 @@ TEST_F(NetworkRoomServiceTest, WhenTheServiceGoesAwayTheClientHearsOnDisconnecte
     EXPECT_EQ(client.heard.lines.back(), "lost");
     EXPECT_TRUE(client.Logged("room service connection ended"));
     EXPECT_FALSE(client.room.IsConnected());
+}
+
+TEST(NetworkRoomServiceTlsTest, TheRoomsAreServedOverTlsToAClientThatTrustsTheServer) {
+    Tessel::Testing::TemporaryDirectory folder;
+    const auto certificate = Server::Testing::MakeTestCertificate(folder.Path(), "server");
+    const auto other = Server::Testing::MakeTestCertificate(folder.Path(), "other");
+    ServerProcess server({"--certificate", certificate.certificateFile.string(), "--key",
+                          certificate.keyFile.string()});
+    ASSERT_TRUE(server.RoomsUrl().starts_with("wss://127.0.0.1:")) << server.RoomsUrl();
+
+    Client trusting(server.RoomsUrl(), "ann", std::nullopt, certificate.certificateFile);
+    ASSERT_TRUE(trusting.room.ConnectUsingSettings());
+    ASSERT_TRUE(trusting.PollUntilHeard(1));
+    EXPECT_EQ(trusting.heard.lines, (std::vector<std::string>{"connected"}));
+    ASSERT_TRUE(trusting.room.CreateRoom("tls", RoomOptions{2, false, std::nullopt}));
+    ASSERT_TRUE(trusting.PollUntilHeard(2));
+    EXPECT_EQ(trusting.heard.lines.back(), "joined");
+
+    Client doubting(server.RoomsUrl(), "bea", std::nullopt, other.certificateFile);
+    ASSERT_TRUE(doubting.room.ConnectUsingSettings());
+    ASSERT_TRUE(doubting.PollUntilHeard(1));
+    EXPECT_EQ(doubting.heard.lines, (std::vector<std::string>{"lost"}));
+    EXPECT_TRUE(doubting.Logged("secure connection")) << doubting.log.front();
 }
 
 TEST(NetworkRoomServiceLimitsTest, AFullServiceRefusesAndAQuietConnectionIsClosed) {
