@@ -309,6 +309,11 @@ void RoomService::Forget(ConnectionId id) {
         identity->second.forgetAtMs = NowMs() + IDENTITY_KEPT_MS;
     }
     secretOf_.erase(secret);
+    // Under a storm of short connections the identities kept for coming back are bounded like
+    // the connections: those no connection holds go at once.
+    if (identities_.size() > 2 * settings_.mostConnections) {
+        std::erase_if(identities_, [](const auto& entry) { return !entry.second.connection; });
+    }
 }
 
 std::string RoomService::NewToken(std::size_t bytes) {
