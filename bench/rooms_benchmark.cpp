@@ -243,29 +243,50 @@ void Run(int rooms) {
     const int pid = server.Pid();
     const long rssBefore = ProcessUse(pid).second;
 
-    asio::io_context context(1);
-    Load load;
+    // The clients run on several threads, each room on one, so that the load's own work does
+    // not stand in the round trips it measures.
+    constexpr int THREADS = 4;
+    std::vector<std::unique_ptr<asio::io_context>> contexts;
+    std::vector<Load> loads(THREADS);
+    for (int i = 0; i < THREADS; ++i) {
+        contexts.push_back(std::make_unique<asio::io_context>(1));
+    }
     const Clock::time_point begin = Clock::now();
     const Clock::time_point start =
         begin + std::chrono::seconds(3) + std::chrono::milliseconds(rooms); // time to connect
     const Clock::time_point stop = start + MEASURED;
     for (int room = 0; room < rooms; ++room) {
+        const auto thread = static_cast<std::size_t>(room % THREADS);
         for (const bool creator : {true, false}) {
-            asio::co_spawn(context, Player(server.Port(), room, creator, load, start, stop),
+            asio::co_spawn(*contexts[thread],
+                           Player(server.Port(), room, creator, loads[thread], start, stop),
                            asio::detached);
         }
     }
-    // Memory and CPU are read from the load's own thread at the start and the end of the
-    // measured time.
+    // Memory and CPU are read at the start and the end of the measured time.
     std::pair<double, long> atStart{};
     std::pair<double, long> atStop{};
-    asio::steady_timer mark(context);
+    asio::steady_timer mark(*contexts.front());
     mark.expires_at(start);
     mark.async_wait([&](const ErrorCode&) { atStart = ProcessUse(pid); });
-    asio::steady_timer markStop(context);
+    asio::steady_timer markStop(*contexts.front());
     markStop.expires_at(stop);
     markStop.async_wait([&](const ErrorCode&) { atStop = ProcessUse(pid); });
-    context.run();
+    std::vector<std::thread> threads;
+    for (auto& context : contexts) {
+        threads.emplace_back([&context] { context->run(); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    Load load;
+    for (const Load& part : loads) {
+        load.roundTrips.insert(load.roundTrips.end(), part.roundTrips.begin(),
+                               part.roundTrips.end());
+        load.moves += part.moves;
+        load.failures += part.failures;
+        load.ready += part.ready;
+    }
 
     EchoServer echo;
     std::vector<double> echoes;
