@@ -1,6 +1,7 @@
 #include "replay.h"
 
 #include "core/enum_traits.h"
+#include "core/number_text.h"
 #include "game/common/puzzle_match_manager.h"
 #include "game/common/stored_keys.h"
 #include "game/popups/end_game_popup.h"
@@ -42,10 +43,8 @@ std::optional<int> ParseCell(std::string_view word) {
 }
 
 std::optional<double> ParseSeconds(std::string_view word) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value) ||
-        value < 0) {
+    const std::optional<double> value = Core::ReadDecimal(word);
+    if (!value || !std::isfinite(*value) || *value < 0) {
         return std::nullopt;
     }
     return value;

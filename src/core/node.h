@@ -143,7 +143,8 @@ public:
             // A final class is found by its exact type, which is much cheaper than a cast
             // through the hierarchy; pools and animators look their markers up all the time.
             if constexpr (std::is_final_v<T>) {
-                if (typeid(*attachment) == typeid(T)) {
+                const Attachment& held = *attachment;
+                if (typeid(held) == typeid(T)) {
                     return static_cast<T*>(attachment.get());
                 }
             } else if (auto* found = dynamic_cast<T*>(attachment.get())) {

@@ -81,16 +81,16 @@ void Sequence::promise_type::OnDue() {
     engine->ResumeSequence(*this);
 }
 
-std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle handle) noexcept {
+Coroutine::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle handle) noexcept {
     promise_type& promise = handle.promise();
     if (promise.parent) {
         return promise.parent;
     }
     promise.engine->FinishSequence(promise.slot);
-    return std::noop_coroutine();
+    return Coroutine::noop_coroutine();
 }
 
-std::coroutine_handle<> Sequence::ChildAwaiter::await_suspend(Handle awaiting) noexcept {
+Coroutine::coroutine_handle<> Sequence::ChildAwaiter::await_suspend(Handle awaiting) noexcept {
     parent = awaiting;
     promise_type& childPromise = child.promise();
     childPromise.engine = awaiting.promise().engine;

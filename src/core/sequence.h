@@ -15,9 +15,9 @@
 #pragma once
 
 #include "core/clock.h"
+#include "core/coroutine.h"
 #include "core/scheduler.h"
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -30,11 +30,11 @@ class Engine;
 class [[nodiscard]] Sequence {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = Coroutine::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle handle) noexcept;
+        Coroutine::coroutine_handle<> await_suspend(Handle handle) noexcept;
         void await_resume() noexcept {}
     };
 
@@ -46,7 +46,7 @@ public:
         Ticket wait;            // the wake-up this sequence is suspended on
 
         Sequence get_return_object() noexcept { return Sequence(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Coroutine::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
@@ -61,7 +61,7 @@ public:
         Handle child;
         Handle parent;
         bool await_ready() noexcept { return !child; }
-        std::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
+        Coroutine::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
         void await_resume() noexcept;
     };
 

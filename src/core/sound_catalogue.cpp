@@ -1,22 +1,14 @@
 #include "core/sound_catalogue.h"
 
 #include "core/json_serializer.h"
+#include "core/number_text.h"
 #include "core/resource_error.h"
 #include "core/resources.h"
 
-#include <array>
-#include <charconv>
 #include <set>
 
 namespace Tessel::Core {
 namespace {
-
-// The shortest text that reads back as the same number: "0", "0.25".
-std::string NumberText(float value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
 
 void ValidateClip(const SoundClipRecord& clip, const std::string& place,
                   ResourceProblems& problems) {
@@ -25,7 +17,7 @@ void ValidateClip(const SoundClipRecord& clip, const std::string& place,
     }
     if (!(clip.length > 0.0f)) {
         problems.Add(place + ".length",
-                     "must be above 0 seconds, found " + NumberText(clip.length));
+                     "must be above 0 seconds, found " + ShortestText(clip.length));
     }
 }
 

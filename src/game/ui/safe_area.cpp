@@ -1,23 +1,13 @@
 #include "game/ui/safe_area.h"
 
 #include "core/engine.h"
+#include "core/number_text.h"
 #include "core/rect_layout.h"
 
-#include <array>
-#include <charconv>
 #include <string>
 
 namespace Tessel::Game::UI {
-namespace {
-
-// The shortest text that reads back as the same number: "132", "132.5".
-std::string NumberText(float value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-
-} // namespace
+namespace {} // namespace
 
 std::unique_ptr<Core::Attachment> SafeArea::Clone() const {
     return std::make_unique<SafeArea>(device_);
@@ -46,9 +36,9 @@ void SafeArea::ApplySafeArea(const Platform::PixelRect& area, const Platform::Sc
     Panel->anchorMin = {area.x / width, area.y / height};
     Panel->anchorMax = {(area.x + area.width) / width, (area.y + area.height) / height};
     GetNode().GetEngine().GetLog().Debug(
-        "New safe area applied to " + GetNode().name + ": x=" + NumberText(area.x) +
-        ", y=" + NumberText(area.y) + ", w=" + NumberText(area.width) +
-        ", h=" + NumberText(area.height) + " on full extents w=" + std::to_string(screen.width) +
+        "New safe area applied to " + GetNode().name + ": x=" + Core::ShortestText(area.x) +
+        ", y=" + Core::ShortestText(area.y) + ", w=" + Core::ShortestText(area.width) + ", h=" +
+        Core::ShortestText(area.height) + " on full extents w=" + std::to_string(screen.width) +
         ", h=" + std::to_string(screen.height));
 }
 

@@ -93,7 +93,7 @@ std::optional<int> RoomClient::InstantiateRoomObject(std::string_view templateNa
         return std::nullopt;
     }
     const int objectId = local_.actorNumber;
-    object_.emplace();
+    object_ = HeldObject{};
     object_->objectId = objectId;
     object_->owner = local_;
     Submit(InstantiateRequest{objectId, std::string(templateName), position});

@@ -112,7 +112,7 @@ void RoomClient::On(OperationFailedDelivery& delivery) {
 
 void RoomClient::On(ObjectCreatedDelivery& delivery) {
     RoomObjectState& state = delivery.object;
-    object_.emplace();
+    object_ = HeldObject{};
     object_->objectId = state.objectId;
     object_->owner = Seen(std::move(state.owner));
     MakeCopy(RoomObjectSpawn{state.objectId, std::move(state.templateName), state.position,
