@@ -7,14 +7,14 @@
 #include "game/common/file_utils.h"
 #include "game/common/level.h"
 #include "game/common/string_serializer_utils.h"
-#include "platform/sdl/fixed_step_clock.h"
-#include "platform/sdl/look_animator.h"
+#include "platform/frontend/fixed_step_clock.h"
+#include "platform/frontend/look_animator.h"
+#include "platform/frontend/touch_feed.h"
 #include "platform/sdl/node_renderer.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
-#include "platform/sdl/touch_feed.h"
 #include "snapshot.h"
 #include "touch_script.h"
 
@@ -102,17 +102,17 @@ private:
     Platform::Sdl::SdlWindow& window_;
     DesktopClient& client_;
     std::optional<TouchScript> script_;
-    Platform::Sdl::LookAnimator looks_;
+    Platform::Frontend::LookAnimator looks_;
     Platform::Sdl::SpriteTextures sprites_;
     Platform::Sdl::TextTextures texts_;
     Platform::Sdl::NodeRenderer renderer_;
     Core::PointerInput pointers_;
-    Platform::Sdl::TouchFeed feed_;
-    Platform::Sdl::FixedStepClock clock_;
+    Platform::Frontend::TouchFeed feed_;
+    Platform::Frontend::FixedStepClock clock_;
     // Mouse events of scripted drags still to come.
     struct PendingTouch {
         double time = 0.0; // seconds of game time
-        Platform::Sdl::PointerPhase phase = Platform::Sdl::PointerPhase::Move;
+        Platform::Frontend::PointerPhase phase = Platform::Frontend::PointerPhase::Move;
         Core::Vector2 point; // window points
     };
     std::vector<PendingTouch> pendingTouches_;
@@ -186,7 +186,7 @@ void DesktopRun::RunScriptActions() {
 }
 
 bool DesktopRun::QueueScriptActions() {
-    using Platform::Sdl::PointerPhase;
+    using Platform::Frontend::PointerPhase;
     const double now = client_.GetEngine().NowSeconds();
     bool touched = false;
     // Scripted touches go through the window's own queue, so they travel the mouse's whole way.
@@ -207,10 +207,10 @@ bool DesktopRun::QueueScriptActions() {
         case ScriptAction::Kind::Down:
         case ScriptAction::Kind::Move:
         case ScriptAction::Kind::Up: {
-            const PointerPhase phase = action->kind == ScriptAction::Kind::Down ? PointerPhase::Down
-                                       : action->kind == ScriptAction::Kind::Move
-                                           ? PointerPhase::Move
-                                           : PointerPhase::Up;
+            const PointerPhase phase =
+                action->kind == ScriptAction::Kind::Down   ? PointerPhase::Down
+                : action->kind == ScriptAction::Kind::Move ? PointerPhase::Move
+                                                           : PointerPhase::Up;
             window_.PushMouseEvent(phase, {action->x, action->y});
             touched = true;
             break;
@@ -226,10 +226,10 @@ bool DesktopRun::QueueScriptActions() {
             }
             window_.PushMouseEvent(PointerPhase::Down, window_.ScreenToPoint(*from));
             touched = true;
-            pendingTouches_.push_back(
-                {action->time + DRAG_STEP_TIME, PointerPhase::Move, window_.ScreenToPoint(*to)});
-            pendingTouches_.push_back({action->time + 2.0 * DRAG_STEP_TIME, PointerPhase::Up,
+            pendingTouches_.push_back({action->time + DRAG_STEP_TIME, PointerPhase::Move,
                                        window_.ScreenToPoint(*to)});
+            pendingTouches_.push_back({action->time + 2.0 * DRAG_STEP_TIME,
+                                       PointerPhase::Up, window_.ScreenToPoint(*to)});
             break;
         }
         case ScriptAction::Kind::Screenshot:
@@ -364,7 +364,7 @@ int DesktopRun::Run() {
         // Once the window is closed the game stands still: the frame drawn for the screenshot
         // is the one the player last saw.
         for (int steps = 0;
-             !closed_ && steps < Platform::Sdl::FixedStepClock::MAX_STEPS_PER_FRAME &&
+             !closed_ && steps < Platform::Frontend::FixedStepClock::MAX_STEPS_PER_FRAME &&
              clock_.NextStep() > 0;
              ++steps) {
             RunScriptActions();

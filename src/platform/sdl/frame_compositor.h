@@ -9,6 +9,8 @@
 // the same, so that a panel fading in or out does not draw the board again each frame.
 #pragma once
 
+#include "platform/frontend/scene_draw_list.h"
+
 #include <SDL.h>
 #include <cstdint>
 #include <optional>
@@ -48,8 +50,8 @@ class FrameCompositor {
 public:
     static constexpr int TILE = 32; // pixels
     // The panel picture's size and its corner, in its own pixels. Its middle is plain white.
-    static constexpr int PANEL_PIXELS = 96;
-    static constexpr int PANEL_PICTURE_CORNER = 32;
+    static constexpr int PANEL_PIXELS = Frontend::SceneDrawList::PANEL_PIXELS;
+    static constexpr int PANEL_PICTURE_CORNER = Frontend::SceneDrawList::PANEL_PICTURE_CORNER;
 
     // `keepsFrame`: whether the target still holds the last frame's pixels when the next begins.
     FrameCompositor(SDL_Renderer& renderer, bool keepsFrame)

@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_audio_output.h"
 
-#include "platform/sdl/sound_synth.h"
+#include "platform/frontend/sound_synth.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -20,7 +20,7 @@ SdlAudioOutput::SdlAudioOutput(Core::Log& log) : log_(log) {
         log_.Warning(std::string("no sound: ") + SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(SoundSynth::SAMPLE_RATE, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(Frontend::SoundSynth::SAMPLE_RATE, AUDIO_S16SYS, 2, 1024) != 0) {
         log_.Warning(std::string("no sound: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -72,7 +72,8 @@ Mix_Chunk* SdlAudioOutput::ChunkOf(const AudioClip& clip) {
         return found->second;
     }
     const std::vector<std::int16_t> samples =
-        clip.name == MUSIC ? SoundSynth::Music() : SoundSynth::Effect(clip.name, clip.length);
+        clip.name == MUSIC ? Frontend::SoundSynth::Music()
+                           : Frontend::SoundSynth::Effect(clip.name, clip.length);
     const std::size_t bytes = samples.size() * sizeof(std::int16_t);
     auto* buffer = static_cast<Uint8*>(SDL_malloc(bytes));
     Mix_Chunk* chunk = nullptr;

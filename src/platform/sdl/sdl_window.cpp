@@ -158,22 +158,23 @@ Core::Vector2 SdlWindow::ScreenToPoint(Core::Vector2 screen) const {
             (static_cast<float>(area.y + area.h) - screen.y) / scale.y};
 }
 
-void SdlWindow::PushMouseEvent(PointerPhase phase, Core::Vector2 point) {
+void SdlWindow::PushMouseEvent(Frontend::PointerPhase phase, Core::Vector2 point) {
     SDL_Event event{};
     const auto x = static_cast<Sint32>(std::lround(point.x));
     const auto y = static_cast<Sint32>(std::lround(point.y));
     const Uint32 windowId = SDL_GetWindowID(window_);
-    if (phase == PointerPhase::Move) {
+    if (phase == Frontend::PointerPhase::Move) {
         event.type = SDL_MOUSEMOTION;
         event.motion.windowID = windowId;
         event.motion.state = SDL_BUTTON_LMASK;
         event.motion.x = x;
         event.motion.y = y;
     } else {
-        event.type = phase == PointerPhase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.type =
+            phase == Frontend::PointerPhase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         event.button.windowID = windowId;
         event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = phase == PointerPhase::Down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.state = phase == Frontend::PointerPhase::Down ? SDL_PRESSED : SDL_RELEASED;
         event.button.clicks = 1;
         event.button.x = x;
         event.button.y = y;
@@ -200,7 +201,7 @@ Core::PointerButton ButtonOf(Uint8 button) {
 
 } // namespace
 
-WindowEvent SdlWindow::PumpEvents(TouchFeed& feed) {
+WindowEvent SdlWindow::PumpEvents(Frontend::TouchFeed& feed) {
     WindowEvent result = WindowEvent::None;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -232,16 +233,16 @@ WindowEvent SdlWindow::PumpEvents(TouchFeed& feed) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.which != SDL_TOUCH_MOUSEID) {
-                feed.Push(
-                    {event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                     ButtonOf(event.button.button),
-                     PointToScreen(static_cast<float>(event.button.x),
-                                   static_cast<float>(event.button.y))});
+                feed.Push({event.type == SDL_MOUSEBUTTONDOWN ? Frontend::PointerPhase::Down
+                                                             : Frontend::PointerPhase::Up,
+                           ButtonOf(event.button.button),
+                           PointToScreen(static_cast<float>(event.button.x),
+                                         static_cast<float>(event.button.y))});
             }
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                feed.Push({PointerPhase::Move, Core::PointerButton::Primary,
+                feed.Push({Frontend::PointerPhase::Move, Core::PointerButton::Primary,
                            PointToScreen(static_cast<float>(event.motion.x),
                                          static_cast<float>(event.motion.y))});
             }
@@ -263,11 +264,11 @@ WindowEvent SdlWindow::PumpEvents(TouchFeed& feed) {
             const Core::Vector2 position =
                 PointToScreen(event.tfinger.x * static_cast<float>(windowWidth),
                               event.tfinger.y * static_cast<float>(windowHeight));
-            PointerPhase phase = PointerPhase::Move;
+            Frontend::PointerPhase phase = Frontend::PointerPhase::Move;
             if (event.type == SDL_FINGERDOWN) {
-                phase = PointerPhase::Down;
+                phase = Frontend::PointerPhase::Down;
             } else if (event.type == SDL_FINGERUP) {
-                phase = PointerPhase::Up;
+                phase = Frontend::PointerPhase::Up;
                 fingerDown_ = false;
             }
             feed.Push({phase, Core::PointerButton::Primary, position});

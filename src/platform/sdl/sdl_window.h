@@ -6,7 +6,7 @@
 
 #include "core/rect_layout.h"
 #include "platform/device.h"
-#include "platform/sdl/touch_feed.h"
+#include "platform/frontend/touch_feed.h"
 
 #include <SDL.h>
 #include <filesystem>
@@ -60,9 +60,9 @@ public:
     // Gives the window a new size in points, as dragging its edge would.
     void Resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
     // Puts a left-button event at a window point on the window's queue, as the mouse would.
-    void PushMouseEvent(PointerPhase phase, Core::Vector2 point);
+    void PushMouseEvent(Frontend::PointerPhase phase, Core::Vector2 point);
     // Reads every pending event, queueing mouse and finger samples on `feed`.
-    WindowEvent PumpEvents(TouchFeed& feed);
+    WindowEvent PumpEvents(Frontend::TouchFeed& feed);
     // The application is in the background: its window minimised or hidden, or, where the
     // system says so, the application sent behind another one.
     bool InBackground() const { return inBackground_; }

@@ -3,7 +3,7 @@
 #include "core/graphic.h"
 #include "core/rect_layout.h"
 #include "core/scene_manager.h"
-#include "platform/sdl/look_animator.h"
+#include "platform/frontend/look_animator.h"
 #include "platform/sdl/node_renderer.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
@@ -80,7 +80,7 @@ protected:
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    LookAnimator looks{engine};
+    Frontend::LookAnimator looks{engine};
     std::unique_ptr<SpriteTextures> sprites =
         std::make_unique<SpriteTextures>(*sdl, art.Path(), log);
     std::unique_ptr<TextTextures> texts =

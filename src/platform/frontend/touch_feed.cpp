@@ -1,8 +1,8 @@
-#include "platform/sdl/touch_feed.h"
+#include "platform/frontend/touch_feed.h"
 
 #include "core/engine.h"
 
-namespace Tessel::Platform::Sdl {
+namespace Tessel::Platform::Frontend {
 
 void TouchFeed::BeforeStep(Core::Engine& engine, Core::PointerInput* pointers) {
     Core::TouchState& touch = engine.touch;
@@ -51,4 +51,4 @@ void TouchFeed::BeforeStep(Core::Engine& engine, Core::PointerInput* pointers) {
     }
 }
 
-} // namespace Tessel::Platform::Sdl
+} // namespace Tessel::Platform::Frontend

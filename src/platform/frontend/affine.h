@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace Tessel::Platform::Sdl {
+namespace Tessel::Platform::Frontend {
 
 struct Affine {
     // x' = a x + c y + tx, y' = b x + d y + ty
@@ -43,4 +43,4 @@ struct Affine {
     }
 };
 
-} // namespace Tessel::Platform::Sdl
+} // namespace Tessel::Platform::Frontend

@@ -1,9 +1,9 @@
 #include "core/engine.h"
-#include "platform/sdl/touch_feed.h"
+#include "platform/frontend/touch_feed.h"
 
 #include <gtest/gtest.h>
 
-namespace Tessel::Platform::Sdl {
+namespace Tessel::Platform::Frontend {
 namespace {
 
 struct Seen {
@@ -77,4 +77,4 @@ TEST_F(TouchFeedTest, TheHeldTouchStaysHeldInStepsWithoutEventsAndOtherButtonsDo
 }
 
 } // namespace
-} // namespace Tessel::Platform::Sdl
+} // namespace Tessel::Platform::Frontend

@@ -1,8 +1,8 @@
-#include "platform/sdl/fixed_step_clock.h"
+#include "platform/frontend/fixed_step_clock.h"
 
 #include <gtest/gtest.h>
 
-namespace Tessel::Platform::Sdl {
+namespace Tessel::Platform::Frontend {
 namespace {
 
 // Runs every whole step the clock holds; the game time they make.
@@ -77,4 +77,4 @@ TEST(FixedStepClockTest, AfterAStallGameTimeGoesOnInsteadOfRacingToCatchUp) {
 }
 
 } // namespace
-} // namespace Tessel::Platform::Sdl
+} // namespace Tessel::Platform::Frontend

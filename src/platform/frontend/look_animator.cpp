@@ -1,4 +1,4 @@
-#include "platform/sdl/look_animator.h"
+#include "platform/frontend/look_animator.h"
 
 #include "core/popup.h"
 
@@ -7,7 +7,7 @@
 #include <numbers>
 #include <optional>
 
-namespace Tessel::Platform::Sdl {
+namespace Tessel::Platform::Frontend {
 
 namespace {
 
@@ -267,4 +267,4 @@ void LookAnimator::EndFrame() {
                   [now](const Fading& fading) { return now - fading.ghost.start > GHOST_TIME; });
 }
 
-} // namespace Tessel::Platform::Sdl
+} // namespace Tessel::Platform::Frontend

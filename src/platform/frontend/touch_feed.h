@@ -13,7 +13,7 @@ namespace Tessel::Core {
 class Engine;
 }
 
-namespace Tessel::Platform::Sdl {
+namespace Tessel::Platform::Frontend {
 
 enum class PointerPhase {
     Down, // a button or finger went down
@@ -41,4 +41,4 @@ private:
     bool held_ = false; // the primary button or finger is down
 };
 
-} // namespace Tessel::Platform::Sdl
+} // namespace Tessel::Platform::Frontend

@@ -1,12 +1,12 @@
 #include "core/resources.h"
 #include "core/sound_catalogue.h"
-#include "platform/sdl/sound_synth.h"
+#include "platform/frontend/sound_synth.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-namespace Tessel::Platform::Sdl {
+namespace Tessel::Platform::Frontend {
 namespace {
 
 int Loudest(const std::vector<std::int16_t>& samples) {
@@ -45,4 +45,4 @@ TEST(SoundSynthTest, TheMusicLoopsWithoutAClickWhereItJoinsItself) {
 }
 
 } // namespace
-} // namespace Tessel::Platform::Sdl
+} // namespace Tessel::Platform::Frontend

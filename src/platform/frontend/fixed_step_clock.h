@@ -4,7 +4,7 @@
 
 #include "core/clock.h"
 
-namespace Tessel::Platform::Sdl {
+namespace Tessel::Platform::Frontend {
 
 class FixedStepClock {
 public:
@@ -30,4 +30,4 @@ private:
     long long steps_ = 0;
 };
 
-} // namespace Tessel::Platform::Sdl
+} // namespace Tessel::Platform::Frontend

@@ -1,11 +1,11 @@
 #include "core/popup.h"
-#include "platform/sdl/look_animator.h"
+#include "platform/frontend/look_animator.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
-namespace Tessel::Platform::Sdl {
+namespace Tessel::Platform::Frontend {
 namespace {
 
 class LookAnimatorTest : public ::testing::Test {
@@ -255,4 +255,4 @@ TEST_F(LookAnimatorTest, AClosingPopUpStaysFadedOutUntilItIsGone) {
 }
 
 } // namespace
-} // namespace Tessel::Platform::Sdl
+} // namespace Tessel::Platform::Frontend

@@ -1,8 +1,8 @@
-#include "platform/sdl/fixed_step_clock.h"
+#include "platform/frontend/fixed_step_clock.h"
 
 #include <algorithm>
 
-namespace Tessel::Platform::Sdl {
+namespace Tessel::Platform::Frontend {
 
 namespace {
 
@@ -31,4 +31,4 @@ void FixedStepClock::ConsumeStep() {
     ++steps_;
 }
 
-} // namespace Tessel::Platform::Sdl
+} // namespace Tessel::Platform::Frontend

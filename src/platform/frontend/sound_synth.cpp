@@ -1,11 +1,11 @@
-#include "platform/sdl/sound_synth.h"
+#include "platform/frontend/sound_synth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
 
-namespace Tessel::Platform::Sdl {
+namespace Tessel::Platform::Frontend {
 
 namespace {
 
@@ -198,4 +198,4 @@ std::vector<std::int16_t> SoundSynth::Music(int bars) {
     return Stereo(mono);
 }
 
-} // namespace Tessel::Platform::Sdl
+} // namespace Tessel::Platform::Frontend

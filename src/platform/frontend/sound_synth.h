@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Tessel::Platform::Sdl {
+namespace Tessel::Platform::Frontend {
 
 class SoundSynth {
 public:
@@ -20,4 +20,4 @@ public:
     static std::vector<std::int16_t> Music(int bars = 8);
 };
 
-} // namespace Tessel::Platform::Sdl
+} // namespace Tessel::Platform::Frontend

@@ -7,7 +7,7 @@
 
 #include "core/engine.h"
 #include "core/node.h"
-#include "platform/sdl/affine.h"
+#include "platform/frontend/affine.h"
 
 #include <string>
 #include <string_view>
@@ -15,7 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace Tessel::Platform::Sdl {
+namespace Tessel::Platform::Frontend {
 
 // How a node looks on top of its own transform and colour.
 struct Look {
@@ -139,4 +139,4 @@ private:
     std::vector<Fading> ghosts_; // oldest first
 };
 
-} // namespace Tessel::Platform::Sdl
+} // namespace Tessel::Platform::Frontend
