@@ -3,7 +3,7 @@
 #include "core/log.h"
 #include "core/resource_error.h"
 #include "core/resources.h"
-#include "desktop_client.h"
+#include "desktop_player_data.h"
 #include "game/common/file_utils.h"
 #include "game/common/level.h"
 #include "game/common/string_serializer_utils.h"
@@ -12,6 +12,7 @@
 #include "platform/frontend/touch_feed.h"
 #include "platform/sdl/node_renderer.h"
 #include "platform/sdl/sdl_audio_output.h"
+#include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
@@ -60,10 +61,10 @@ double ProcessCpuMilliseconds() {
 class DesktopRun {
 public:
     DesktopRun(const TesselOptions& options, std::ostream& out, std::ostream& err,
-               Platform::Sdl::SdlWindow& window, DesktopClient& client,
-               std::optional<TouchScript> script)
-        : options_(options), out_(out), err_(err), window_(window), client_(client),
-          script_(std::move(script)), looks_(client.GetEngine()),
+               Platform::Sdl::SdlWindow& window, Platform::Sdl::SdlDevice& device,
+               Platform::Frontend::GameClient& client, std::optional<TouchScript> script)
+        : options_(options), out_(out), err_(err), window_(window), device_(device),
+          client_(client), script_(std::move(script)), looks_(client.GetEngine()),
           sprites_(window.Renderer(), options.assetsRoot / "art", client.GetEngine().GetLog()),
           texts_(window.Renderer(), options.fontFile, client.GetEngine().GetLog()),
           renderer_(window.Renderer(), sprites_, texts_, looks_, window.KeepsFrame()),
@@ -100,7 +101,8 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     Platform::Sdl::SdlWindow& window_;
-    DesktopClient& client_;
+    Platform::Sdl::SdlDevice& device_;
+    Platform::Frontend::GameClient& client_;
     std::optional<TouchScript> script_;
     Platform::Frontend::LookAnimator looks_;
     Platform::Sdl::SpriteTextures sprites_;
@@ -131,7 +133,7 @@ void DesktopRun::FollowScreen() {
     Core::Engine& engine = client_.GetEngine();
     const bool resized = engine.screen.width != size.width || engine.screen.height != size.height;
     engine.screen = {size.width, size.height};
-    client_.Device().SetScreenSize(size);
+    device_.SetScreenSize(size);
     // The canvases lay themselves out for the screen they find when drawn; the board's camera
     // is fitted once when the level is set up, so a resized window fits it again once the
     // interface has been laid out for the new size, after the frame is drawn.
@@ -207,10 +209,10 @@ bool DesktopRun::QueueScriptActions() {
         case ScriptAction::Kind::Down:
         case ScriptAction::Kind::Move:
         case ScriptAction::Kind::Up: {
-            const PointerPhase phase =
-                action->kind == ScriptAction::Kind::Down   ? PointerPhase::Down
-                : action->kind == ScriptAction::Kind::Move ? PointerPhase::Move
-                                                           : PointerPhase::Up;
+            const PointerPhase phase = action->kind == ScriptAction::Kind::Down ? PointerPhase::Down
+                                       : action->kind == ScriptAction::Kind::Move
+                                           ? PointerPhase::Move
+                                           : PointerPhase::Up;
             window_.PushMouseEvent(phase, {action->x, action->y});
             touched = true;
             break;
@@ -226,10 +228,10 @@ bool DesktopRun::QueueScriptActions() {
             }
             window_.PushMouseEvent(PointerPhase::Down, window_.ScreenToPoint(*from));
             touched = true;
-            pendingTouches_.push_back({action->time + DRAG_STEP_TIME, PointerPhase::Move,
+            pendingTouches_.push_back(
+                {action->time + DRAG_STEP_TIME, PointerPhase::Move, window_.ScreenToPoint(*to)});
+            pendingTouches_.push_back({action->time + 2.0 * DRAG_STEP_TIME, PointerPhase::Up,
                                        window_.ScreenToPoint(*to)});
-            pendingTouches_.push_back({action->time + 2.0 * DRAG_STEP_TIME,
-                                       PointerPhase::Up, window_.ScreenToPoint(*to)});
             break;
         }
         case ScriptAction::Kind::Screenshot:
@@ -406,7 +408,7 @@ int DesktopRun::Run() {
         }
         // Without a display that waits for its refresh, the loop rests until the next frame is
         // due rather than spinning.
-        const int framesPerSecond = std::max(client_.Device().TargetFrameRate(), 1);
+        const int framesPerSecond = std::max(device_.TargetFrameRate(), 1);
         const auto frameLength = std::chrono::microseconds(1'000'000 / framesPerSecond);
         const auto spent = Clock::now() - frameBegan;
         if (spent < frameLength) {
@@ -523,15 +525,17 @@ int RunTessel(const TesselOptions& options, std::ostream& out, std::ostream& err
     }
     // The sound reports on the game's log, the one the client's engine writes to.
     Platform::Sdl::SdlAudioOutput audio(Core::StandardErrorLog());
-    std::unique_ptr<DesktopClient> client;
+    Platform::Sdl::SdlDevice device;
+    std::unique_ptr<Platform::Frontend::GameClient> client;
     LevelPreset preset;
-    DesktopClient::PlayerData playerData = DesktopClient::OpenPlayerData(options.dataDirectory);
+    DesktopPlayerData playerData = OpenPlayerData(options.dataDirectory);
     if (!playerData.warning.empty()) {
         err << "tessel: the player's data is kept for this run only: " << playerData.warning
             << "\n";
     }
     try {
-        client = std::make_unique<DesktopClient>(options.assetsRoot, audio, std::move(playerData));
+        client = std::make_unique<Platform::Frontend::GameClient>(options.assetsRoot, audio, device,
+                                                                  std::move(playerData.data));
         if (!options.home) {
             const Core::JsonSerializer& serializer = StringSerializerUtils::SharedSerializer();
             preset.level =
@@ -553,11 +557,11 @@ int RunTessel(const TesselOptions& options, std::ostream& out, std::ostream& err
         out << "tessel: level " << levelName << ", seed " << preset.seed << "\n";
         out.flush();
     }
-    DesktopRun run(options, out, err, *window, *client, std::move(script));
+    DesktopRun run(options, out, err, *window, device, *client, std::move(script));
     // The screen is known before the scene is built, so the first layout fits the window.
     const Platform::ScreenSize size = window->DrawableSize();
     client->GetEngine().screen = {size.width, size.height};
-    client->Device().SetScreenSize(size);
+    device.SetScreenSize(size);
     if (options.home) {
         client->StartHome();
     } else {

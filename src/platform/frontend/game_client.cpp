@@ -1,4 +1,4 @@
-#include "desktop_client.h"
+#include "platform/frontend/game_client.h"
 
 #include "core/background_music.h"
 #include "core/object_pool.h"
@@ -10,14 +10,9 @@
 #include "game/popups/meta_popups.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/level_scene.h"
-#include "platform/file_analytics/file_analytics.h"
-#include "platform/headless/memory_key_value_store.h"
-#include "platform/headless/recording_analytics.h"
-#include "platform/sqlite/data_directory.h"
-#include "platform/sqlite/sqlite_key_value_store.h"
-#include "video_countdown_view.h"
+#include "platform/frontend/video_countdown_view.h"
 
-namespace Tessel::Desktop {
+namespace Tessel::Platform::Frontend {
 
 using namespace Game::Common;
 
@@ -28,32 +23,9 @@ constexpr int SOUND_PLAYERS = 8;
 
 } // namespace
 
-DesktopClient::PlayerData
-DesktopClient::OpenPlayerData(const std::optional<std::filesystem::path>& dataDirectory) {
-    PlayerData data;
-    const Platform::Sqlite::DataDirectoryResult directory =
-        Platform::Sqlite::ResolveDataDirectory(dataDirectory);
-    if (directory) {
-        auto opened = Platform::Sqlite::SqliteKeyValueStore::Open(
-            directory.directory / Platform::Sqlite::PLAYER_DATABASE_FILE_NAME);
-        if (opened) {
-            data.store = std::move(opened.store);
-            data.analytics =
-                std::make_unique<Platform::FileAnalytics::FileAnalytics>(directory.directory);
-            return data;
-        }
-        data.warning = opened.error;
-    } else {
-        data.warning = directory.error;
-    }
-    data.store = std::make_unique<Platform::Headless::MemoryKeyValueStore>();
-    data.analytics = std::make_unique<Platform::Headless::RecordingAnalytics>();
-    return data;
-}
-
-DesktopClient::DesktopClient(const std::filesystem::path& assetsRoot, Platform::AudioOutput& audio,
-                             PlayerData playerData)
-    : audio_(audio), resources_(assetsRoot), playerData_(std::move(playerData)),
+GameClient::GameClient(const std::filesystem::path& assetsRoot, Platform::AudioOutput& audio,
+                       Platform::Device& device, PlayerData playerData)
+    : audio_(audio), resources_(assetsRoot), playerData_(std::move(playerData)), device_(device),
       rewardedVideo_(engine_), shop_{purchases_, rewardedVideo_},
       sprites_(Core::LoadSpriteCatalogue(resources_)), services_{engine_,  scenes_,
                                                                  popups_,  resources_,
@@ -88,11 +60,11 @@ DesktopClient::DesktopClient(const std::filesystem::path& assetsRoot, Platform::
     room_.SetSceneLoader([this](std::string_view sceneName) { scenes_.LoadScene(sceneName); });
 }
 
-DesktopClient::~DesktopClient() {
+GameClient::~GameClient() {
     room_.SetSceneLoader({});
 }
 
-void DesktopClient::AddSoundObjects(Core::Node& sceneRoot) {
+void GameClient::AddSoundObjects(Core::Node& sceneRoot) {
     if (Core::SoundManager::instance) {
         return; // made with the first scene, and kept since
     }
@@ -112,14 +84,14 @@ void DesktopClient::AddSoundObjects(Core::Node& sceneRoot) {
                                        catalogue.music.ToClip());
 }
 
-void DesktopClient::StartLevel(LevelPreset preset) {
+void GameClient::StartLevel(LevelPreset preset) {
     preset_ = std::move(preset);
     room_.SetOfflineMode(true);
     room_.CreateRoom("null", {});
     scenes_.LoadScene(Game::Scenes::GameScene::SCENE_NAME);
 }
 
-void DesktopClient::OnApplicationPause(bool paused) {
+void GameClient::OnApplicationPause(bool paused) {
     if (scene_) {
         scene_->OnApplicationPause(paused);
     }
@@ -128,14 +100,14 @@ void DesktopClient::OnApplicationPause(bool paused) {
     }
 }
 
-void DesktopClient::OnApplicationQuit() {
+void GameClient::OnApplicationQuit() {
     if (PuzzleMatchManager::instance) {
         PuzzleMatchManager::instance->livesSystem.OnApplicationQuit(scenes_.CurrentSceneRoot());
     }
 }
 
-void DesktopClient::StartHome() {
+void GameClient::StartHome() {
     scenes_.LoadScene(Game::Scenes::HomeScene::SCENE_NAME);
 }
 
-} // namespace Tessel::Desktop
+} // namespace Tessel::Platform::Frontend

@@ -1,6 +1,6 @@
-// The game's objects on the desktop: one engine with its scenes and pop-ups, the player's data,
-// the offline room layer and the device, built as the game's start-up builds them. The window
-// drives it from outside; nothing here draws or reads the mouse.
+// The game's objects in a front end: one engine with its scenes and pop-ups, the player's data,
+// the offline room layer and the device, built as the game's start-up builds them. The window or
+// the page drives it from outside; nothing here draws or reads the pointer.
 #pragma once
 
 #include "core/engine.h"
@@ -14,42 +14,39 @@
 #include "game/ui/shop_services.h"
 #include "platform/analytics.h"
 #include "platform/audio_output.h"
+#include "platform/device.h"
 #include "platform/key_value_store.h"
 #include "platform/local_store/local_in_app_purchases.h"
 #include "platform/local_store/local_rewarded_video.h"
 #include "platform/offline/offline_room_layer.h"
-#include "platform/sdl/sdl_device.h"
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
-namespace Tessel::Desktop {
+namespace Tessel::Platform::Frontend {
 
-class DesktopClient {
+// Where the player's data is kept, and where the game's events are reported.
+struct PlayerData {
+    std::unique_ptr<Platform::KeyValueStore> store;
+    std::unique_ptr<Platform::Analytics> analytics;
+};
+
+class GameClient {
 public:
-    // Where the player's data is kept: the data directory, or only in memory for this run.
-    struct PlayerData {
-        std::unique_ptr<Platform::KeyValueStore> store;
-        std::unique_ptr<Platform::Analytics> analytics;
-        std::string warning; // why the data is kept in memory only, when it is
-    };
-    // The player's store and the analytics file in `dataDirectory`, or in the data directory
-    // the environment names when none is given.
-    static PlayerData OpenPlayerData(const std::optional<std::filesystem::path>& dataDirectory);
-
-    // `audio` plays the sounds; it outlives the client.
-    DesktopClient(const std::filesystem::path& assetsRoot, Platform::AudioOutput& audio,
-                  PlayerData playerData);
-    DesktopClient(const DesktopClient&) = delete;
-    DesktopClient& operator=(const DesktopClient&) = delete;
-    ~DesktopClient();
+    // `audio` plays the sounds and `device` is the screen and clock the game runs on; both
+    // outlive the client.
+    GameClient(const std::filesystem::path& assetsRoot, Platform::AudioOutput& audio,
+               Platform::Device& device, PlayerData playerData);
+    GameClient(const GameClient&) = delete;
+    GameClient& operator=(const GameClient&) = delete;
+    ~GameClient();
 
     Core::Engine& GetEngine() { return engine_; }
     Core::SceneManager& Scenes() { return scenes_; }
     const Core::Resources& GetResources() const { return resources_; }
-    Platform::Sdl::SdlDevice& Device() { return device_; }
+    const Platform::KeyValueStore& Store() const { return *playerData_.store; }
 
     // Opens a single-player room and loads the level's scene, in which the level is set up
     // with the seed.
@@ -76,9 +73,9 @@ private:
     Core::Engine engine_;
     Core::PopupRegistry popups_;
     PlayerData playerData_;
-    Platform::Sdl::SdlDevice device_;
+    Platform::Device& device_;
     Platform::Offline::OfflineRoomLayer room_;
-    // Local stand-ins: no payment service or video provider exists for the desktop.
+    // Local stand-ins: no payment service or video provider exists for these front ends.
     Platform::LocalStore::LocalInAppPurchases purchases_;
     Platform::LocalStore::LocalRewardedVideo rewardedVideo_;
     Game::UI::ShopServices shop_;
@@ -90,4 +87,4 @@ private:
     Game::Scenes::GameScene* scene_ = nullptr;
 };
 
-} // namespace Tessel::Desktop
+} // namespace Tessel::Platform::Frontend

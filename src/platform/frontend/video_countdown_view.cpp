@@ -1,4 +1,4 @@
-#include "video_countdown_view.h"
+#include "platform/frontend/video_countdown_view.h"
 
 #include "core/animated_button.h"
 #include "core/canvas.h"
@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace Tessel::Desktop {
+namespace Tessel::Platform::Frontend {
 
 namespace {
 
@@ -87,4 +87,4 @@ void VideoCountdownView::Follow() {
     countdownText->SetText(std::to_string(video_.SecondsLeft()));
 }
 
-} // namespace Tessel::Desktop
+} // namespace Tessel::Platform::Frontend

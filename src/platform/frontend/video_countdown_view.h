@@ -1,4 +1,4 @@
-// What the desktop client shows while the stand-in rewarded video "plays": over everything, the
+// What a front end shows while the stand-in rewarded video "plays": over everything, the
 // coins it will pay once watched to the end, the seconds left and a way to skip it.
 #pragma once
 
@@ -16,7 +16,7 @@ namespace Tessel::Platform::LocalStore {
 class LocalRewardedVideo;
 }
 
-namespace Tessel::Desktop {
+namespace Tessel::Platform::Frontend {
 
 class VideoCountdownView final : public Core::Behaviour {
 public:
@@ -45,4 +45,4 @@ private:
     Platform::LocalStore::LocalRewardedVideo& video_;
 };
 
-} // namespace Tessel::Desktop
+} // namespace Tessel::Platform::Frontend
