@@ -5,6 +5,7 @@
 #include "game/common/level_tile.h"
 
 #include <array>
+#include <cmath>
 #include <sstream>
 
 namespace Tessel::Lab {
@@ -222,6 +223,30 @@ std::string TextBoard(const GameBoard& board, const SnapshotHeader& header, bool
         out << pieces.str() << "  |  " << layers.str() << "\n";
     }
     return out.str();
+}
+
+nlohmann::ordered_json BoardReport(const Game::Common::GameBoard* board, double time,
+                                   bool popupOpen,
+                                   const std::function<Core::Vector2(int cell)>& cellPoint) {
+    nlohmann::ordered_json report;
+    report["time"] = time;
+    if (!board) {
+        report["board"] = nullptr;
+        return report;
+    }
+    SnapshotHeader header;
+    header.command = "board";
+    header.result = "ok";
+    header.cascades = board->consecutiveCascades;
+    report["board"] = Snapshot(*board, header);
+    nlohmann::ordered_json points = nlohmann::ordered_json::array();
+    for (int cell = 0; cell < static_cast<int>(board->tilePositions.size()); ++cell) {
+        const Core::Vector2 point = cellPoint(cell);
+        points.push_back({std::lround(point.x), std::lround(point.y)});
+    }
+    report["cellPixels"] = std::move(points);
+    report["popupOpen"] = popupOpen;
+    return report;
 }
 
 } // namespace Tessel::Lab

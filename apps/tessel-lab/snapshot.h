@@ -2,8 +2,11 @@
 // for people. The snapshot's fields are a public interface: later fields are added, none change.
 #pragma once
 
+#include "core/geometry.h"
+#include "core/rect_layout.h"
 #include "game/common/game_board.h"
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -44,6 +47,13 @@ nlohmann::ordered_json TallyJson(const Game::Common::GameState& state);
 bool InSync(const Game::Common::GameBoard& a, const Game::Common::GameBoard& b);
 
 nlohmann::ordered_json Snapshot(const Game::Common::GameBoard& board, const SnapshotHeader& header);
+
+// What a front end's "board" query answers: the game time, the board's snapshot (null without a
+// board), where each cell's centre shows in the front end's own points (`cellPoint`, rounded)
+// and whether a pop-up is open.
+nlohmann::ordered_json BoardReport(const Game::Common::GameBoard* board, double time,
+                                   bool popupOpen,
+                                   const std::function<Core::Vector2(int cell)>& cellPoint);
 
 // The grid of pieces beside the grid of elements, coloured with terminal escapes if `color`.
 std::string TextBoard(const Game::Common::GameBoard& board, const SnapshotHeader& header,

@@ -7,6 +7,7 @@
 #include "game/common/file_utils.h"
 #include "game/common/level.h"
 #include "game/common/string_serializer_utils.h"
+#include "platform/frontend/board_view.h"
 #include "platform/frontend/fixed_step_clock.h"
 #include "platform/frontend/look_animator.h"
 #include "platform/frontend/touch_feed.h"
@@ -151,18 +152,7 @@ void DesktopRun::RefitBoard() {
 }
 
 std::optional<Core::Vector2> DesktopRun::CellOnScreen(int cell) const {
-    const GameBoard* board = client_.Board();
-    if (!board || cell < 0 || static_cast<std::size_t>(cell) >= board->tilePositions.size()) {
-        return std::nullopt;
-    }
-    const Core::Engine& engine = client_.GetEngine();
-    const Core::Vector3 world = board->tilePositions[static_cast<std::size_t>(cell)];
-    const float pixelsPerUnit =
-        static_cast<float>(engine.screen.height) / (2.0f * engine.mainCamera.orthographicSize);
-    return Core::Vector2{(world.x - engine.mainCamera.position.x) * pixelsPerUnit +
-                             0.5f * static_cast<float>(engine.screen.width),
-                         (world.y - engine.mainCamera.position.y) * pixelsPerUnit +
-                             0.5f * static_cast<float>(engine.screen.height)};
+    return Platform::Frontend::CellOnScreen(client_.GetEngine(), client_.Board(), cell);
 }
 
 void DesktopRun::FollowWindowEvent(Platform::Sdl::WindowEvent event) {
@@ -252,62 +242,22 @@ bool DesktopRun::QueueScriptActions() {
 }
 
 void DesktopRun::UpdateWorldMask() {
-    const GameBoard* board = client_.Board();
-    if (!board || board->tilePositions.empty()) {
+    std::optional<Platform::Frontend::BoardArea> area =
+        Platform::Frontend::BoardMask(client_.Board());
+    if (!area) {
         renderer_.SetWorldMask(std::nullopt);
         return;
     }
-    // Pieces entering the board show only over its cells, so a new piece appears as it drops
-    // in from above the top row.
-    float left = board->tilePositions.front().x;
-    float right = left;
-    float bottom = board->tilePositions.front().y;
-    float top = bottom;
-    for (const Core::Vector3& position : board->tilePositions) {
-        left = std::min(left, position.x);
-        right = std::max(right, position.x);
-        bottom = std::min(bottom, position.y);
-        top = std::max(top, position.y);
-    }
-    const float halfWidth = board->tileW / 2.0f;
-    const float halfHeight = board->tileH / 2.0f;
-    // What stands behind the board shows beside it and through its holes only.
-    std::vector<Core::Rect> holes;
-    for (std::size_t cell = 0; cell < board->tilePositions.size(); ++cell) {
-        if (board->IsHole(static_cast<int>(cell))) {
-            const Core::Vector3& position = board->tilePositions[cell];
-            holes.push_back(
-                {position.x - halfWidth, position.y - halfHeight, board->tileW, board->tileH});
-        }
-    }
-    renderer_.SetWorldMask(Core::Rect{left - halfWidth, bottom - halfHeight,
-                                      right - left + board->tileW, top - bottom + board->tileH},
-                           std::move(holes));
+    renderer_.SetWorldMask(area->mask, std::move(area->holes));
 }
 
 void DesktopRun::PrintBoard() {
-    const GameBoard* board = client_.Board();
-    if (!board) {
-        out_ << "{\"time\":" << client_.GetEngine().NowSeconds() << ",\"board\":null}\n";
-        out_.flush();
-        return;
-    }
-    Lab::SnapshotHeader header;
-    header.command = "board";
-    header.result = "ok";
-    header.cascades = board->consecutiveCascades;
-    nlohmann::ordered_json line;
-    line["time"] = client_.GetEngine().NowSeconds();
-    line["board"] = Lab::Snapshot(*board, header);
     // Where each cell's centre is in a screenshot, in its pixels from the top-left corner.
-    nlohmann::ordered_json pixels = nlohmann::ordered_json::array();
-    for (int cell = 0; cell < static_cast<int>(board->tilePositions.size()); ++cell) {
-        const Core::Vector2 point = window_.ScreenToImage(*CellOnScreen(cell));
-        pixels.push_back({std::lround(point.x), std::lround(point.y)});
-    }
-    line["cellPixels"] = std::move(pixels);
-    line["popupOpen"] = client_.Scene() && client_.Scene()->HasOpenPopup();
-    out_ << line.dump() << "\n";
+    const nlohmann::ordered_json report =
+        Lab::BoardReport(client_.Board(), client_.GetEngine().NowSeconds(),
+                         client_.Scene() && client_.Scene()->HasOpenPopup(),
+                         [this](int cell) { return window_.ScreenToImage(*CellOnScreen(cell)); });
+    out_ << report.dump() << "\n";
     out_.flush();
 }
 

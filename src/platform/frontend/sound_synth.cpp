@@ -9,6 +9,9 @@ namespace Tessel::Platform::Frontend {
 
 namespace {
 
+// The name of the track the music plays, as the sound catalogue gives it.
+constexpr std::string_view MUSIC_CLIP = "Music";
+
 enum class Wave {
     Sine,     // pure and soft
     Triangle, // a little brighter
@@ -196,6 +199,10 @@ std::vector<std::int16_t> SoundSynth::Music(int bars) {
         }
     }
     return Stereo(mono);
+}
+
+std::vector<std::int16_t> SoundSynth::Clip(const AudioClip& clip) {
+    return clip.name == MUSIC_CLIP ? Music() : Effect(clip.name, clip.length);
 }
 
 } // namespace Tessel::Platform::Frontend

@@ -3,6 +3,8 @@
 // 16-bit stereo at 44100 Hz, ready for the mixer.
 #pragma once
 
+#include "platform/audio_output.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,8 @@ public:
     static std::vector<std::int16_t> Effect(std::string_view name, double length);
     // The music track: a loop of `bars` bars that joins up with itself without a click.
     static std::vector<std::int16_t> Music(int bars = 8);
+    // The samples of a clip the game plays: the music track for "Music", else its effect.
+    static std::vector<std::int16_t> Clip(const AudioClip& clip);
 };
 
 } // namespace Tessel::Platform::Frontend

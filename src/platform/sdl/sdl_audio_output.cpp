@@ -8,13 +8,6 @@
 
 namespace Tessel::Platform::Sdl {
 
-namespace {
-
-// The name of the track the music plays, as the sound catalogue gives it.
-constexpr std::string_view MUSIC = "Music";
-
-} // namespace
-
 SdlAudioOutput::SdlAudioOutput(Core::Log& log) : log_(log) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.Warning(std::string("no sound: ") + SDL_GetError());
@@ -71,9 +64,7 @@ Mix_Chunk* SdlAudioOutput::ChunkOf(const AudioClip& clip) {
     if (const auto found = clips_.find(clip.name); found != clips_.end()) {
         return found->second;
     }
-    const std::vector<std::int16_t> samples =
-        clip.name == MUSIC ? Frontend::SoundSynth::Music()
-                           : Frontend::SoundSynth::Effect(clip.name, clip.length);
+    const std::vector<std::int16_t> samples = Frontend::SoundSynth::Clip(clip);
     const std::size_t bytes = samples.size() * sizeof(std::int16_t);
     auto* buffer = static_cast<Uint8*>(SDL_malloc(bytes));
     Mix_Chunk* chunk = nullptr;
