@@ -44,6 +44,7 @@ public:
     ~GameClient();
 
     Core::Engine& GetEngine() { return engine_; }
+    const Core::Engine& GetEngine() const { return engine_; }
     Core::SceneManager& Scenes() { return scenes_; }
     const Core::Resources& GetResources() const { return resources_; }
     const Platform::KeyValueStore& Store() const { return *playerData_.store; }

@@ -1,0 +1,343 @@
+// The game in a phone's browser: the page's canvas shows the home screen, or a level when the
+// address names one (`?level=N&seed=S`, as the desktop's --level and --seed), fed with the
+// browser's frames in fixed steps and with touches or the mouse. For tests the page answers
+// `window.tessel.board()` with the board as the desktop's "board" script command prints it.
+#include "core/log.h"
+#include "core/resource_error.h"
+#include "core/resources.h"
+#include "game/common/file_utils.h"
+#include "game/common/level.h"
+#include "game/common/string_serializer_utils.h"
+#include "platform/file_analytics/file_analytics.h"
+#include "platform/frontend/board_view.h"
+#include "platform/frontend/fixed_step_clock.h"
+#include "platform/frontend/game_client.h"
+#include "platform/frontend/look_animator.h"
+#include "platform/frontend/touch_feed.h"
+#include "platform/headless/memory_key_value_store.h"
+#include "platform/web/canvas_renderer.h"
+#include "platform/web/web_audio_output.h"
+#include "platform/web/web_device.h"
+#include "platform/web/web_key_value_store.h"
+#include "snapshot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Tessel::Web {
+
+namespace {
+
+using Platform::Frontend::PointerPhase;
+
+// The background behind the board, a deep violet, as on the desktop.
+constexpr Platform::Frontend::Rgba BACKGROUND{46, 28, 72, 255};
+// Script time of the frames most recently run, kept for the page's measurements.
+constexpr std::size_t MEASURED_FRAMES = 600;
+constexpr const char* ANALYTICS_FOLDER = "/data";
+
+// clang-format off
+// A whole number of the address's query, or -1 when it is absent or not one.
+EM_JS(int, WebQueryNumber, (const char* name), {
+    const text = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+    if (text === null || text.length === 0 || text.length > 9 || /[^0-9]/.test(text)) {
+        return -1;
+    }
+    return parseInt(text, 10);
+});
+// Fills `screen` with the canvas's pixels, the pixel ratio and the safe area's insets.
+EM_JS(void, WebScreen, (double* screen), {
+    const measured = Module.web.screen();
+    for (let i = 0; i < measured.length; ++i) {
+        HEAPF64[(screen >> 3) + i] = measured[i];
+    }
+});
+EM_JS(void, WebNotice, (const char* text), { Module.web.notice(UTF8ToString(text)); });
+EM_JS(void, WebPreloadArt, (), { Module.web.preloadArt(); });
+EM_JS(void, WebReady, (), { Module.web.ready(); });
+// clang-format on
+
+class WebRun {
+public:
+    WebRun(Platform::Frontend::PlayerData playerData)
+        : client_("/assets", audio_, device_, std::move(playerData)), looks_(client_.GetEngine()),
+          renderer_(looks_), pointers_(client_.Scenes()) {
+        client_.GetEngine().SetAnimationListener(&looks_);
+        renderer_.SetBackground(BACKGROUND);
+    }
+    ~WebRun() { client_.GetEngine().SetAnimationListener(nullptr); }
+
+    Platform::Frontend::GameClient& Client() { return client_; }
+
+    // Follows the canvas's size before the first scene is built, so its first layout fits.
+    void FollowScreen();
+    // One of the browser's frames: the due steps, then the drawing.
+    void Frame();
+    // A pointer sample at a point of the canvas, in CSS pixels from its top-left corner.
+    void Pointer(PointerPhase phase, Core::PointerButton button, double x, double y);
+    // The board as the "board" query answers it, cells in CSS pixels from the page's top-left.
+    std::string BoardJson() const;
+    // The script time of the frames measured since the last call, as a JSON array.
+    std::string TakeFrameTimes();
+
+private:
+    Platform::Web::WebDevice device_;
+    Platform::Web::WebAudioOutput audio_;
+    Platform::Frontend::GameClient client_;
+    Platform::Frontend::LookAnimator looks_;
+    Platform::Web::CanvasRenderer renderer_;
+    Core::PointerInput pointers_;
+    Platform::Frontend::TouchFeed feed_;
+    Platform::Frontend::FixedStepClock clock_;
+    double ratio_ = 1.0;         // device pixels per CSS pixel
+    double lastFrame_ = -1.0;    // milliseconds of the browser's clock
+    bool refitPending_ = false;  // the screen's size changed since the board was fitted
+    std::vector<double> frames_; // milliseconds of script time
+    bool readyReported_ = false;
+};
+
+void WebRun::FollowScreen() {
+    double screen[7] = {};
+    WebScreen(screen);
+    const Platform::ScreenSize size{static_cast<int>(screen[0]), static_cast<int>(screen[1])};
+    ratio_ = screen[2];
+    // The safe area from its insets, as a rectangle from the bottom-left corner.
+    const auto left = static_cast<float>(screen[3]);
+    const auto top = static_cast<float>(screen[4]);
+    const auto right = static_cast<float>(screen[5]);
+    const auto bottom = static_cast<float>(screen[6]);
+    const Platform::PixelRect safe{left, bottom,
+                                   std::max(0.0f, static_cast<float>(size.width) - left - right),
+                                   std::max(0.0f, static_cast<float>(size.height) - top - bottom)};
+    Core::Engine& engine = client_.GetEngine();
+    const bool resized = engine.screen.width != size.width || engine.screen.height != size.height;
+    engine.screen = {size.width, size.height};
+    device_.SetScreen(size, safe);
+    refitPending_ = refitPending_ || resized;
+}
+
+void WebRun::Frame() {
+    const double began = emscripten_get_now();
+    FollowScreen();
+    if (lastFrame_ >= 0.0) {
+        clock_.AddRealTime(
+            static_cast<Core::Microseconds>(std::llround((began - lastFrame_) * 1000.0)));
+    }
+    lastFrame_ = began;
+    Core::Engine& engine = client_.GetEngine();
+    for (int steps = 0;
+         steps < Platform::Frontend::FixedStepClock::MAX_STEPS_PER_FRAME && clock_.NextStep() > 0;
+         ++steps) {
+        feed_.BeforeStep(engine, &pointers_);
+        engine.Step(clock_.NextStep());
+        clock_.ConsumeStep();
+    }
+    renderer_.SetWorldMask(Platform::Frontend::BoardMask(client_.Board()));
+    renderer_.Draw(engine, client_.Scenes());
+    if (refitPending_) {
+        // The canvases were laid out for the new size while drawing; the board follows them.
+        refitPending_ = false;
+        if (Game::Common::GameBoard* board = client_.Board()) {
+            board->RefitCamera();
+        }
+    }
+    if (!readyReported_ && !EM_ASM_INT({ return Module.web.artLoading() ? 1 : 0; })) {
+        readyReported_ = true;
+        WebReady();
+    }
+    frames_.push_back(emscripten_get_now() - began);
+    if (frames_.size() > MEASURED_FRAMES) {
+        frames_.erase(frames_.begin());
+    }
+}
+
+void WebRun::Pointer(PointerPhase phase, Core::PointerButton button, double x, double y) {
+    const double height = static_cast<double>(client_.GetEngine().screen.height);
+    feed_.Push(
+        {phase, button,
+         Core::Vector2{static_cast<float>(x * ratio_), static_cast<float>(height - y * ratio_)}});
+}
+
+std::string WebRun::BoardJson() const {
+    const Core::Engine& engine = client_.GetEngine();
+    const Game::Scenes::GameScene* scene = client_.Scene();
+    const double height = static_cast<double>(engine.screen.height);
+    return Lab::BoardReport(
+               client_.Board(), engine.NowSeconds(), scene && scene->HasOpenPopup(),
+               [&](int cell) {
+                   const Core::Vector2 point =
+                       *Platform::Frontend::CellOnScreen(engine, client_.Board(), cell);
+                   return Core::Vector2{static_cast<float>(point.x / ratio_),
+                                        static_cast<float>((height - point.y) / ratio_)};
+               })
+        .dump();
+}
+
+std::string WebRun::TakeFrameTimes() {
+    nlohmann::json times = frames_;
+    frames_.clear();
+    return times.dump();
+}
+
+std::unique_ptr<WebRun> run;
+// The finger that drives the touch: the first one down, until it lifts.
+std::optional<long> finger;
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged) {
+            continue;
+        }
+        PointerPhase phase = PointerPhase::Move;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            if (finger) {
+                continue;
+            }
+            finger = touch.identifier;
+            phase = PointerPhase::Down;
+        } else if (!finger || *finger != touch.identifier) {
+            continue;
+        } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+            finger.reset();
+            phase = PointerPhase::Up;
+        }
+        run->Pointer(phase, Core::PointerButton::Primary, static_cast<double>(touch.targetX),
+                     static_cast<double>(touch.targetY));
+    }
+    // Taken here, so the browser neither scrolls nor makes mouse events of the touch.
+    return EM_TRUE;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
+    const Core::PointerButton button = event->button == 2   ? Core::PointerButton::Secondary
+                                       : event->button == 1 ? Core::PointerButton::Middle
+                                                            : Core::PointerButton::Primary;
+    const PointerPhase phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? PointerPhase::Down
+                               : type == EMSCRIPTEN_EVENT_MOUSEUP ? PointerPhase::Up
+                                                                  : PointerPhase::Move;
+    run->Pointer(phase, button, static_cast<double>(event->targetX),
+                 static_cast<double>(event->targetY));
+    return EM_TRUE;
+}
+
+void OnFrame() {
+    run->Frame();
+}
+
+// The player's data on the browser's storage, or in memory for this visit with a notice.
+Platform::Frontend::PlayerData OpenPlayerData() {
+    Platform::Frontend::PlayerData data;
+    // No analytics service serves the browser yet: the events go to a file of the page's own
+    // memory, as the desktop's go to its data directory, and end with the visit.
+    std::error_code ignored;
+    std::filesystem::create_directories(ANALYTICS_FOLDER, ignored);
+    data.analytics = std::make_unique<Platform::FileAnalytics::FileAnalytics>(ANALYTICS_FOLDER);
+    Platform::Web::WebKeyValueStore::Opened opened =
+        Platform::Web::WebKeyValueStore::Open(Core::StandardErrorLog());
+    if (opened.store) {
+        data.store = std::move(opened.store);
+    } else {
+        const std::string notice =
+            "Your progress will not be kept after this visit: " + opened.error +
+            ". Leave private browsing or allow this site to store data to keep it.";
+        WebNotice(notice.c_str());
+        Core::StandardErrorLog().Warning(notice);
+        data.store = std::make_unique<Platform::Headless::MemoryKeyValueStore>();
+    }
+    return data;
+}
+
+int Start() {
+    WebPreloadArt();
+    try {
+        run = std::make_unique<WebRun>(OpenPlayerData());
+    } catch (const Core::ResourceError& problem) {
+        for (const std::string& line : problem.problems) {
+            Core::StandardErrorLog().Error(line);
+        }
+        WebNotice(("The game cannot start: " + problem.problems.front()).c_str());
+        return 1;
+    }
+    Platform::Frontend::GameClient& client = run->Client();
+    const int level = WebQueryNumber("level");
+    const int seed = WebQueryNumber("seed");
+    run->FollowScreen();
+    if (level >= 1) {
+        Game::Common::LevelPreset preset;
+        try {
+            preset.level = Game::Common::FileUtils::LoadJsonFile<Game::Common::Level>(
+                Game::Common::StringSerializerUtils::SharedSerializer(), client.GetResources(),
+                "Levels/" + std::to_string(level));
+        } catch (const Core::ResourceError& problem) {
+            WebNotice(
+                ("There is no level " + std::to_string(level) + ": " + problem.problems.front())
+                    .c_str());
+            client.StartHome();
+            return 0;
+        }
+        preset.seed = seed >= 0 ? seed : static_cast<int>(std::random_device{}() % 2147483647u);
+        std::printf("tessel: level %d, seed %d\n", level, preset.seed);
+        client.StartLevel(std::move(preset));
+    } else {
+        client.StartHome();
+    }
+    return 0;
+}
+
+} // namespace
+
+} // namespace Tessel::Web
+
+extern "C" {
+
+// The board as JSON, for `window.tessel.board()`; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* tessel_board() {
+    static std::string json;
+    json = Tessel::Web::run ? Tessel::Web::run->BoardJson() : std::string("null");
+    return json.c_str();
+}
+
+// The script time of each frame since the last call, for `window.tessel.frameTimes()`.
+EMSCRIPTEN_KEEPALIVE const char* tessel_frame_times() {
+    static std::string json;
+    json = Tessel::Web::run ? Tessel::Web::run->TakeFrameTimes() : std::string("[]");
+    return json.c_str();
+}
+
+// The scene on the screen, for `window.tessel.scene()`.
+EMSCRIPTEN_KEEPALIVE const char* tessel_scene() {
+    static std::string name;
+    name = Tessel::Web::run ? std::string(Tessel::Web::run->Client().Scenes().CurrentSceneName())
+                            : std::string();
+    return name.c_str();
+}
+
+} // extern "C"
+
+int main() {
+    using namespace Tessel::Web;
+    if (Start() != 0) {
+        return 1;
+    }
+    constexpr const char* CANVAS = "#game";
+    emscripten_set_touchstart_callback(CANVAS, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchmove_callback(CANVAS, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchend_callback(CANVAS, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchcancel_callback(CANVAS, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_mousedown_callback(CANVAS, nullptr, EM_FALSE, OnMouse);
+    emscripten_set_mousemove_callback(CANVAS, nullptr, EM_FALSE, OnMouse);
+    emscripten_set_mouseup_callback(CANVAS, nullptr, EM_FALSE, OnMouse);
+    // The browser's own frames drive the game; main returns and the page goes on.
+    emscripten_set_main_loop(OnFrame, 0, false);
+    return 0;
+}

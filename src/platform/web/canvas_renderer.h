@@ -1,0 +1,34 @@
+// Draws the frame's list of pictures and texts on the page's canvas: the page rasterises each
+// sprite's SVG at the size it shows at, writes texts in the browser's font, and keeps what it
+// rasterised for the frames that follow.
+#pragma once
+
+#include "core/geometry.h"
+#include "platform/frontend/look_animator.h"
+#include "platform/frontend/scene_draw_list.h"
+
+#include <optional>
+
+namespace Tessel::Core {
+class Engine;
+class SceneManager;
+} // namespace Tessel::Core
+
+namespace Tessel::Platform::Web {
+
+class CanvasRenderer {
+public:
+    explicit CanvasRenderer(Frontend::LookAnimator& looks);
+
+    void SetWorldMask(std::optional<Core::Rect> mask) { list_.SetWorldMask(mask); }
+    // The colour behind everything.
+    void SetBackground(Frontend::Rgba color) { background_ = color; }
+    // Lays the canvases out and draws everything active over the background.
+    void Draw(Core::Engine& engine, Core::SceneManager& scenes);
+
+private:
+    Frontend::SceneDrawList list_;
+    Frontend::Rgba background_{0, 0, 0, 255};
+};
+
+} // namespace Tessel::Platform::Web

@@ -1,0 +1,419 @@
+// The page's half of the web platform layer, run before the game's module starts: the canvas
+// sized to the phone's screen and pixel ratio, the game's SVG art rasterised at the sizes it
+// shows at, texts in the browser's font, the browser's storage and sounds on WebAudio. The
+// game's C++ side calls these through Module.web.
+Module.web = (() => {
+    const canvas = document.getElementById("game");
+    const context = canvas.getContext("2d", { alpha: false });
+    const ART_FOLDER = "/assets/art/";
+    const STORAGE_PREFIX = "tessel/";
+
+    // The game's pictures: each sprite's SVG made into an image once, then rasterised once for
+    // each size and colour it shows in.
+    const images = new Map(); // name -> HTMLImageElement, or null without art
+    const rasters = new Map(); // "name@WxH#rgb" -> canvas
+    let artPending = 0;
+
+    function artPath(name) {
+        return ART_FOLDER + name + ".svg";
+    }
+
+    function imageOf(name) {
+        if (images.has(name)) {
+            return images.get(name);
+        }
+        let image = null;
+        try {
+            const text = FS.readFile(artPath(name), { encoding: "utf8" });
+            image = new Image();
+            artPending += 1;
+            image.onload = image.onerror = () => {
+                artPending -= 1;
+            };
+            image.src = URL.createObjectURL(new Blob([text], { type: "image/svg+xml" }));
+        } catch (missing) {
+            image = null;
+        }
+        images.set(name, image);
+        return image;
+    }
+
+    // Every picture of the art folder, made into images before the first frame needs them.
+    function preloadArt(folder) {
+        for (const entry of FS.readdir(folder)) {
+            if (entry === "." || entry === "..") {
+                continue;
+            }
+            const path = folder + entry;
+            if (FS.isDir(FS.stat(path).mode)) {
+                preloadArt(path + "/");
+            } else if (entry.endsWith(".svg")) {
+                imageOf(path.slice(ART_FOLDER.length, -4));
+            }
+        }
+    }
+
+    // The picture at `width` x `height` pixels, multiplied by the colour (r, g, b) as the
+    // desktop's renderer tints its textures; nothing until its image has loaded.
+    function raster(name, width, height, r, g, b) {
+        const key = name + "@" + width + "x" + height + "#" + r + "," + g + "," + b;
+        const found = rasters.get(key);
+        if (found) {
+            return found;
+        }
+        const image = imageOf(name);
+        if (!image || !image.complete || image.naturalWidth === 0) {
+            return null;
+        }
+        const made = document.createElement("canvas");
+        made.width = width;
+        made.height = height;
+        const drawing = made.getContext("2d");
+        drawing.drawImage(image, 0, 0, width, height);
+        if (r !== 255 || g !== 255 || b !== 255) {
+            drawing.globalCompositeOperation = "multiply";
+            drawing.fillStyle = "rgb(" + r + "," + g + "," + b + ")";
+            drawing.fillRect(0, 0, width, height);
+            drawing.globalCompositeOperation = "destination-in";
+            drawing.drawImage(image, 0, 0, width, height);
+        }
+        rasters.set(key, made);
+        return made;
+    }
+
+    // Texts broken into lines that fit their box's width, at a font size.
+    const layouts = new Map();
+    const LINE_HEIGHT = 1.2; // of the font size
+
+    function fontOf(size) {
+        return "bold " + size + "px 'DejaVu Sans', Verdana, sans-serif";
+    }
+
+    function linesOf(text, size, wrap) {
+        const key = size + "/" + wrap + "/" + text;
+        const found = layouts.get(key);
+        if (found) {
+            return found;
+        }
+        context.font = fontOf(size);
+        const lines = [];
+        for (const paragraph of text.split("\n")) {
+            let line = "";
+            for (const word of paragraph.split(" ")) {
+                const longer = line === "" ? word : line + " " + word;
+                if (line !== "" && context.measureText(longer).width > wrap) {
+                    lines.push(line);
+                    line = word;
+                } else {
+                    line = longer;
+                }
+            }
+            lines.push(line);
+        }
+        if (layouts.size > 4000) {
+            layouts.clear();
+        }
+        layouts.set(key, lines);
+        return lines;
+    }
+
+    let clipKey = null;
+
+    function setClip(clip) {
+        const key = clip ? clip.join(",") : null;
+        if (key === clipKey) {
+            return;
+        }
+        context.restore();
+        context.save();
+        if (clip) {
+            context.beginPath();
+            context.rect(clip[0], clip[1], clip[2], clip[3]);
+            context.clip();
+        }
+        clipKey = key;
+    }
+
+    // Places the drawing about the rectangle's centre, turned clockwise by `angle` degrees.
+    function place(x, y, w, h, angle) {
+        if (angle === 0) {
+            context.setTransform(1, 0, 0, 1, 0, 0);
+            return;
+        }
+        const turn = (angle * Math.PI) / 180;
+        const cos = Math.cos(turn);
+        const sin = Math.sin(turn);
+        const cx = x + w / 2;
+        const cy = y + h / 2;
+        context.setTransform(cos, sin, -sin, cos, cx - cos * cx + sin * cy, cy - sin * cx - cos * cy);
+    }
+
+    const PICTURE = 0;
+    const NINE_SLICE = 1;
+    const TEXT = 2;
+    const FILL = 3;
+    const PANEL_PICTURE_CORNER = 32;
+
+    const canvasApi = {
+        hasArt(name) {
+            return imageOf(name) !== null;
+        },
+        begin(r, g, b) {
+            context.save();
+            clipKey = null;
+            context.setTransform(1, 0, 0, 1, 0, 0);
+            context.globalAlpha = 1;
+            context.fillStyle = "rgb(" + r + "," + g + "," + b + ")";
+            context.fillRect(0, 0, canvas.width, canvas.height);
+            context.textBaseline = "middle";
+        },
+        end() {
+            context.restore();
+            context.setTransform(1, 0, 0, 1, 0, 0);
+        },
+        item(kind, name, pixelWidth, pixelHeight, align, x, y, w, h, angle, r, g, b, a, clip, corner) {
+            if (a === 0) {
+                return;
+            }
+            setClip(clip);
+            place(x, y, w, h, angle);
+            context.globalAlpha = a / 255;
+            if (kind === FILL) {
+                context.fillStyle = "rgb(" + r + "," + g + "," + b + ")";
+                context.fillRect(x, y, w, h);
+            } else if (kind === TEXT) {
+                const lines = linesOf(name, pixelHeight, pixelWidth);
+                context.font = fontOf(pixelHeight);
+                context.fillStyle = "rgb(" + r + "," + g + "," + b + ")";
+                context.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
+                const left = align === 0 ? x : align === 2 ? x + w : x + w / 2;
+                const step = pixelHeight * LINE_HEIGHT;
+                let top = y + h / 2 - (step * (lines.length - 1)) / 2;
+                for (const line of lines) {
+                    context.fillText(line, left, top);
+                    top += step;
+                }
+            } else if (kind === NINE_SLICE) {
+                const panel = raster(name, pixelWidth, pixelHeight, r, g, b);
+                if (panel) {
+                    const s = [0, PANEL_PICTURE_CORNER, pixelWidth - PANEL_PICTURE_CORNER, pixelWidth];
+                    const dx = [x, x + corner, x + w - corner, x + w];
+                    const dy = [y, y + corner, y + h - corner, y + h];
+                    for (let row = 0; row < 3; ++row) {
+                        for (let column = 0; column < 3; ++column) {
+                            const dw = dx[column + 1] - dx[column];
+                            const dh = dy[row + 1] - dy[row];
+                            if (dw > 0 && dh > 0) {
+                                context.drawImage(panel, s[column], s[row], s[column + 1] - s[column],
+                                                  s[row + 1] - s[row], dx[column], dy[row], dw, dh);
+                            }
+                        }
+                    }
+                }
+            } else if (kind === PICTURE) {
+                const picture = raster(name, pixelWidth, pixelHeight, r, g, b);
+                if (picture) {
+                    context.drawImage(picture, x, y, w, h);
+                }
+            }
+        },
+    };
+
+    // The canvas fills the page at the screen's pixel ratio; the safe area is what the phone's
+    // notches and rounded corners leave, from the page's own padding measure.
+    const safeProbe = document.getElementById("safe-area");
+
+    function screen() {
+        const ratio = window.devicePixelRatio || 1;
+        const cssWidth = canvas.clientWidth;
+        const cssHeight = canvas.clientHeight;
+        const width = Math.max(1, Math.round(cssWidth * ratio));
+        const height = Math.max(1, Math.round(cssHeight * ratio));
+        if (canvas.width !== width || canvas.height !== height) {
+            canvas.width = width;
+            canvas.height = height;
+        }
+        const style = getComputedStyle(safeProbe);
+        const inset = (side) => (parseFloat(style["padding" + side]) || 0) * ratio;
+        return [width, height, ratio, inset("Left"), inset("Top"), inset("Right"), inset("Bottom")];
+    }
+
+    // The browser's storage; a private window or a browser set to keep nothing refuses it.
+    const storage = {
+        problem() {
+            try {
+                const probe = STORAGE_PREFIX + "probe";
+                window.localStorage.setItem(probe, "1");
+                window.localStorage.removeItem(probe);
+                return "";
+            } catch (refused) {
+                return "this browser does not let the game keep anything (" + refused.name + ")";
+            }
+        },
+        items() {
+            const items = {};
+            for (let i = 0; i < window.localStorage.length; ++i) {
+                const key = window.localStorage.key(i);
+                if (key.startsWith(STORAGE_PREFIX) && key !== STORAGE_PREFIX + "device") {
+                    items[key.slice(STORAGE_PREFIX.length)] = window.localStorage.getItem(key);
+                }
+            }
+            return JSON.stringify(items);
+        },
+        write(key, text) {
+            try {
+                if (text === null) {
+                    window.localStorage.removeItem(STORAGE_PREFIX + key);
+                } else {
+                    window.localStorage.setItem(STORAGE_PREFIX + key, text);
+                }
+                return true;
+            } catch (refused) {
+                return false;
+            }
+        },
+    };
+
+    function deviceIdentifier() {
+        const key = STORAGE_PREFIX + "device";
+        try {
+            let identifier = window.localStorage.getItem(key);
+            if (!identifier) {
+                identifier = "web-" + crypto.randomUUID();
+                window.localStorage.setItem(key, identifier);
+            }
+            return identifier;
+        } catch (refused) {
+            return "web-" + crypto.randomUUID();
+        }
+    }
+
+    // Sounds: one buffer per clip, one gain per voice. The browser starts the sound suspended
+    // until the player first touches the page.
+    const audio = (() => {
+        let sound = null;
+        const buffers = new Map();
+        const voices = new Map();
+        const played = [];
+        function soundContext() {
+            if (!sound && window.AudioContext) {
+                sound = new AudioContext();
+                const wake = () => {
+                    if (sound.state === "suspended") {
+                        sound.resume();
+                    }
+                };
+                window.addEventListener("pointerdown", wake, { capture: true });
+                window.addEventListener("touchstart", wake, { capture: true });
+            }
+            return sound;
+        }
+        function voiceOf(voice) {
+            return voices.get(voice) || null;
+        }
+        return {
+            played,
+            open(voice) {
+                const sounding = soundContext();
+                if (!sounding) {
+                    return;
+                }
+                const gain = sounding.createGain();
+                gain.connect(sounding.destination);
+                voices.set(voice, { gain, source: null, muted: false });
+            },
+            close(voice) {
+                this.stop(voice);
+                const held = voiceOf(voice);
+                if (held) {
+                    held.gain.disconnect();
+                    voices.delete(voice);
+                }
+            },
+            prepare(name, samples, rate) {
+                const sounding = soundContext();
+                if (!sounding) {
+                    return;
+                }
+                const frames = samples.length / 2;
+                const buffer = sounding.createBuffer(2, Math.max(frames, 1), rate);
+                const left = buffer.getChannelData(0);
+                const right = buffer.getChannelData(1);
+                for (let i = 0; i < frames; ++i) {
+                    left[i] = samples[2 * i] / 32768;
+                    right[i] = samples[2 * i + 1] / 32768;
+                }
+                buffers.set(name, buffer);
+            },
+            play(voice, name, loop) {
+                const held = voiceOf(voice);
+                const buffer = buffers.get(name);
+                if (!held || !buffer) {
+                    return;
+                }
+                this.stop(voice);
+                const source = sound.createBufferSource();
+                source.buffer = buffer;
+                source.loop = loop;
+                source.connect(held.gain);
+                source.start();
+                held.source = source;
+                played.push(name);
+                if (played.length > 200) {
+                    played.shift();
+                }
+            },
+            stop(voice) {
+                const held = voiceOf(voice);
+                if (held && held.source) {
+                    held.source.stop();
+                    held.source.disconnect();
+                    held.source = null;
+                }
+            },
+            mute(voice, muted) {
+                const held = voiceOf(voice);
+                if (held) {
+                    held.muted = muted;
+                    held.gain.gain.value = muted ? 0 : 1;
+                }
+            },
+        };
+    })();
+
+    // A line across the top of the page that the player cannot miss.
+    function notice(text) {
+        const line = document.getElementById("notice");
+        line.textContent = text;
+        line.hidden = false;
+    }
+
+    return {
+        // A copy of the text in the module's memory, which the caller frees.
+        toHeap(text) {
+            const size = lengthBytesUTF8(text) + 1;
+            const copy = _malloc(size);
+            stringToUTF8(text, copy, size);
+            return copy;
+        },
+        canvas: canvasApi,
+        screen,
+        storage,
+        deviceIdentifier,
+        audio,
+        notice,
+        preloadArt() {
+            preloadArt(ART_FOLDER);
+        },
+        artLoading() {
+            return artPending > 0;
+        },
+        // The first frame with every picture in it has been drawn.
+        ready() {
+            window.tesselReadyAt = performance.now();
+            if (Module.onTesselReady) {
+                Module.onTesselReady();
+            }
+        },
+    };
+})();

@@ -1,0 +1,116 @@
+// What the browser tests share: the built site served on a free loopback port by a small static
+// server of the test's own, and Debian's Chromium started headless through Playwright with a
+// phone's screen: 390 x 844 CSS pixels at a pixel ratio of 3, with touch.
+import { spawn, execFileSync } from "node:child_process";
+import { existsSync } from "node:fs";
+import { createServer } from "node:net";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, "../..");
+// The site that scripts/build-web.sh builds, or the one TESSEL_WEB_SITE names.
+export const site = process.env.TESSEL_WEB_SITE || path.join(root, "build-web", "web");
+
+export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+// The Chromium on PATH, or the one TESSEL_CHROMIUM names; a clear failure without one.
+export function chromiumPath() {
+    if (process.env.TESSEL_CHROMIUM) {
+        return process.env.TESSEL_CHROMIUM;
+    }
+    for (const name of ["chromium", "chromium-browser"]) {
+        try {
+            return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+        } catch {
+            // not this name
+        }
+    }
+    throw new Error("no chromium on PATH: install Debian's chromium (scripts/setup.sh does) or set TESSEL_CHROMIUM");
+}
+
+function freePort() {
+    return new Promise((resolve, reject) => {
+        const probe = createServer();
+        probe.once("error", reject);
+        probe.listen(0, "127.0.0.1", () => {
+            const { port } = probe.address();
+            probe.close(() => resolve(port));
+        });
+    });
+}
+
+// Serves the built site; fails with the reason when it is not built or the server does not
+// answer.
+export async function serveSite() {
+    if (!existsSync(path.join(site, "index.html")) || !existsSync(path.join(site, "tessel.wasm"))) {
+        throw new Error(`the web game is not built in ${site}: run scripts/build-web.sh`);
+    }
+    const port = await freePort();
+    const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", site], {
+        stdio: ["ignore", "ignore", "pipe"],
+    });
+    let errors = "";
+    server.stderr.on("data", (chunk) => {
+        errors += chunk;
+    });
+    const address = `http://127.0.0.1:${port}/`;
+    for (let attempt = 0; attempt < 100; ++attempt) {
+        if (server.exitCode !== null) {
+            throw new Error(`the static server stopped: ${errors}`);
+        }
+        try {
+            const answer = await fetch(address);
+            if (answer.ok) {
+                return { address, stop: () => server.kill() };
+            }
+        } catch {
+            // not listening yet
+        }
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    server.kill();
+    throw new Error(`the static server did not answer on ${address}: ${errors}`);
+}
+
+export async function launchBrowser() {
+    return chromium.launch({
+        executablePath: chromiumPath(),
+        headless: true,
+        args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+               "--disable-component-update", "--disable-sync"],
+    });
+}
+
+// A page of the game at `query` ("?level=1&seed=7"), once its first complete frame is drawn.
+export async function openGame(context, address, query = "") {
+    const page = await context.newPage();
+    const problems = [];
+    page.on("pageerror", (error) => problems.push(String(error)));
+    await page.goto(address + query);
+    await page.waitForFunction(() => window.tesselReadyAt !== undefined, null, { timeout: 20000 });
+    page.problems = problems;
+    return page;
+}
+
+// A finger's drag from one point to another, in CSS pixels, as the phone's touch screen sends it.
+export async function drag(page, from, to, steps = 4) {
+    const session = await page.context().newCDPSession(page);
+    const point = (x, y) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+    await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from[0], from[1]) });
+    for (let step = 1; step <= steps; ++step) {
+        await page.waitForTimeout(30);
+        const x = from[0] + ((to[0] - from[0]) * step) / steps;
+        const y = from[1] + ((to[1] - from[1]) * step) / steps;
+        await session.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(x, y) });
+    }
+    await page.waitForTimeout(30);
+    await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await session.detach();
+}
+
+// A finger's tap at a point, in CSS pixels.
+export async function tap(page, x, y) {
+    await drag(page, [x, y], [x, y], 1);
+}
