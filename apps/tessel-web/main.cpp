@@ -322,6 +322,12 @@ EMSCRIPTEN_KEEPALIVE const char* tessel_scene() {
     return name.c_str();
 }
 
+// The whole number the game holds under a key of the player's data, for
+// `window.tessel.storedNumber(key)`.
+EMSCRIPTEN_KEEPALIVE int tessel_stored_number(const char* key, int fallback) {
+    return Tessel::Web::run ? Tessel::Web::run->Client().Store().GetInt(key, fallback) : fallback;
+}
+
 } // extern "C"
 
 int main() {

@@ -1,0 +1,239 @@
+// The web game in Debian's Chromium with a phone's screen and touch: it reaches the home screen,
+// a level's board matches the level tool's for the same seed, a finger's drag plays a move that
+// the board and the moves show, and the player's coins outlive a reload. What the player sees is
+// read from the canvas's own pixels and saved as screenshots in the build folder.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync } from "node:fs";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { drag, launchBrowser, openGame, PHONE, root, serveSite, site, tap } from "./browser.mjs";
+
+const SEED = 7;
+const BACKGROUND = [46, 28, 72]; // the page's colour behind the board
+const screenshots = path.join(site, "..", "screenshots");
+// The level tool of the host build, which the level's board is compared with.
+const lab = process.env.TESSEL_LAB || path.join(root, "build", "apps", "tessel-lab", "tessel-lab");
+
+let server;
+let browser;
+
+before(async () => {
+    mkdirSync(screenshots, { recursive: true });
+    server = await serveSite();
+    browser = await launchBrowser();
+});
+
+after(async () => {
+    await browser?.close();
+    server?.stop();
+});
+
+async function phonePage(query) {
+    const context = await browser.newContext(PHONE);
+    const page = await openGame(context, server.address, query);
+    return { context, page };
+}
+
+// The colours of the canvas at points given in CSS pixels.
+function canvasColours(page, points) {
+    return page.evaluate((cssPoints) => {
+        const canvas = document.getElementById("game");
+        const ratio = canvas.width / canvas.clientWidth;
+        const context = canvas.getContext("2d");
+        return cssPoints.map(([x, y]) => {
+            const pixel = context.getImageData(Math.round(x * ratio), Math.round(y * ratio), 1, 1).data;
+            return [pixel[0], pixel[1], pixel[2]];
+        });
+    }, points);
+}
+
+// How many distinct colours a region of the canvas holds, in steps of a CSS pixel.
+function distinctColours(page, [left, top, width, height]) {
+    return page.evaluate(([x, y, w, h]) => {
+        const canvas = document.getElementById("game");
+        const ratio = canvas.width / canvas.clientWidth;
+        const data = canvas.getContext("2d").getImageData(x * ratio, y * ratio, w * ratio, h * ratio).data;
+        const seen = new Set();
+        for (let i = 0; i < data.length; i += 4 * ratio) {
+            seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+        }
+        return seen.size;
+    }, [left, top, width, height]);
+}
+
+function near(colour, other, tolerance = 12) {
+    return colour.every((channel, i) => Math.abs(channel - other[i]) <= tolerance);
+}
+
+const PLAIN = new Set(["B", "O", "G", "R", "P", "Y"]);
+
+// Two neighbouring cells whose swap lines up three plain pieces of one colour, or nothing.
+function lineMakingSwap({ width, height, cells }) {
+    const at = (grid, x, y) => (x >= 0 && y >= 0 && x < width && y < height ? grid[x + y * width] : null);
+    const lineThrough = (grid, x, y) => {
+        const colour = at(grid, x, y);
+        if (!PLAIN.has(colour)) {
+            return false;
+        }
+        for (const [dx, dy] of [[1, 0], [0, 1]]) {
+            let run = 1;
+            for (let k = 1; at(grid, x + k * dx, y + k * dy) === colour; ++k) run += 1;
+            for (let k = 1; at(grid, x - k * dx, y - k * dy) === colour; ++k) run += 1;
+            if (run >= 3) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (let y = 0; y < height; ++y) {
+        for (let x = 0; x < width; ++x) {
+            for (const [dx, dy] of [[1, 0], [0, 1]]) {
+                const a = x + y * width;
+                const b = x + dx + (y + dy) * width;
+                if (x + dx >= width || y + dy >= height || !PLAIN.has(cells[a]) || !PLAIN.has(cells[b]) ||
+                    cells[a] === cells[b]) {
+                    continue;
+                }
+                const swapped = cells.slice();
+                [swapped[a], swapped[b]] = [swapped[b], swapped[a]];
+                if (lineThrough(swapped, x, y) || lineThrough(swapped, x + dx, y + dy)) {
+                    return [a, b];
+                }
+            }
+        }
+    }
+    return null;
+}
+
+async function waitForPlay(page) {
+    // The goals pop-up shows first and closes by itself; play starts when it has gone.
+    await page.waitForFunction(() => {
+        const report = window.tessel.board();
+        return report.board !== null && !report.popupOpen;
+    }, null, { timeout: 20000 });
+}
+
+describe("the web game on a phone", () => {
+    test("reaches the home screen, drawn on the whole canvas, without errors", async () => {
+        const { context, page } = await phonePage("");
+        try {
+            assert.equal(await page.evaluate(() => window.tessel.scene()), "HomeScene");
+            const size = await page.evaluate(() => {
+                const canvas = document.getElementById("game");
+                return [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight];
+            });
+            assert.deepEqual(size, [390 * 3, 844 * 3, 390, 844], "the canvas has the phone's pixels");
+            await page.waitForTimeout(800);
+            await page.screenshot({ path: path.join(screenshots, "home.png") });
+            // The daily bonus shows over the home screen: its panel and its pictures and texts.
+            assert.ok(await distinctColours(page, [30, 230, 330, 370]) > 40, "the pop-up is drawn");
+            assert.deepEqual(page.problems, []);
+        } finally {
+            await context.close();
+        }
+    });
+
+    test("a level's board is the level tool's board for the same seed, drawn where it says", async () => {
+        assert.ok(existsSync(lab), `the level tool is not built at ${lab}: build the host targets first`);
+        const replay = execFileSync(lab, ["replay", "1", "--seed", String(SEED), "--format", "json"], {
+            input: "",
+            encoding: "utf8",
+        });
+        const expected = JSON.parse(replay.split("\n")[0]);
+        const { context, page } = await phonePage(`?level=1&seed=${SEED}`);
+        try {
+            const report = await page.evaluate(() => window.tessel.board());
+            assert.equal(report.board.width, expected.width);
+            assert.equal(report.board.height, expected.height);
+            assert.deepEqual(report.board.cells, expected.cells);
+            assert.deepEqual(report.board.elements, expected.elements);
+            assert.equal(report.board.limit, expected.limit);
+            await waitForPlay(page);
+            await page.waitForTimeout(600);
+            await page.screenshot({ path: path.join(screenshots, "level-1.png") });
+            // Every cell that holds a piece shows something other than the page behind it.
+            const report2 = await page.evaluate(() => window.tessel.board());
+            const pieces = report2.cellPixels.filter((_, cell) => report2.board.cells[cell] !== "#");
+            const colours = await canvasColours(page, pieces);
+            const bare = colours.filter((colour) => near(colour, BACKGROUND));
+            assert.deepEqual(bare, [], "every piece is drawn at its cell's centre");
+            // The holes show the page's background.
+            const holes = report2.cellPixels.filter((_, cell) => report2.board.cells[cell] === "#");
+            for (const colour of await canvasColours(page, holes)) {
+                assert.ok(near(colour, BACKGROUND, 30), `a hole shows ${colour}`);
+            }
+            assert.deepEqual(page.problems, []);
+        } finally {
+            await context.close();
+        }
+    });
+
+    test("a finger's drag of two fruits that make a line plays the move", async () => {
+        const { context, page } = await phonePage(`?level=1&seed=${SEED}`);
+        try {
+            await waitForPlay(page);
+            const before = await page.evaluate(() => window.tessel.board());
+            const swap = lineMakingSwap(before.board);
+            assert.ok(swap, "the board offers a swap that makes a line");
+            const [from, to] = swap;
+            await drag(page, before.cellPixels[from], before.cellPixels[to]);
+            await page.waitForFunction((limit) => window.tessel.board().board.limit < limit,
+                                       before.board.limit, { timeout: 5000 });
+            await page.waitForTimeout(150);
+            await page.screenshot({ path: path.join(screenshots, "level-1-move.png") });
+            const after = await page.evaluate(() => window.tessel.board());
+            assert.equal(after.board.limit, before.board.limit - 1, "one move was spent");
+            assert.notDeepEqual(after.board.cells, before.board.cells, "the line left the board");
+            assert.ok(after.board.score > before.board.score, "the line scored");
+            // The match was heard: the board played its sounds through the page's WebAudio.
+            assert.ok((await page.evaluate(() => window.tessel.soundsPlayed())).length > 0);
+            assert.deepEqual(page.problems, []);
+        } finally {
+            await context.close();
+        }
+    });
+
+    test("the coins collected from the daily bonus outlive a reload", async () => {
+        const { context, page } = await phonePage("");
+        try {
+            const coins = await page.evaluate(() => window.tessel.storedNumber("num_coins", -1));
+            await page.waitForTimeout(800);
+            // The daily bonus's button, in the middle of the pop-up's foot.
+            await tap(page, 195, 573);
+            await page.waitForFunction((was) => window.tessel.storedNumber("num_coins", -1) > was, coins,
+                                       { timeout: 5000 });
+            const collected = await page.evaluate(() => window.tessel.storedNumber("num_coins", -1));
+            await page.reload();
+            await page.waitForFunction(() => window.tesselReadyAt !== undefined, null, { timeout: 20000 });
+            assert.equal(await page.evaluate(() => window.tessel.storedNumber("num_coins", -1)), collected);
+            await page.waitForTimeout(800);
+            await page.screenshot({ path: path.join(screenshots, "home-after-reload.png") });
+            assert.deepEqual(page.problems, []);
+        } finally {
+            await context.close();
+        }
+    });
+
+    test("a browser that refuses storage says that progress will not be kept, and still plays", async () => {
+        const context = await browser.newContext(PHONE);
+        // As a private window that keeps nothing: every use of the storage throws.
+        await context.addInitScript(() => {
+            Object.defineProperty(window, "localStorage", {
+                get() {
+                    throw new DOMException("storage is refused", "SecurityError");
+                },
+            });
+        });
+        try {
+            const page = await openGame(context, server.address, "");
+            const notice = page.locator("#notice");
+            assert.ok(await notice.isVisible());
+            assert.match(await notice.textContent(), /will not be kept/);
+            assert.equal(await page.evaluate(() => window.tessel.scene()), "HomeScene");
+            await page.screenshot({ path: path.join(screenshots, "storage-refused.png") });
+        } finally {
+            await context.close();
+        }
+    });
+});
