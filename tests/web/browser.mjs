@@ -79,7 +79,7 @@ export async function launchBrowser() {
         executablePath: chromiumPath(),
         headless: true,
         args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-               "--disable-component-update", "--disable-sync"],
+               "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage"],
     });
 }
 

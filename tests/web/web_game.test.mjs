@@ -134,6 +134,33 @@ describe("the web game on a phone", () => {
         }
     });
 
+    test("a level starts from the home screen through the map and its start pop-up", async () => {
+        const { context, page } = await phonePage("");
+        try {
+            // Points of the phone's screen where the buttons show (CSS pixels): the daily
+            // bonus's button, the home screen's Play, the map's first level and the level's Play.
+            await page.waitForTimeout(800);
+            await tap(page, 195, 573);
+            await page.waitForTimeout(1200);
+            await tap(page, 195, 385);
+            await page.waitForFunction(() => window.tessel.scene() === "LevelScene", null, { timeout: 10000 });
+            await page.waitForTimeout(2000);
+            await page.screenshot({ path: path.join(screenshots, "map.png") });
+            await tap(page, 195, 659);
+            await page.waitForTimeout(1200);
+            await page.screenshot({ path: path.join(screenshots, "level-1-start.png") });
+            await tap(page, 267, 530);
+            await page.waitForFunction(() => window.tessel.scene() === "GameScene", null, { timeout: 10000 });
+            await waitForPlay(page);
+            const report = await page.evaluate(() => window.tessel.board());
+            assert.equal(report.board.limitType, "Moves");
+            assert.equal(report.board.limit, 20);
+            assert.deepEqual(page.problems, []);
+        } finally {
+            await context.close();
+        }
+    });
+
     test("a level's board is the level tool's board for the same seed, drawn where it says", async () => {
         assert.ok(existsSync(lab), `the level tool is not built at ${lab}: build the host targets first`);
         const replay = execFileSync(lab, ["replay", "1", "--seed", String(SEED), "--format", "json"], {

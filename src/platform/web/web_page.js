@@ -83,7 +83,10 @@ Module.web = (() => {
 
     // Texts broken into lines that fit their box's width, at a font size.
     const layouts = new Map();
-    const LINE_HEIGHT = 1.2; // of the font size
+    const LINE_HEIGHT = 1.17; // of the font size
+    // How far below the middle of its line a text's baseline sits, as the desktop's font lays
+    // its lines out (its ascent above the baseline and descent below), of the font size.
+    const BASELINE_BELOW_MIDDLE = 0.346;
 
     function fontOf(size) {
         return "bold " + size + "px 'DejaVu Sans', Verdana, sans-serif";
@@ -165,7 +168,7 @@ Module.web = (() => {
             context.globalAlpha = 1;
             context.fillStyle = "rgb(" + r + "," + g + "," + b + ")";
             context.fillRect(0, 0, canvas.width, canvas.height);
-            context.textBaseline = "middle";
+            context.textBaseline = "alphabetic";
         },
         end() {
             context.restore();
@@ -188,10 +191,10 @@ Module.web = (() => {
                 context.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
                 const left = align === 0 ? x : align === 2 ? x + w : x + w / 2;
                 const step = pixelHeight * LINE_HEIGHT;
-                let top = y + h / 2 - (step * (lines.length - 1)) / 2;
+                let middle = y + h / 2 - (step * (lines.length - 1)) / 2;
                 for (const line of lines) {
-                    context.fillText(line, left, top);
-                    top += step;
+                    context.fillText(line, left, middle + BASELINE_BELOW_MIDDLE * pixelHeight);
+                    middle += step;
                 }
             } else if (kind === NINE_SLICE) {
                 const panel = raster(name, pixelWidth, pixelHeight, r, g, b);
