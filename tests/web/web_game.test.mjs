@@ -242,6 +242,16 @@ describe("the web game on a phone", () => {
         }
     });
 
+    test("an address naming a level the game does not have says so and opens the home screen", async () => {
+        const { context, page } = await phonePage("?level=999&seed=1");
+        try {
+            assert.match(await page.locator("#notice").textContent(), /There is no level 999/);
+            assert.equal(await page.evaluate(() => window.tessel.scene()), "HomeScene");
+        } finally {
+            await context.close();
+        }
+    });
+
     test("a browser that refuses storage says that progress will not be kept, and still plays", async () => {
         const context = await browser.newContext(PHONE);
         // As a private window that keeps nothing: every use of the storage throws.

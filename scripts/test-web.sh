@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the web game (scripts/build-web.sh) and drives it in Debian's Chromium with Playwright:
+# the tests under tests/web. Fails with the reason when Chromium, the test's node packages or
+# the level tool of the host build (for comparing boards) are missing.
+#   scripts/test-web.sh [HOST_BUILD_DIR]
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+host_build="${1:-$root/build}"
+
+bash "$root/scripts/build-web.sh" "$root/build-web"
+if [[ ! -d "$root/tests/web/node_modules/playwright-core" ]]; then
+    echo "test-web: playwright-core is not installed: run scripts/setup.sh, or npm ci in tests/web" >&2
+    exit 1
+fi
+export TESSEL_LAB="${TESSEL_LAB:-$host_build/apps/tessel-lab/tessel-lab}"
+export TESSEL_WEB_SITE="$root/build-web/web"
+cd "$root/tests/web"
+exec node --test --test-reporter=spec
