@@ -7,7 +7,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { drag, launchBrowser, openGame, PHONE, root, serveSite, site, tap } from "./browser.mjs";
+import { drag, launchBrowser, lineMakingSwap, openGame, PHONE, root, serveSite, site, tap, waitForPlay } from "./browser.mjs";
 
 const SEED = 7;
 const BACKGROUND = [46, 28, 72]; // the page's colour behind the board
@@ -64,54 +64,6 @@ function distinctColours(page, [left, top, width, height]) {
 
 function near(colour, other, tolerance = 12) {
     return colour.every((channel, i) => Math.abs(channel - other[i]) <= tolerance);
-}
-
-const PLAIN = new Set(["B", "O", "G", "R", "P", "Y"]);
-
-// Two neighbouring cells whose swap lines up three plain pieces of one colour, or nothing.
-function lineMakingSwap({ width, height, cells }) {
-    const at = (grid, x, y) => (x >= 0 && y >= 0 && x < width && y < height ? grid[x + y * width] : null);
-    const lineThrough = (grid, x, y) => {
-        const colour = at(grid, x, y);
-        if (!PLAIN.has(colour)) {
-            return false;
-        }
-        for (const [dx, dy] of [[1, 0], [0, 1]]) {
-            let run = 1;
-            for (let k = 1; at(grid, x + k * dx, y + k * dy) === colour; ++k) run += 1;
-            for (let k = 1; at(grid, x - k * dx, y - k * dy) === colour; ++k) run += 1;
-            if (run >= 3) {
-                return true;
-            }
-        }
-        return false;
-    };
-    for (let y = 0; y < height; ++y) {
-        for (let x = 0; x < width; ++x) {
-            for (const [dx, dy] of [[1, 0], [0, 1]]) {
-                const a = x + y * width;
-                const b = x + dx + (y + dy) * width;
-                if (x + dx >= width || y + dy >= height || !PLAIN.has(cells[a]) || !PLAIN.has(cells[b]) ||
-                    cells[a] === cells[b]) {
-                    continue;
-                }
-                const swapped = cells.slice();
-                [swapped[a], swapped[b]] = [swapped[b], swapped[a]];
-                if (lineThrough(swapped, x, y) || lineThrough(swapped, x + dx, y + dy)) {
-                    return [a, b];
-                }
-            }
-        }
-    }
-    return null;
-}
-
-async function waitForPlay(page) {
-    // The goals pop-up shows first and closes by itself; play starts when it has gone.
-    await page.waitForFunction(() => {
-        const report = window.tessel.board();
-        return report.board !== null && !report.popupOpen;
-    }, null, { timeout: 20000 });
 }
 
 describe("the web game on a phone", () => {
