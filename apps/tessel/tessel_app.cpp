@@ -380,7 +380,8 @@ int DesktopRun::Run() {
 
 std::optional<std::string> ParseTesselOptions(std::span<const std::string_view> arguments,
                                               TesselOptions& options) {
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
+    // Every option is followed by its value.
+    for (std::size_t i = 0; i < arguments.size(); i += 2) {
         const std::string_view argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
         const std::string_view value = hasValue ? arguments[i + 1] : std::string_view();
@@ -439,7 +440,6 @@ std::optional<std::string> ParseTesselOptions(std::span<const std::string_view> 
         } else {
             return "unexpected argument " + std::string(argument);
         }
-        ++i;
     }
     return std::nullopt;
 }

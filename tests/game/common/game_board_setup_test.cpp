@@ -24,7 +24,7 @@ constexpr auto Red = CandyColor::Red;
 
 class GameBoardSetupTest : public ::testing::Test {
 protected:
-    GameBoard& SetUp(const Level& level, int seed = 1) {
+    GameBoard& SetUpBoard(const Level& level, int seed = 1) {
         rig.SetLevel(level, seed);
         return rig.Board();
     }
@@ -49,7 +49,7 @@ class ColorRuleTest : public GameBoardSetupTest,
 TEST_P(ColorRuleTest, ARandomCandyAvoidsTheColourOfThePairsBeforeIt) {
     const ColorRuleCase& rule = GetParam();
     for (int seed = 0; seed < 20; ++seed) {
-        SetUp(LevelFromRows(rule.rows, rule.colors), seed);
+        SetUpBoard(LevelFromRows(rule.rows, rule.colors), seed);
         EXPECT_EQ(Cell(rule.cell), rule.expected) << rule.name << ", seed " << seed;
     }
 }
@@ -75,7 +75,7 @@ TEST_F(GameBoardSetupTest, AColourListedTwiceAndRemovedOnceIsStillDrawn) {
     // {Blue, Blue, Red} after a blue pair draws from {Blue, Red}: both colours must appear.
     std::set<std::string> seen;
     for (int seed = 0; seed < 40; ++seed) {
-        SetUp(LevelFromRows({"B B ?"}, {Blue, Blue, Red}), seed);
+        SetUpBoard(LevelFromRows({"B B ?"}, {Blue, Blue, Red}), seed);
         seen.insert(Cell(2));
     }
     EXPECT_EQ(seen, (std::set<std::string>{"B", "R"}));
@@ -88,7 +88,7 @@ TEST_F(GameBoardSetupTest, EachRandomCellCostsOneDrawInCellOrder) {
                                          CandyColor::Purple, CandyColor::Red,   CandyColor::Yellow};
     const Level level = LevelFromRows({"? . ? . ?", "B . G . P", "? . ? . ?"}, colors);
     for (int seed : {0, 7, 123456, 2147483646}) {
-        SetUp(level, seed);
+        SetUpBoard(level, seed);
         std::mt19937 reference(static_cast<std::uint32_t>(seed));
         for (std::size_t index : {0u, 2u, 4u, 10u, 12u, 14u}) {
             const auto expected = colors[reference() % colors.size()];
@@ -103,7 +103,7 @@ TEST_F(GameBoardSetupTest, NoRowOrColumnOfThreeRandomCandiesOnAnySeed) {
     std::vector<std::string> rows(9, "? ? ? ? ? ? ? ? ?");
     const Level level = LevelFromRows(rows, {Blue, Green, Red});
     for (int seed = 0; seed < 200; ++seed) {
-        GameBoard& board = SetUp(level, seed);
+        GameBoard& board = SetUpBoard(level, seed);
         auto color = [&](int x, int y) { return dynamic_cast<Candy*>(board.GetTile(x, y))->color; };
         for (int y = 0; y < 9; ++y) {
             for (int x = 0; x < 9; ++x) {
@@ -124,7 +124,7 @@ TEST_F(GameBoardSetupTest, TheSameSeedGivesTheSameBoardAndAnotherSeedAnotherOne)
     const Level level = LevelFromRows(std::vector<std::string>(9, "? ? ? ? ? ? ? ? ?"),
                                       {Blue, Green, Red, CandyColor::Yellow});
     auto cells = [&](int seed) {
-        SetUp(level, seed);
+        SetUpBoard(level, seed);
         return Lab::Snapshot(rig.Board(), {}).at("cells");
     };
     EXPECT_EQ(cells(7), cells(7));
@@ -132,8 +132,8 @@ TEST_F(GameBoardSetupTest, TheSameSeedGivesTheSameBoardAndAnotherSeedAnotherOne)
 }
 
 TEST_F(GameBoardSetupTest, CellsArePlacedAroundTheBoardCentre) {
-    GameBoard& board =
-        SetUp(LevelFromRows(std::vector<std::string>(9, "? ? ? ? ? ? ? ? ?"), {Blue, Green, Red}));
+    GameBoard& board = SetUpBoard(
+        LevelFromRows(std::vector<std::string>(9, "? ? ? ? ? ? ? ? ?"), {Blue, Green, Red}));
     EXPECT_EQ(board.tileW, 1.0f);
     EXPECT_EQ(board.tilePositions.front(), (Core::Vector3{-4.0f, 4.0f, 0.0f}));
     EXPECT_EQ(board.tilePositions.back(), (Core::Vector3{4.0f, -4.0f, 0.0f}));
@@ -144,13 +144,13 @@ TEST_F(GameBoardSetupTest, CellsArePlacedAroundTheBoardCentre) {
     }
 
     board.boardCenter->localPosition = {0.0f, 1.5f, 0.0f};
-    SetUp(LevelFromRows({"? ?", "? ?"}, {Blue, Green, Red}));
+    SetUpBoard(LevelFromRows({"? ?", "? ?"}, {Blue, Green, Red}));
     EXPECT_EQ(board.tilePositions[0], (Core::Vector3{-0.5f, 2.0f, 0.0f}));
     EXPECT_EQ(board.tilePositions[3], (Core::Vector3{0.5f, 1.0f, 0.0f}));
 }
 
 TEST_F(GameBoardSetupTest, ABoardWithoutPiecesKeepsTheCellSizeSoAllCellsShareOnePlace) {
-    GameBoard& board = SetUp(LevelFromRows({". .", ". ."}, {Blue}));
+    GameBoard& board = SetUpBoard(LevelFromRows({". .", ". ."}, {Blue}));
     EXPECT_EQ(board.tileW, 0.0f);
     for (const Core::Vector3& position : board.tilePositions) {
         EXPECT_EQ(position, board.tilePositions.front());
@@ -166,7 +166,7 @@ int ActiveCopies(const Core::ObjectPool& pool) {
 }
 
 TEST_F(GameBoardSetupTest, BackgroundsAlternateDarkAndLightAndHolesHaveNone) {
-    GameBoard& board = SetUp(LevelFromRows({"# ? _", ". ? ?"}, {Blue, Green, Red}));
+    GameBoard& board = SetUpBoard(LevelFromRows({"# ? _", ". ? ?"}, {Blue, Green, Red}));
     // Cells 1 (x + y odd), 3 and 5 are light; 2 and 4 dark; the hole at 0 has none.
     EXPECT_EQ(ActiveCopies(*board.tilePool->lightBgTilePool), 3);
     EXPECT_EQ(ActiveCopies(*board.tilePool->darkBgTilePool), 2);
@@ -181,7 +181,7 @@ TEST_F(GameBoardSetupTest, BackgroundsAlternateDarkAndLightAndHolesHaveNone) {
 }
 
 TEST_F(GameBoardSetupTest, ElementLayersHoldOneEntryPerCellAndTheirDrawOrder) {
-    GameBoard& board = SetUp(LevelFromRows({"./I #/H ?/S1", "?/S2 ? _"}, {Blue, Green, Red}));
+    GameBoard& board = SetUpBoard(LevelFromRows({"./I #/H ?/S1", "?/S2 ? _"}, {Blue, Green, Red}));
     ASSERT_EQ(board.ices.size(), 6u);
     ASSERT_EQ(board.honeys.size(), 6u);
     ASSERT_EQ(board.syrups1.size(), 6u);
@@ -212,7 +212,7 @@ TEST_F(GameBoardSetupTest, CollectablesOnTheBoardAreNoLongerDueFromRefills) {
     reward->boosterReward = BoosterType::LollipopTemporary;
     reward->amount = 10;
     level.goals.push_back(std::move(reward));
-    GameBoard& board = SetUp(level);
+    GameBoard& board = SetUpBoard(level);
     EXPECT_EQ(board.eligibleCollectables,
               (std::vector<CollectableType>{CollectableType::Cherry, CollectableType::Cherry}));
     EXPECT_EQ(rig.ResetBoosters(), (std::vector<BoosterType>{BoosterType::LollipopTemporary}));
@@ -231,13 +231,13 @@ TEST_F(GameBoardSetupTest, ARefillTakesAPendingCollectableWhenItsFirstDrawIsZero
     while (std::mt19937(static_cast<std::uint32_t>(seed))() % 100 != 0) {
         ++seed;
     }
-    GameBoard& board = SetUp(level, seed);
+    GameBoard& board = SetUpBoard(level, seed);
     Tile* refill = board.CreateTile(1, 0, true);
     ASSERT_NE(dynamic_cast<Collectable*>(refill), nullptr);
     EXPECT_EQ(dynamic_cast<Collectable*>(refill)->type, CollectableType::Watermelon);
     EXPECT_TRUE(board.eligibleCollectables.empty());
 
-    SetUp(level, seed + 1);
+    SetUpBoard(level, seed + 1);
     EXPECT_NE(dynamic_cast<Candy*>(board.CreateTile(1, 0, true)), nullptr);
 }
 
@@ -248,7 +248,7 @@ TEST_F(GameBoardSetupTest, SetUpShowsTheLevelOnTheDisplayAndTellsTheScene) {
     level.score1 = 100;
     level.score2 = 200;
     level.score3 = 300;
-    GameBoard& board = SetUp(level);
+    GameBoard& board = SetUpBoard(level);
     const Lab::RecordingDisplay& display = rig.Display();
     EXPECT_EQ(display.limitType, LimitType::Time);
     EXPECT_EQ(display.limit, 90);
@@ -263,10 +263,10 @@ TEST_F(GameBoardSetupTest, SetUpShowsTheLevelOnTheDisplayAndTellsTheScene) {
 }
 
 TEST_F(GameBoardSetupTest, ANewLevelReturnsEveryPooledObjectOfTheLastLayout) {
-    GameBoard& board =
-        SetUp(LevelFromRows(std::vector<std::string>(9, "? ? ? ? ? ? ? ? ?"), {Blue, Green, Red}));
+    GameBoard& board = SetUpBoard(
+        LevelFromRows(std::vector<std::string>(9, "? ? ? ? ? ? ? ? ?"), {Blue, Green, Red}));
     board.CreateSpawnParticles({0.0f, 0.0f, 0.0f});
-    SetUp(LevelFromRows({"B ."}, {Blue}));
+    SetUpBoard(LevelFromRows({"B ."}, {Blue}));
     int activePieces = 0;
     for (Core::ObjectPool* pool : board.tilePool->candies) {
         activePieces += ActiveCopies(*pool);
@@ -279,7 +279,7 @@ TEST_F(GameBoardSetupTest, ANewLevelReturnsEveryPooledObjectOfTheLastLayout) {
 }
 
 TEST_F(GameBoardSetupTest, APayloadThatIsNoUsableLevelLeavesTheBoardAsItWas) {
-    GameBoard& board = SetUp(LevelFromRows({"B G"}, {Blue}));
+    GameBoard& board = SetUpBoard(LevelFromRows({"B G"}, {Blue}));
     EXPECT_THROW(board.SetLevel(R"({"width":2,"height":1,"tiles":[]})", 3), Core::ResourceError);
     EXPECT_EQ(board.level.width, 2);
     EXPECT_EQ(Cell(0), "B");
@@ -287,7 +287,7 @@ TEST_F(GameBoardSetupTest, APayloadThatIsNoUsableLevelLeavesTheBoardAsItWas) {
 }
 
 TEST_F(GameBoardSetupTest, GridAccessorsIgnoreCellsOutsideTheBoard) {
-    GameBoard& board = SetUp(LevelFromRows({"B G", "R Y"}, {Blue}));
+    GameBoard& board = SetUpBoard(LevelFromRows({"B G", "R Y"}, {Blue}));
     EXPECT_EQ(board.GetTile(-1, 0), nullptr);
     EXPECT_EQ(board.GetTile(2, 0), nullptr);
     EXPECT_EQ(board.GetTile(0, 2), nullptr);
@@ -303,14 +303,14 @@ TEST_F(GameBoardSetupTest, TheCameraFitsTheBoardWidthOrTheFreeHeightAtTheEndOfTh
     rig.GetEngine().screen = {1080, 1920};
     rig.Display().occupiedHeight = 600.0f;
     // A 9 × 9 board is relatively wider than the 1080 × 1320 left free: it fills the width.
-    SetUp(LevelFromRows(std::vector<std::string>(9, "? ? ? ? ? ? ? ? ?"), {Blue, Green, Red}));
+    SetUpBoard(LevelFromRows(std::vector<std::string>(9, "? ? ? ? ? ? ? ? ?"), {Blue, Green, Red}));
     const float before = rig.GetEngine().mainCamera.orthographicSize;
     rig.GetEngine().Step(16'667);
     const float screen = 1080.0f / 1920.0f;
     EXPECT_NE(before, rig.GetEngine().mainCamera.orthographicSize);
     EXPECT_FLOAT_EQ(rig.GetEngine().mainCamera.orthographicSize, 1.0f / screen * 9 * 0.5f * 1.05f);
     // A 3 × 9 board is narrower than the free area: it fills the free height.
-    SetUp(LevelFromRows(std::vector<std::string>(9, "? ? ?"), {Blue, Green, Red}));
+    SetUpBoard(LevelFromRows(std::vector<std::string>(9, "? ? ?"), {Blue, Green, Red}));
     rig.GetEngine().Step(16'667);
     EXPECT_FLOAT_EQ(rig.GetEngine().mainCamera.orthographicSize,
                     (1080.0f / 1320.0f) / screen * 9 * 0.5f * 1.05f);
@@ -319,8 +319,8 @@ TEST_F(GameBoardSetupTest, TheCameraFitsTheBoardWidthOrTheFreeHeightAtTheEndOfTh
 TEST_F(GameBoardSetupTest, ARefitAfterTheScreenChangesFitsTheCameraToTheNewScreenAtOnce) {
     rig.GetEngine().screen = {1080, 1920};
     rig.Display().occupiedHeight = 600.0f;
-    GameBoard& board =
-        SetUp(LevelFromRows(std::vector<std::string>(9, "? ? ? ? ? ? ? ? ?"), {Blue, Green, Red}));
+    GameBoard& board = SetUpBoard(
+        LevelFromRows(std::vector<std::string>(9, "? ? ? ? ? ? ? ? ?"), {Blue, Green, Red}));
     rig.GetEngine().Step(16'667);
     const struct {
         Core::Screen screen;
@@ -377,13 +377,13 @@ TEST_F(GameBoardSetupTest, EveryBoardFitsBetweenTheTopBarAndTheBottomBarOfATallS
 
 TEST_F(GameBoardSetupTest, ABoardWithoutPiecesLeavesTheCameraAsItIs) {
     rig.GetEngine().mainCamera.orthographicSize = 7.0f;
-    SetUp(LevelFromRows({". .", ". ."}, {Blue}));
+    SetUpBoard(LevelFromRows({". .", ". ."}, {Blue}));
     rig.GetEngine().Step(16'667);
     EXPECT_EQ(rig.GetEngine().mainCamera.orthographicSize, 7.0f);
 }
 
 TEST_F(GameBoardSetupTest, PointsGoToTheTallyOfTheLastPlayerToAct) {
-    GameBoard& board = SetUp(LevelFromRows({"B G"}, {Blue}));
+    GameBoard& board = SetUpBoard(LevelFromRows({"B G"}, {Blue}));
     board.lastActionPlayer.reset(); // a client that is not the master, before the first move
     board.UpdateScore(50);
     EXPECT_EQ(board.OpponentGameState.score, 50);
@@ -396,7 +396,7 @@ TEST_F(GameBoardSetupTest, PointsGoToTheTallyOfTheLastPlayerToAct) {
 }
 
 TEST_F(GameBoardSetupTest, CreationOperationsPlaceTheirPiecesWhereTheCallerAsks) {
-    GameBoard& board = SetUp(LevelFromRows({". .", ". ."}, {Blue, Green}));
+    GameBoard& board = SetUpBoard(LevelFromRows({". .", ". ."}, {Blue, Green}));
     board.tileW = board.tileH = 1.0f;
     Tile* wand = board.ReplaceCandyColored(1, 0, Red);
     EXPECT_EQ(board.GetTile(1, 0), wand);

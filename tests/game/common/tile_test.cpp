@@ -26,7 +26,7 @@ int ActiveCopies(const Core::ObjectPool& pool) {
 
 class TileTest : public ::testing::Test {
 protected:
-    GameBoard& SetUp(const std::vector<std::string>& rows) {
+    GameBoard& SetUpBoard(const std::vector<std::string>& rows) {
         rig.GetEngine().SetSoundPlayer(&sounds);
         rig.SetLevel(Testing::LevelFromRows(rows, {CandyColor::Blue, CandyColor::Green}), 1);
         return rig.Board();
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(TileTest, AStripedCandyReachesItsWholeLineAndShowsItsEffectOnEveryPiece) {
-    GameBoard& board = SetUp({"B . G R- B G . B G", "G B G B G B G B G"});
+    GameBoard& board = SetUpBoard({"B . G R- B G . B G", "G B G B G B G B G"});
     auto* striped = dynamic_cast<StripedCandy*>(board.GetTile(3, 0));
     ASSERT_NE(striped, nullptr);
     striped->Explode(blast);
@@ -54,14 +54,14 @@ TEST_F(TileTest, AStripedCandyReachesItsWholeLineAndShowsItsEffectOnEveryPiece) 
 }
 
 TEST_F(TileTest, AVerticalStripedCandyReachesItsColumnTopToBottom) {
-    GameBoard& board = SetUp({"B G", "G| B", "B G"});
+    GameBoard& board = SetUpBoard({"B G", "G| B", "B G"});
     board.GetTile(0, 1)->Explode(blast);
     EXPECT_EQ(blast,
               (std::vector<Tile*>{board.GetTile(0, 0), board.GetTile(0, 1), board.GetTile(0, 2)}));
 }
 
 TEST_F(TileTest, AWrappedCandyInTheCornerReachesItsBlockWithTheCellsOutsideEmpty) {
-    GameBoard& board = SetUp({"R@ B G", "G B G", "B G B"});
+    GameBoard& board = SetUpBoard({"R@ B G", "G B G", "B G B"});
     Tile* wrapped = board.GetTile(0, 0);
     wrapped->Explode(blast);
     EXPECT_EQ(blast,
@@ -73,7 +73,7 @@ TEST_F(TileTest, AWrappedCandyInTheCornerReachesItsBlockWithTheCellsOutsideEmpty
 }
 
 TEST_F(TileTest, EachPieceCreditsItsOwnKindToTheTally) {
-    GameBoard& board = SetUp({"R G- CB MM UB CY"});
+    GameBoard& board = SetUpBoard({"R G- CB MM UB CY"});
     GameState& state = board.LocalGameState;
     for (int x = 0; x < 6; ++x) {
         board.GetTile(x, 0)->UpdateGameState(state);
@@ -91,7 +91,7 @@ TEST_F(TileTest, EachPieceCreditsItsOwnKindToTheTally) {
 }
 
 TEST_F(TileTest, BombsBlocksAndCollectablesExplodeAsTheirKindSays) {
-    GameBoard& board = SetUp({"CB MM UB CY CH"});
+    GameBoard& board = SetUpBoard({"CB MM UB CY CH"});
     Tile* bomb = board.GetTile(0, 0);
     bomb->Explode(blast);
     EXPECT_EQ(blast, (std::vector<Tile*>{bomb}));
@@ -110,7 +110,7 @@ TEST_F(TileTest, BombsBlocksAndCollectablesExplodeAsTheirKindSays) {
 }
 
 TEST_F(TileTest, OnlyAnActiveCandyStartsItsKillAnimation) {
-    GameBoard& board = SetUp({"R G"});
+    GameBoard& board = SetUpBoard({"R G"});
     auto* animator = board.GetTile(0, 0)->GetNode().Find<Core::Animator>();
     board.GetTile(0, 0)->Explode(blast);
     EXPECT_EQ(blast, (std::vector<Tile*>{board.GetTile(0, 0)}));
@@ -125,7 +125,7 @@ TEST_F(TileTest, OnlyAnActiveCandyStartsItsKillAnimation) {
 }
 
 TEST_F(TileTest, OnlyTheUnbreakableBlockAndCollectablesWithstandBlasts) {
-    GameBoard& board = SetUp({"R R- R@ CB MM CH UB CY WM"});
+    GameBoard& board = SetUpBoard({"R R- R@ CB MM CH UB CY WM"});
     std::vector<bool> destructable;
     for (int x = 0; x < 9; ++x) {
         destructable.push_back(board.GetTile(x, 0)->destructable);
@@ -135,7 +135,7 @@ TEST_F(TileTest, OnlyTheUnbreakableBlockAndCollectablesWithstandBlasts) {
 }
 
 TEST_F(TileTest, APieceReturnedHalfFadedComesBackWhole) {
-    GameBoard& board = SetUp({"R"});
+    GameBoard& board = SetUpBoard({"R"});
     Core::Node& node = board.GetTile(0, 0)->GetNode();
     node.color = {1.0f, 0.5f, 0.5f, 0.2f};
     node.localScale = {0.3f, 0.3f, 0.3f};
@@ -150,7 +150,7 @@ TEST_F(TileTest, APieceReturnedHalfFadedComesBackWhole) {
 }
 
 TEST_F(TileTest, APieceScoresByItsKind) {
-    GameBoard& board = SetUp({"R R@ CB MM CY"});
+    GameBoard& board = SetUpBoard({"R R@ CB MM CY"});
     GameConfiguration config;
     config.defaultTileScore = 10;
     auto special = std::make_unique<TileScore>();
