@@ -54,7 +54,7 @@ EM_JS(int, WebQueryNumber, (const char* name), {
     }
     return parseInt(text, 10);
 });
-// Fills `screen` with the canvas's pixels, the pixel ratio and the safe area's insets.
+// Fills `screen` with the canvas's pixels, the pixel ratio and its place on the page.
 EM_JS(void, WebScreen, (double* screen), {
     const measured = Module.web.screen();
     for (let i = 0; i < measured.length; ++i) {
@@ -99,6 +99,7 @@ private:
     Platform::Frontend::TouchFeed feed_;
     Platform::Frontend::FixedStepClock clock_;
     double ratio_ = 1.0;         // device pixels per CSS pixel
+    Core::Vector2 corner_;       // the canvas's top-left corner on the page, CSS pixels
     double lastFrame_ = -1.0;    // milliseconds of the browser's clock
     bool refitPending_ = false;  // the screen's size changed since the board was fitted
     std::vector<double> frames_; // milliseconds of script time
@@ -106,18 +107,14 @@ private:
 };
 
 void WebRun::FollowScreen() {
-    double screen[7] = {};
+    double screen[5] = {};
     WebScreen(screen);
     const Platform::ScreenSize size{static_cast<int>(screen[0]), static_cast<int>(screen[1])};
     ratio_ = screen[2];
-    // The safe area from its insets, as a rectangle from the bottom-left corner.
-    const auto left = static_cast<float>(screen[3]);
-    const auto top = static_cast<float>(screen[4]);
-    const auto right = static_cast<float>(screen[5]);
-    const auto bottom = static_cast<float>(screen[6]);
-    const Platform::PixelRect safe{left, bottom,
-                                   std::max(0.0f, static_cast<float>(size.width) - left - right),
-                                   std::max(0.0f, static_cast<float>(size.height) - top - bottom)};
+    corner_ = {static_cast<float>(screen[3]), static_cast<float>(screen[4])};
+    // The page keeps the canvas inside the phone's safe area, so all of it is safe.
+    const Platform::PixelRect safe{0.0f, 0.0f, static_cast<float>(size.width),
+                                   static_cast<float>(size.height)};
     Core::Engine& engine = client_.GetEngine();
     const bool resized = engine.screen.width != size.width || engine.screen.height != size.height;
     engine.screen = {size.width, size.height};
@@ -171,14 +168,14 @@ std::string WebRun::BoardJson() const {
     const Core::Engine& engine = client_.GetEngine();
     const Game::Scenes::GameScene* scene = client_.Scene();
     const double height = static_cast<double>(engine.screen.height);
-    return Lab::BoardReport(
-               client_.Board(), engine.NowSeconds(), scene && scene->HasOpenPopup(),
-               [&](int cell) {
-                   const Core::Vector2 point =
-                       *Platform::Frontend::CellOnScreen(engine, client_.Board(), cell);
-                   return Core::Vector2{static_cast<float>(point.x / ratio_),
-                                        static_cast<float>((height - point.y) / ratio_)};
-               })
+    return Lab::BoardReport(client_.Board(), engine.NowSeconds(), scene && scene->HasOpenPopup(),
+                            [&](int cell) {
+                                const Core::Vector2 point = *Platform::Frontend::CellOnScreen(
+                                    engine, client_.Board(), cell);
+                                return Core::Vector2{
+                                    corner_.x + static_cast<float>(point.x / ratio_),
+                                    corner_.y + static_cast<float>((height - point.y) / ratio_)};
+                            })
         .dump();
 }
 

@@ -194,6 +194,59 @@ describe("the web game on a phone", () => {
         }
     });
 
+    test("on a phone with a notch the game keeps to the safe area and its touches still land", async () => {
+        const context = await browser.newContext(PHONE);
+        // The insets of a phone whose notch and home bar take 47 and 34 CSS pixels, which a
+        // headless browser does not have of its own.
+        await context.addInitScript(() => {
+            document.addEventListener("DOMContentLoaded", () => {
+                const insets = document.createElement("style");
+                insets.textContent = ":root { --safe-top: 47px; --safe-bottom: 34px; }";
+                document.head.append(insets);
+            });
+        });
+        try {
+            const page = await openGame(context, server.address, `?level=1&seed=${SEED}`);
+            const box = await page.evaluate(() => {
+                const canvas = document.getElementById("game");
+                const rect = canvas.getBoundingClientRect();
+                return [rect.left, rect.top, rect.width, rect.height, canvas.width, canvas.height];
+            });
+            assert.deepEqual(box, [0, 47, 390, 844 - 47 - 34, 390 * 3, (844 - 47 - 34) * 3]);
+            await waitForPlay(page);
+            const before = await page.evaluate(() => window.tessel.board());
+            const [top, bottom] = [Math.min(...before.cellPixels.map((p) => p[1])), Math.max(...before.cellPixels.map((p) => p[1]))];
+            assert.ok(top > 47 && bottom < 844 - 34, "the board lies inside the safe area");
+            await page.screenshot({ path: path.join(screenshots, "level-1-notch.png") });
+            // Above the safe area the page shows its own colour.
+            const notch = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+            assert.equal(notch, "rgb(46, 28, 72)");
+            const swap = lineMakingSwap(before.board);
+            await drag(page, before.cellPixels[swap[0]], before.cellPixels[swap[1]]);
+            await page.waitForFunction((limit) => window.tessel.board().board.limit < limit,
+                                       before.board.limit, { timeout: 5000 });
+        } finally {
+            await context.close();
+        }
+    });
+
+    test("the mouse presses the same buttons as a finger", async () => {
+        const context = await browser.newContext({ viewport: PHONE.viewport, deviceScaleFactor: 3 });
+        try {
+            const page = await openGame(context, server.address, "");
+            const coins = await page.evaluate(() => window.tessel.storedNumber("num_coins", -1));
+            await page.waitForTimeout(800);
+            await page.mouse.click(195, 573);
+            await page.waitForFunction((was) => window.tessel.storedNumber("num_coins", -1) > was, coins,
+                                       { timeout: 5000 });
+            await page.waitForTimeout(1200);
+            await page.mouse.click(195, 385);
+            await page.waitForFunction(() => window.tessel.scene() === "LevelScene", null, { timeout: 10000 });
+        } finally {
+            await context.close();
+        }
+    });
+
     test("an address naming a level the game does not have says so and opens the home screen", async () => {
         const { context, page } = await phonePage("?level=999&seed=1");
         try {

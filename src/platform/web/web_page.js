@@ -1,5 +1,5 @@
 // The page's half of the web platform layer, run before the game's module starts: the canvas
-// sized to the phone's screen and pixel ratio, the game's SVG art rasterised at the sizes it
+// sized to the phone's safe area and pixel ratio, the game's SVG art rasterised at the sizes it
 // shows at, texts in the browser's font, the browser's storage and sounds on WebAudio. The
 // game's C++ side calls these through Module.web.
 Module.web = (() => {
@@ -222,23 +222,18 @@ Module.web = (() => {
         },
     };
 
-    // The canvas fills the page at the screen's pixel ratio; the safe area is what the phone's
-    // notches and rounded corners leave, from the page's own padding measure.
-    const safeProbe = document.getElementById("safe-area");
-
+    // The canvas fills the phone's safe area at the screen's pixel ratio: its pixels, the
+    // ratio, and where its top-left corner is on the page, in CSS pixels.
     function screen() {
         const ratio = window.devicePixelRatio || 1;
-        const cssWidth = canvas.clientWidth;
-        const cssHeight = canvas.clientHeight;
-        const width = Math.max(1, Math.round(cssWidth * ratio));
-        const height = Math.max(1, Math.round(cssHeight * ratio));
+        const box = canvas.getBoundingClientRect();
+        const width = Math.max(1, Math.round(box.width * ratio));
+        const height = Math.max(1, Math.round(box.height * ratio));
         if (canvas.width !== width || canvas.height !== height) {
             canvas.width = width;
             canvas.height = height;
         }
-        const style = getComputedStyle(safeProbe);
-        const inset = (side) => (parseFloat(style["padding" + side]) || 0) * ratio;
-        return [width, height, ratio, inset("Left"), inset("Top"), inset("Right"), inset("Bottom")];
+        return [width, height, ratio, box.left, box.top];
     }
 
     // The browser's storage; a private window or a browser set to keep nothing refuses it.
