@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <filesystem>
@@ -31,7 +32,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <vector>
 
 namespace Tessel::Web {
 
@@ -68,7 +68,7 @@ EM_JS(void, WebReady, (), { Module.web.ready(); });
 
 class WebRun {
 public:
-    WebRun(Platform::Frontend::PlayerData playerData)
+    explicit WebRun(Platform::Frontend::PlayerData playerData)
         : client_("/assets", audio_, device_, std::move(playerData)), looks_(client_.GetEngine()),
           renderer_(looks_), pointers_(client_.Scenes()) {
         client_.GetEngine().SetAnimationListener(&looks_);
@@ -98,11 +98,11 @@ private:
     Core::PointerInput pointers_;
     Platform::Frontend::TouchFeed feed_;
     Platform::Frontend::FixedStepClock clock_;
-    double ratio_ = 1.0;         // device pixels per CSS pixel
-    Core::Vector2 corner_;       // the canvas's top-left corner on the page, CSS pixels
-    double lastFrame_ = -1.0;    // milliseconds of the browser's clock
-    bool refitPending_ = false;  // the screen's size changed since the board was fitted
-    std::vector<double> frames_; // milliseconds of script time
+    double ratio_ = 1.0;        // device pixels per CSS pixel
+    Core::Vector2 corner_;      // the canvas's top-left corner on the page, CSS pixels
+    double lastFrame_ = -1.0;   // milliseconds of the browser's clock
+    bool refitPending_ = false; // the screen's size changed since the board was fitted
+    std::deque<double> frames_; // milliseconds of script time
     bool readyReported_ = false;
 };
 
@@ -153,7 +153,7 @@ void WebRun::Frame() {
     }
     frames_.push_back(emscripten_get_now() - began);
     if (frames_.size() > MEASURED_FRAMES) {
-        frames_.erase(frames_.begin());
+        frames_.pop_front();
     }
 }
 
@@ -180,7 +180,10 @@ std::string WebRun::BoardJson() const {
 }
 
 std::string WebRun::TakeFrameTimes() {
-    nlohmann::json times = frames_;
+    nlohmann::json times = nlohmann::json::array();
+    for (const double time : frames_) {
+        times.push_back(time);
+    }
     frames_.clear();
     return times.dump();
 }

@@ -379,11 +379,14 @@ Module.web = (() => {
         };
     })();
 
-    // A line across the top of the page that the player cannot miss.
+    // A line across the top of the page that the player cannot miss, until they tap it away.
     function notice(text) {
         const line = document.getElementById("notice");
         line.textContent = text;
         line.hidden = false;
+        line.onclick = () => {
+            line.hidden = true;
+        };
     }
 
     return {
