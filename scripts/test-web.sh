@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Builds the web game (scripts/build-web.sh) and drives it in Debian's Chromium with Playwright:
-# the tests under tests/web. Fails with the reason when Chromium, the test's node packages or
-# the level tool of the host build (for comparing boards) are missing.
+# the tests under tests/web. Fails with the reason when Chromium, the test's node packages, a
+# Node.js new enough for them or the level tool of the host build (for comparing boards) are
+# missing.
 #   scripts/test-web.sh [HOST_BUILD_DIR]
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 host_build="${1:-$root/build}"
 
+if ! node -e 'process.exit(Number(process.versions.node.split(".")[0]) >= 20 ? 0 : 1)'; then
+    echo "test-web: playwright-core needs Node.js 20 or newer; this is $(node --version)" >&2
+    exit 1
+fi
 bash "$root/scripts/build-web.sh" "$root/build-web"
 if [[ ! -d "$root/tests/web/node_modules/playwright-core" ]]; then
     echo "test-web: playwright-core is not installed: run scripts/setup.sh, or npm ci in tests/web" >&2
