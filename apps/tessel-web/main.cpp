@@ -230,6 +230,18 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
     return EM_TRUE;
 }
 
+// The page hidden (another tab, the phone's home screen) or shown again.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    run->Client().OnApplicationPause(event->hidden != 0);
+    return EM_FALSE;
+}
+
+// The page is closing or going to another address.
+const char* OnUnload(int, const void*, void*) {
+    run->Client().OnApplicationQuit();
+    return nullptr; // nothing to ask the player
+}
+
 void OnFrame() {
     run->Frame();
 }
@@ -343,6 +355,8 @@ int main() {
     emscripten_set_mousedown_callback(CANVAS, nullptr, EM_FALSE, OnMouse);
     emscripten_set_mousemove_callback(CANVAS, nullptr, EM_FALSE, OnMouse);
     emscripten_set_mouseup_callback(CANVAS, nullptr, EM_FALSE, OnMouse);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_beforeunload_callback(nullptr, OnUnload);
     // The browser's own frames drive the game; main returns and the page goes on.
     emscripten_set_main_loop(OnFrame, 0, false);
     return 0;

@@ -1,27 +1,27 @@
 #include "platform/web/web_key_value_store.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <emscripten.h>
-#include <nlohmann/json.hpp>
 
 namespace Tessel::Platform::Web {
 
 namespace {
+
+// The item of the browser's storage that holds the player's values.
+constexpr const char* PLAYER_ITEM = "player";
 
 // clang-format off
 // Why the browser refuses storage, or nothing (an empty string) when it takes a test item.
 EM_JS(char*, WebStorageProblem, (), {
     return Module.web.toHeap(Module.web.storage.problem());
 });
-// Every item the game keeps, as a JSON object of each key's text.
-EM_JS(char*, WebStorageItems, (), {
-    return Module.web.toHeap(Module.web.storage.items());
+// The text of an item of the game's, or an empty string without one.
+EM_JS(char*, WebStorageRead, (const char* key), {
+    return Module.web.toHeap(Module.web.storage.read(UTF8ToString(key)) || "");
 });
-// Whether the browser took the item; a null text removes it.
+// Whether the browser took the item's text.
 EM_JS(int, WebStorageWrite, (const char* key, const char* text), {
-    return Module.web.storage.write(UTF8ToString(key), text ? UTF8ToString(text) : null) ? 1 : 0;
+    return Module.web.storage.write(UTF8ToString(key), UTF8ToString(text)) ? 1 : 0;
 });
 // clang-format on
 
@@ -40,20 +40,16 @@ WebKeyValueStore::Opened WebKeyValueStore::Open(Core::Log& log) {
         return opened;
     }
     opened.store.reset(new WebKeyValueStore(log));
-    const nlohmann::json items = nlohmann::json::parse(TakeString(WebStorageItems()));
-    for (const auto& [key, item] : items.items()) {
-        // Items of another kind are left as they are: the game never wrote them.
-        const std::string text = item.is_string() ? item.get<std::string>() : std::string();
-        const std::string_view value =
-            std::string_view(text).substr(std::min<std::size_t>(2, text.size()));
-        if (text.starts_with("s:")) {
-            opened.store->values_.Set(key, value);
-        } else if (text.starts_with("i:")) {
-            int number = 0;
-            const auto [stop, error] =
-                std::from_chars(value.data(), value.data() + value.size(), number);
-            if (error == std::errc() && stop == value.data() + value.size()) {
-                opened.store->values_.Set(key, number);
+    const std::string text = TakeString(WebStorageRead(PLAYER_ITEM));
+    nlohmann::json kept = nlohmann::json::parse(text, nullptr, false);
+    if (!text.empty() && !kept.is_object()) {
+        // Not what the game writes: the player starts afresh, and the first write replaces it.
+        log.Warning("the browser's stored player data cannot be read; it starts afresh");
+    }
+    if (kept.is_object()) {
+        for (const auto& [key, value] : kept.items()) {
+            if (value.is_number_integer() || value.is_string()) {
+                opened.store->values_[key] = value;
             }
         }
     }
@@ -61,50 +57,47 @@ WebKeyValueStore::Opened WebKeyValueStore::Open(Core::Log& log) {
 }
 
 int WebKeyValueStore::GetInt(std::string_view key, int fallback) const {
-    return values_.GetInt(key, fallback);
+    const auto found = values_.find(key);
+    return found != values_.end() && found->is_number_integer() ? found->get<int>() : fallback;
 }
 
 std::string WebKeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
-    return values_.GetString(key, fallback);
+    const auto found = values_.find(key);
+    return found != values_.end() && found->is_string() ? found->get<std::string>()
+                                                        : std::string(fallback);
 }
 
 bool WebKeyValueStore::HasKey(std::string_view key) const {
-    return values_.Has(key);
+    return values_.contains(key);
 }
 
-bool WebKeyValueStore::Write(std::string_view key, const std::string* text) {
-    const std::string name(key);
-    if (WebStorageWrite(name.c_str(), text ? text->c_str() : nullptr) != 0) {
-        return true;
+StoreResult WebKeyValueStore::Apply(std::span<const StoreWrite> writes) {
+    if (writes.empty()) {
+        return StoreResult::Written;
     }
-    failed_ = true;
-    log_.Error("the browser refused to keep \"" + name + "\"");
-    return false;
-}
-
-StoreResult WebKeyValueStore::SetInt(std::string_view key, int value) {
-    const std::string text = "i:" + std::to_string(value);
-    if (!Write(key, &text)) {
+    nlohmann::json next = values_;
+    for (const StoreWrite& write : writes) {
+        switch (write.kind) {
+        case StoreWrite::Kind::SetInt:
+            next[write.key] = write.integer;
+            break;
+        case StoreWrite::Kind::SetString:
+            next[write.key] = write.text;
+            break;
+        case StoreWrite::Kind::Delete:
+            next.erase(write.key);
+            break;
+        }
+    }
+    const std::string text = next.dump();
+    if (WebStorageWrite(PLAYER_ITEM, text.c_str()) == 0) {
+        failed_ = true;
+        log_.Error("the browser refused to keep the player's data (" +
+                   std::to_string(writes.size()) + " writes, \"" + writes.front().key +
+                   "\" first)");
         return StoreResult::Failed;
     }
-    values_.Set(key, value);
-    return StoreResult::Written;
-}
-
-StoreResult WebKeyValueStore::SetString(std::string_view key, std::string_view value) {
-    const std::string text = "s:" + std::string(value);
-    if (!Write(key, &text)) {
-        return StoreResult::Failed;
-    }
-    values_.Set(key, value);
-    return StoreResult::Written;
-}
-
-StoreResult WebKeyValueStore::DeleteKey(std::string_view key) {
-    if (!Write(key, nullptr)) {
-        return StoreResult::Failed;
-    }
-    values_.Erase(key);
+    values_ = std::move(next);
     return StoreResult::Written;
 }
 

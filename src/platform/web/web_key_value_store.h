@@ -1,14 +1,15 @@
-// The player's key-value store on the browser's local storage: each key is an item of its own
-// under the game's prefix, written at once, so a write the browser accepted is kept as far as
-// the browser keeps anything. A browser that refuses storage (a private window, storage turned
-// off) gives no store at all, and the page says that progress will not be kept.
+// The player's key-value store on the browser's local storage: every value is held in one item
+// of the game's, written whole for each transaction, so that a transaction the browser took is
+// kept whole as far as the browser keeps anything, and one it refused changed nothing. A browser
+// that refuses storage (a private window, storage turned off) gives no store at all, and the page
+// says that progress will not be kept.
 #pragma once
 
 #include "core/log.h"
 #include "platform/key_value_store.h"
-#include "platform/stored_values.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace Tessel::Platform::Web {
@@ -26,19 +27,15 @@ public:
     int GetInt(std::string_view key, int fallback = 0) const override;
     std::string GetString(std::string_view key, std::string_view fallback = {}) const override;
     bool HasKey(std::string_view key) const override;
-    StoreResult SetInt(std::string_view key, int value) override;
-    StoreResult SetString(std::string_view key, std::string_view value) override;
-    StoreResult DeleteKey(std::string_view key) override;
+    StoreResult Apply(std::span<const StoreWrite> writes) override;
     StoreResult Save() override { return failed_ ? StoreResult::Failed : StoreResult::Written; }
 
 private:
     explicit WebKeyValueStore(Core::Log& log) : log_(log) {}
-    // Writes the item's text ("i:" and an integer, or "s:" and a string), or removes the item
-    // without one; the values held here change only once the browser took it.
-    bool Write(std::string_view key, const std::string* text);
 
     Core::Log& log_;
-    StoredValues values_; // the mirror of what the browser holds
+    // The mirror of the browser's item: each key's integer or string.
+    nlohmann::json values_ = nlohmann::json::object();
     bool failed_ = false; // a write was refused since the store opened
 };
 

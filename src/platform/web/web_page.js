@@ -248,23 +248,12 @@ Module.web = (() => {
                 return "this browser does not let the game keep anything (" + refused.name + ")";
             }
         },
-        items() {
-            const items = {};
-            for (let i = 0; i < window.localStorage.length; ++i) {
-                const key = window.localStorage.key(i);
-                if (key.startsWith(STORAGE_PREFIX) && key !== STORAGE_PREFIX + "device") {
-                    items[key.slice(STORAGE_PREFIX.length)] = window.localStorage.getItem(key);
-                }
-            }
-            return JSON.stringify(items);
+        read(key) {
+            return window.localStorage.getItem(STORAGE_PREFIX + key);
         },
         write(key, text) {
             try {
-                if (text === null) {
-                    window.localStorage.removeItem(STORAGE_PREFIX + key);
-                } else {
-                    window.localStorage.setItem(STORAGE_PREFIX + key, text);
-                }
+                window.localStorage.setItem(STORAGE_PREFIX + key, text);
                 return true;
             } catch (refused) {
                 return false;

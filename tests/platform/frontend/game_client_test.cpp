@@ -1,32 +1,32 @@
-// The desktop client's game objects without a window: what the window's pause, resume and quit
-// notices do to the player's lives.
+// A front end's game objects without a window or a page: what the pause, resume and quit
+// notices of the window or the page do to the player's lives.
 #include "core/resources.h"
-#include "desktop_client.h"
 #include "game/common/file_utils.h"
 #include "game/common/local_date_time_text.h"
 #include "game/common/puzzle_match_manager.h"
 #include "game/common/stored_keys.h"
 #include "game/common/string_serializer_utils.h"
+#include "platform/frontend/game_client.h"
 #include "platform/headless/headless_audio_output.h"
+#include "platform/headless/headless_device.h"
 #include "platform/headless/memory_key_value_store.h"
 #include "platform/headless/recording_analytics.h"
 
 #include <gtest/gtest.h>
 
-namespace Tessel::Desktop {
+namespace Tessel::Platform::Frontend {
 namespace {
 
 using namespace Game::Common;
 
-class DesktopClientTest : public ::testing::Test {
+class GameClientTest : public ::testing::Test {
 protected:
-    DesktopClientTest() {
+    GameClientTest() {
         auto memory = std::make_unique<Platform::Headless::MemoryKeyValueStore>();
         store = memory.get();
-        client.emplace(
-            TESSEL_TEST_ASSETS_DIR, audio,
-            DesktopClient::PlayerData{
-                std::move(memory), std::make_unique<Platform::Headless::RecordingAnalytics>(), {}});
+        client.emplace(TESSEL_TEST_ASSETS_DIR, audio, device,
+                       PlayerData{std::move(memory),
+                                  std::make_unique<Platform::Headless::RecordingAnalytics>()});
     }
 
     // Level 1 set up and in play, its goals pop-up gone.
@@ -44,11 +44,12 @@ protected:
     int Lives() const { return store->GetInt(StoredKeys::NUM_LIVES); }
 
     Platform::Headless::HeadlessAudioOutput audio;
+    Platform::Headless::HeadlessDevice device;
     Platform::Headless::MemoryKeyValueStore* store = nullptr;
-    std::optional<DesktopClient> client;
+    std::optional<GameClient> client;
 };
 
-TEST_F(DesktopClientTest, QuittingDuringALevelCostsALifeAndAtTheHomeScreenNone) {
+TEST_F(GameClientTest, QuittingDuringALevelCostsALifeAndAtTheHomeScreenNone) {
     client->StartHome();
     client->OnApplicationQuit();
     EXPECT_EQ(Lives(), 5);
@@ -60,9 +61,9 @@ TEST_F(DesktopClientTest, QuittingDuringALevelCostsALifeAndAtTheHomeScreenNone) 
     EXPECT_FALSE(store->HasKey(StoredKeys::LEVEL_IN_PLAY));
 }
 
-TEST_F(DesktopClientTest, ComingBackFromTheBackgroundCountsTheLivesThatCameDueMeanwhile) {
+TEST_F(GameClientTest, ComingBackFromTheBackgroundCountsTheLivesThatCameDueMeanwhile) {
     PlayLevel();
-    const Platform::LocalDateTime now = client->Device().GetLocalNow();
+    const Platform::LocalDateTime now = device.GetLocalNow();
     EXPECT_EQ(store->SetInt(StoredKeys::NUM_LIVES, 1), Platform::StoreResult::Written);
     // Due an hour and a little ago: one life then and one for the full half hour since.
     EXPECT_EQ(store->SetString(StoredKeys::NEXT_LIFE_TIME,
@@ -78,4 +79,4 @@ TEST_F(DesktopClientTest, ComingBackFromTheBackgroundCountsTheLivesThatCameDueMe
 }
 
 } // namespace
-} // namespace Tessel::Desktop
+} // namespace Tessel::Platform::Frontend
