@@ -138,7 +138,12 @@ void WebRun::Frame() {
         engine.Step(clock_.NextStep());
         clock_.ConsumeStep();
     }
-    renderer_.SetWorldMask(Platform::Frontend::BoardMask(client_.Board()));
+    if (std::optional<Platform::Frontend::BoardArea> area =
+            Platform::Frontend::BoardMask(client_.Board())) {
+        renderer_.SetWorldMask(area->mask, std::move(area->holes));
+    } else {
+        renderer_.SetWorldMask(std::nullopt);
+    }
     renderer_.Draw(engine, client_.Scenes());
     if (refitPending_) {
         // The canvases were laid out for the new size while drawing; the board follows them.

@@ -8,6 +8,7 @@
 #include "platform/frontend/scene_draw_list.h"
 
 #include <optional>
+#include <vector>
 
 namespace Tessel::Core {
 class Engine;
@@ -20,7 +21,11 @@ class CanvasRenderer {
 public:
     explicit CanvasRenderer(Frontend::LookAnimator& looks);
 
-    void SetWorldMask(std::optional<Core::Rect> mask) { list_.SetWorldMask(mask); }
+    // Where the pieces that are drawn only inside a mask may show, and the mask's openings, in
+    // world units (see SceneDrawList::SetWorldMask).
+    void SetWorldMask(std::optional<Core::Rect> mask, std::vector<Core::Rect> openings = {}) {
+        list_.SetWorldMask(mask, std::move(openings));
+    }
     // The colour behind everything.
     void SetBackground(Frontend::Rgba color) { background_ = color; }
     // Lays the canvases out and draws everything active over the background.

@@ -120,6 +120,36 @@ Module.web = (() => {
         return lines;
     }
 
+    // The text at `size` or smaller, as large as lets it fit a box of `wrap` x `boxHeight`
+    // pixels, as the desktop fits its texts: no word wider than the box and every line within
+    // its height. Its size and lines.
+    const fittings = new Map();
+
+    function fitted(text, size, wrap, boxHeight) {
+        const key = size + "/" + wrap + "/" + boxHeight + "/" + text;
+        const found = fittings.get(key);
+        if (found) {
+            return found;
+        }
+        let fit = size;
+        let lines = linesOf(text, fit, wrap);
+        while (fit > 1) {
+            context.font = fontOf(fit);
+            const widest = Math.max(...text.split(/\s+/).map((word) => context.measureText(word).width));
+            if (widest <= wrap && lines.length * fit * LINE_HEIGHT <= boxHeight) {
+                break;
+            }
+            fit -= Math.max(1, Math.round(fit * 0.05));
+            lines = linesOf(text, fit, wrap);
+        }
+        if (fittings.size > 4000) {
+            fittings.clear();
+        }
+        const made = { size: Math.max(fit, 1), lines };
+        fittings.set(key, made);
+        return made;
+    }
+
     let clipKey = null;
 
     function setClip(clip) {
@@ -185,15 +215,15 @@ Module.web = (() => {
                 context.fillStyle = "rgb(" + r + "," + g + "," + b + ")";
                 context.fillRect(x, y, w, h);
             } else if (kind === TEXT) {
-                const lines = linesOf(name, pixelHeight, pixelWidth);
-                context.font = fontOf(pixelHeight);
+                const { size, lines } = fitted(name, pixelHeight, pixelWidth, Math.max(1, Math.round(h)));
+                context.font = fontOf(size);
                 context.fillStyle = "rgb(" + r + "," + g + "," + b + ")";
                 context.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
                 const left = align === 0 ? x : align === 2 ? x + w : x + w / 2;
-                const step = pixelHeight * LINE_HEIGHT;
+                const step = size * LINE_HEIGHT;
                 let middle = y + h / 2 - (step * (lines.length - 1)) / 2;
                 for (const line of lines) {
-                    context.fillText(line, left, middle + BASELINE_BELOW_MIDDLE * pixelHeight);
+                    context.fillText(line, left, middle + BASELINE_BELOW_MIDDLE * size);
                     middle += step;
                 }
             } else if (kind === NINE_SLICE) {

@@ -354,7 +354,7 @@ TEST_F(GameBoardSetupTest, EveryBoardFitsBetweenTheTopBarAndTheBottomBarOfATallS
     for (const Core::Screen screen : {Core::Screen{1080, 1920}, Core::Screen{1080, 2340}}) {
         for (const std::vector<std::string>& rows : boards) {
             rig.GetEngine().screen = screen;
-            GameBoard& board = SetUp(LevelFromRows(rows, {Blue, Green, Red}));
+            GameBoard& board = SetUpBoard(LevelFromRows(rows, {Blue, Green, Red}));
             rig.GetEngine().Step(16'667);
             const Core::Camera& camera = rig.GetEngine().mainCamera;
             const float height = static_cast<float>(screen.height);
