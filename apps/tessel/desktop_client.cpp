@@ -10,6 +10,7 @@
 #include "game/popups/meta_popups.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/multiplayer_scene.h"
 #include "platform/file_analytics/file_analytics.h"
 #include "platform/headless/memory_key_value_store.h"
 #include "platform/headless/recording_analytics.h"
@@ -85,10 +86,22 @@ DesktopClient::DesktopClient(const std::filesystem::path& assetsRoot, Platform::
                               scene_ = nullptr;
                               Game::Scenes::LevelScene::Build(root, services_, &shop_);
                           });
+    scenes_.RegisterScene(std::string(Game::Scenes::MultiplayerScene::SCENE_NAME),
+                          [this](Core::Node& root) {
+                              AddSoundObjects(root);
+                              scene_ = nullptr;
+                              Game::Scenes::MultiplayerScene::Build(root, services_, &shop_);
+                          });
     room_.SetSceneLoader([this](std::string_view sceneName) { scenes_.LoadScene(sceneName); });
 }
 
 DesktopClient::~DesktopClient() {
+    scenes_.RegisterScene(std::string(Game::Scenes::MultiplayerScene::SCENE_NAME),
+                          [this](Core::Node& root) {
+                              AddSoundObjects(root);
+                              scene_ = nullptr;
+                              Game::Scenes::MultiplayerScene::Build(root, services_, &shop_);
+                          });
     room_.SetSceneLoader({});
 }
 

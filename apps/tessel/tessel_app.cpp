@@ -232,6 +232,17 @@ bool DesktopRun::QueueScriptActions() {
                                        window_.ScreenToPoint(*to)});
             break;
         }
+        case ScriptAction::Kind::Type:
+            window_.PushTextEvent(action->file);
+            touched = true;
+            break;
+        case ScriptAction::Kind::Enter:
+        case ScriptAction::Kind::Erase:
+            window_.PushKeyEvent(action->kind == ScriptAction::Kind::Enter
+                                     ? Platform::Sdl::KeyAction::Confirm
+                                     : Platform::Sdl::KeyAction::Erase);
+            touched = true;
+            break;
         case ScriptAction::Kind::Screenshot:
             pendingScreenshots_.push_back(action->file);
             break;
