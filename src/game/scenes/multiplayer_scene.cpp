@@ -29,7 +29,8 @@ constexpr Core::Color TITLE_COLOR{1.0f, 0.86f, 0.35f, 1.0f};
 constexpr Core::Color STATUS_COLOR{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr Core::Vector2 ROOM_BUTTON_SIZE{680.0f, 170.0f}; // canvas units
 constexpr std::string_view CONNECTING_TEXT = "Connecting ...";
-constexpr std::string_view NOT_CONNECTED_TEXT = "Not connected: a room button tries again";
+constexpr std::string_view NOT_CONNECTED_TEXT = "Not connected to the room service";
+constexpr float ROOM_BUTTON_FONT_SIZE = 60.0f; // canvas units: each label fits on one line
 
 std::string_view CauseText(Platform::DisconnectCause cause) {
     switch (cause) {
@@ -71,12 +72,21 @@ MultiplayerScene& MultiplayerScene::Build(Core::Node& sceneRoot, const GameServi
 
     Core::Node& rooms = Element(canvasObject, "RoomContainer", {0.0f, -260.0f}, {900.0f, 620.0f});
     scene.roomContainer = &rooms;
-    Button(rooms, "JoinRandomButton", {0.0f, 200.0f}, ROOM_BUTTON_SIZE, "Random Opponent")
-        .onClick.AddListener([&scene] { scene.OnJoinRandomButtonPressed(); });
-    Button(rooms, "CreateSecretRoomButton", {0.0f, 0.0f}, ROOM_BUTTON_SIZE, "Create Secret Room")
-        .onClick.AddListener([&scene] { scene.OnCreateSecretRoomButtonPressed(); });
-    Button(rooms, "JoinSecretRoomButton", {0.0f, -200.0f}, ROOM_BUTTON_SIZE, "Join Secret Room")
-        .onClick.AddListener([&scene] { scene.OnJoinSecretRoomButtonPressed(); });
+    const auto roomButton = [&rooms](std::string name, float y, std::string_view label) -> auto& {
+        Core::AnimatedButton& button =
+            Button(rooms, std::move(name), {0.0f, y}, ROOM_BUTTON_SIZE, label);
+        button.GetNode().FindChild("Label")->Find<Core::Text>()->fontSize = ROOM_BUTTON_FONT_SIZE;
+        return button.onClick;
+    };
+    roomButton("JoinRandomButton", 200.0f, "Random Opponent").AddListener([&scene] {
+        scene.OnJoinRandomButtonPressed();
+    });
+    roomButton("CreateSecretRoomButton", 0.0f, "Create Secret Room").AddListener([&scene] {
+        scene.OnCreateSecretRoomButtonPressed();
+    });
+    roomButton("JoinSecretRoomButton", -200.0f, "Join Secret Room").AddListener([&scene] {
+        scene.OnJoinSecretRoomButtonPressed();
+    });
 
     UI::BuildTopBar(canvasObject, services, scene, HOME_SCENE_NAME);
 
