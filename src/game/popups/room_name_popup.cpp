@@ -40,7 +40,7 @@ RoomNamePopup::BuildLayout(Core::Engine& engine, const Texts& texts,
     using namespace Core::PopupLayout;
     std::unique_ptr<Core::Node> root = Box(engine, std::string(texts.className), {900.0f, 760.0f});
     RoomNamePopup& popup = attach(*root);
-    Label(*root, "Title", {0.0f, 270.0f}, {820.0f, 120.0f}, 54.0f).SetText(texts.title);
+    Label(*root, "Title", {-40.0f, 265.0f}, {700.0f, 120.0f}, 52.0f).SetText(texts.title);
     Label(*root, "Hint", {0.0f, 140.0f}, {800.0f, 110.0f}, 40.0f).SetText(texts.hint);
     popup.inputField =
         &Field(*root, "InputField", {0.0f, -10.0f}, {760.0f, 120.0f}, 52.0f, "Room name");

@@ -30,7 +30,7 @@ constexpr Core::Color STATUS_COLOR{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr Core::Vector2 ROOM_BUTTON_SIZE{680.0f, 170.0f}; // canvas units
 constexpr std::string_view CONNECTING_TEXT = "Connecting ...";
 constexpr std::string_view NOT_CONNECTED_TEXT = "Not connected to the room service";
-constexpr float ROOM_BUTTON_FONT_SIZE = 60.0f; // canvas units: each label fits on one line
+constexpr float ROOM_BUTTON_FONT_SIZE = 56.0f; // canvas units: each label fits on one line
 
 std::string_view CauseText(Platform::DisconnectCause cause) {
     switch (cause) {
@@ -109,6 +109,11 @@ void MultiplayerScene::OnCreated() {
 
 void MultiplayerScene::OnReady() {
     services_.room.SetOfflineMode(false);
+    // A room kept from before (a duel whose rejoin failed) is left for good: matchmaking starts
+    // from no room, or every join and creation would be refused.
+    if (services_.room.InRoom()) {
+        services_.room.LeaveRoom(false);
+    }
     if (PuzzleMatchManager* manager = PuzzleMatchManager::instance) {
         manager->lastSelectedLevel = DUEL_LEVEL;
     }

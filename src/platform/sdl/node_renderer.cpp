@@ -518,8 +518,16 @@ void NodeRenderer::AddCanvasGraphic(const Core::Node& node, const CanvasContext&
             caret.kind = DrawKind::Fill;
             caret.texture = sprites_.White();
             caret.sequence = sequence_++;
-            caret.destination = {left + textWidth + caretWidth / 2.0f,
-                                 centre.y - caretHeight / 2.0f, caretWidth, caretHeight};
+            // After a line that stands alone; at the block's end after several lines.
+            const auto line = static_cast<float>(rendered.lineWidth);
+            float caretX = left + textWidth;
+            if (rendered.lineWidth >= 0 && align == TextAlign::Center) {
+                caretX = centre.x + line / 2.0f;
+            } else if (rendered.lineWidth >= 0 && align == TextAlign::Left) {
+                caretX = left + line;
+            }
+            caret.destination = {caretX + caretWidth / 2.0f, centre.y - caretHeight / 2.0f,
+                                 caretWidth, caretHeight};
             canvases_[context.batch].items.push_back(caret);
         }
         return;

@@ -213,6 +213,21 @@ TEST_F(MultiplayerSceneTest, EnteringTheLobbySelectsTheDuelLevelAndShowsTheRewar
     EXPECT_TRUE(ann.Lobby()->rewardedAdButton->IsLive());
 }
 
+TEST_F(MultiplayerSceneTest, AGameBackInTheLobbyStillInARoomLeavesItAndCanMeetAgain) {
+    ann.Press("JoinRandomButton");
+    Settle();
+    ASSERT_TRUE(ann.room.InRoom());
+    ann.scenes.LoadScene(MultiplayerScene::SCENE_NAME);
+    Settle();
+    EXPECT_FALSE(ann.room.InRoom());
+    ann.Press("JoinRandomButton");
+    Settle();
+    bea.Press("JoinRandomButton");
+    Settle();
+    EXPECT_EQ(ann.SceneName(), "GameScene");
+    EXPECT_EQ(bea.SceneName(), "GameScene");
+}
+
 TEST_F(MultiplayerSceneTest, TheLevelButtonOpensTheDuelsStartOrWithNoLivesTheLivesShop) {
     ASSERT_EQ(ann.store.SetInt(Common::StoredKeys::NUM_LIVES, 0), Platform::StoreResult::Written);
     ann.Press("MultiplayerLevelButton");
