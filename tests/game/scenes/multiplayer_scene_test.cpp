@@ -14,9 +14,11 @@
 #include "game/common/stored_keys.h"
 #include "game/popups/create_secret_room_popup.h"
 #include "game/popups/join_secret_room_popup.h"
+#include "game/popups/level_popups.h"
 #include "game/popups/meta_popups.h"
 #include "game/popups/start_multiplayer_game_popup.h"
 #include "game/popups/waiting_room_popup.h"
+#include "game/scenes/game_scene.h"
 #include "game/scenes/multiplayer_scene.h"
 #include "game/ui/shop_services.h"
 #include "platform/headless/headless_device.h"
@@ -26,6 +28,7 @@
 #include "platform/inprocess/in_process_room_service.h"
 #include "platform/local_store/local_in_app_purchases.h"
 #include "platform/local_store/local_rewarded_video.h"
+#include "snapshot.h"
 #include "support/level_popup_rig.h"
 #include "support/recording_log.h"
 
@@ -82,6 +85,16 @@ public:
         found->Find<Core::AnimatedButton>()->Press();
     }
     std::string_view SceneName() const { return scenes.CurrentSceneName(); }
+    // The level scene in place of the empty one: the room's board and its level.
+    void UseRealGameScene() {
+        Popups::RegisterLevelPopups(popups, services);
+        GameScene::Register(services);
+    }
+    Common::GameBoard* Board() {
+        Core::Node* object = scenes.FindObject(GameScene::SCENE_NAME);
+        GameScene* scene = object ? object->Find<GameScene>() : nullptr;
+        return scene ? scene->gameBoard : nullptr;
+    }
 
     Testing::RecordingLog log;
     Platform::InProcess::InProcessRoomClient room;
@@ -161,6 +174,22 @@ TEST_F(MultiplayerSceneTest, TheFirstRandomPlayerWaitsInRoomNullAndTheSecondBrin
     Settle();
     EXPECT_EQ(ann.SceneName(), "GameScene");
     EXPECT_EQ(bea.SceneName(), "GameScene");
+}
+
+TEST_F(MultiplayerSceneTest, TheMasterOfTheRoomHandsOutTheDuelLevelAndBothPlayOneBoard) {
+    ann.UseRealGameScene();
+    bea.UseRealGameScene();
+    ann.Press("JoinRandomButton");
+    Settle();
+    bea.Press("JoinRandomButton");
+    Frames(40);
+    Common::GameBoard* annBoard = ann.Board();
+    Common::GameBoard* beaBoard = bea.Board();
+    ASSERT_NE(annBoard, nullptr);
+    ASSERT_NE(beaBoard, nullptr);
+    EXPECT_EQ(annBoard->level.id, 1337);
+    EXPECT_EQ(beaBoard->level.id, 1337);
+    EXPECT_TRUE(Lab::InSync(*annBoard, *beaBoard));
 }
 
 TEST_F(MultiplayerSceneTest, ASecretRoomIsCreatedAndJoinedByTheNameTyped) {
