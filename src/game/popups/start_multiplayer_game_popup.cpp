@@ -60,8 +60,7 @@ std::unique_ptr<Core::Node> StartMultiplayerGamePopup::Build(Core::Engine& engin
 
     popup.levelText = &Label(*root, "LevelText", {0.0f, 400.0f}, {800.0f, 120.0f}, 72.0f);
     popup.enabledStarSprite = {std::string(LevelPopupLayout::STAR_ENABLED_SPRITE), 1.6f, 1.6f};
-    Label(*root, "GoalsCaption", {0.0f, 250.0f}, {800.0f, 80.0f}, 48.0f)
-        .SetText("Collect together");
+    Label(*root, "GoalsCaption", {0.0f, 250.0f}, {800.0f, 80.0f}, 48.0f).SetText("Goal");
     popup.goalGroup = &LevelPopupLayout::Group(*root, "GoalGroup", {0.0f, 70.0f}, {800.0f, 220.0f});
     popup.scoreGoalOnlyItem =
         &LevelPopupLayout::Group(*root, "ScoreGoalOnlyItem", {0.0f, 70.0f}, {800.0f, 220.0f});

@@ -1,5 +1,5 @@
-// The preview of the duel, opened from the lobby's level button: the duel's goal (a hundred green
-// pieces, collected by both players together) and a play button.
+// The preview of the duel, opened from the lobby's level button: the duel's goal, a hundred green
+// pieces, and a play button.
 #pragma once
 
 #include "core/json_record.h"
