@@ -256,6 +256,11 @@ void MultiplayerScene::OnLeftRoom() {
 void MultiplayerScene::OnDisconnected(Platform::DisconnectCause cause) {
     isConnecting = false;
     CloseCurrentPopup();
+    // Without a connection there is no room to wait in: the room buttons, which reconnect,
+    // come back, or the player would be left without a way on.
+    if (roomContainer) {
+        roomContainer->SetLive(true);
+    }
     services_.engine.GetLog().Debug("Disconnected from the room service: " +
                                     std::string(CauseText(cause)));
     SetStatus(NOT_CONNECTED_TEXT);

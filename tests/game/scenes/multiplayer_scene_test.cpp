@@ -216,6 +216,24 @@ TEST_F(MultiplayerSceneTest, CancellingTheWaitLeavesTheRoomAndShowsTheRoomButton
     EXPECT_TRUE(ann.Lobby()->roomContainer->IsLiveSelf());
 }
 
+TEST_F(MultiplayerSceneTest, ALostConnectionClosesTheWaitAndARoomButtonConnectsAgain) {
+    ann.Press("JoinRandomButton");
+    Settle();
+    ASSERT_EQ(WaitingRoomName(ann), "Random");
+    service.DropConnection(ann.room);
+    Settle();
+    EXPECT_EQ(ann.Lobby()->CurrentPopup(), nullptr);
+    EXPECT_TRUE(ann.Lobby()->roomContainer->IsLiveSelf());
+    EXPECT_FALSE(ann.room.IsConnected());
+
+    // The first press only connects; the requested room is not remembered.
+    ann.Press("JoinRandomButton");
+    Settle();
+    EXPECT_TRUE(ann.room.IsConnectedAndReady());
+    EXPECT_FALSE(ann.room.InRoom());
+    EXPECT_FALSE(ann.Lobby()->isConnecting);
+}
+
 TEST_F(MultiplayerSceneTest, AnEmptyRoomNameIsIgnoredAndThePopupStaysOpen) {
     for (const char* button : {"CreateSecretRoomButton", "JoinSecretRoomButton"}) {
         SCOPED_TRACE(button);
