@@ -74,7 +74,8 @@ DesktopClient::OpenPlayerData(const std::optional<std::filesystem::path>& dataDi
 DesktopClient::DesktopClient(const std::filesystem::path& assetsRoot, Platform::AudioOutput& audio,
                              PlayerData playerData, const std::optional<ServerAddress>& server)
     : audio_(audio), resources_(assetsRoot), playerData_(std::move(playerData)),
-      rooms_(ConnectRoomLayer(server)), rewardedVideo_(engine_), shop_{purchases_, rewardedVideo_},
+      rooms_(ConnectRoomLayer(server, engine_.GetLog())),
+      rewardedVideo_(engine_), shop_{purchases_, rewardedVideo_},
       sprites_(Core::LoadSpriteCatalogue(resources_)), services_{engine_,
                                                                  scenes_,
                                                                  popups_,

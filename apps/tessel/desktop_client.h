@@ -66,8 +66,6 @@ public:
     const Core::Resources& GetResources() const { return resources_; }
     Platform::Sdl::SdlDevice& Device() { return device_; }
     Platform::RoomLayer& Room() { return *rooms_.layer; }
-    // What the player should know of the server's services, if anything.
-    const std::string& ConnectionWarning() const { return rooms_.warning; }
 
     // Delivers what the server's services answered since the last frame; once a frame, before
     // the engine's step.

@@ -589,9 +589,6 @@ int RunTessel(const TesselOptions& options, std::ostream& out, std::ostream& err
     const Platform::ScreenSize size = window->DrawableSize();
     client->GetEngine().screen = {size.width, size.height};
     client->Device().SetScreenSize(size);
-    if (!client->ConnectionWarning().empty()) {
-        err << "tessel: " << client->ConnectionWarning() << "\n";
-    }
     if (options.home) {
         client->StartLogin();
     } else {

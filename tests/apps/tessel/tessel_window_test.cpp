@@ -3,6 +3,7 @@
 #include "game/common/stored_keys.h"
 #include "lab.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
+#include "support/server_process.h"
 #include "support/temporary_directory.h"
 
 #include <SDL.h>
@@ -21,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 namespace Tessel::Desktop {
@@ -381,6 +383,36 @@ TEST_F(TesselWindowTest, TheDuelLobbyShowsItsRoomButtonsAndTheRoomNameTypedOnThe
     EXPECT_GT(Brightness(empty.ColorAt(left, NAME_FIELD_Y)), 0.85);
     EXPECT_LE(InkedColumns(empty, NAME_FIELD_Y, left, right), 8);
     EXPECT_GE(InkedColumns(typed, NAME_FIELD_Y, left, right), 40);
+}
+
+TEST_F(TesselWindowTest, TwoWindowsMeetInARandomRoomOfTheServerAndPlayOneBoard) {
+    Testing::ServerProcess server;
+    const std::string arguments = "--server http://127.0.0.1:" + std::to_string(server.Port());
+    // Each logs in as a guest, collects the day's bonus and enters the lobby; the first presses
+    // the random button well before the second, so that it waits in the room the second joins.
+    const auto script = [](double randomAt) {
+        std::ostringstream lines;
+        lines << TapAt(1.2, GUEST_BUTTON_Y) << TapAt(3.0, COLLECT_BUTTON_Y)
+              << TapAt(4.0, DUEL_BUTTON_Y) << TapAt(randomAt, ROOM_BUTTON_YS[0])
+              << "20 board\n20.1 quit\n";
+        return lines.str();
+    };
+    const Testing::TemporaryDirectory first;
+    const Testing::TemporaryDirectory second;
+    ClientRun firstRun;
+    std::thread waiting([&] { firstRun = RunClient(first, script(6.5), arguments); });
+    const ClientRun secondRun = RunClient(second, script(12.0), arguments);
+    waiting.join();
+    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
+    ASSERT_EQ(secondRun.exitCode, 0) << secondRun.err;
+    ASSERT_EQ(firstRun.boards.size(), 1u) << firstRun.err;
+    ASSERT_EQ(secondRun.boards.size(), 1u) << secondRun.err;
+    const nlohmann::json& mine = firstRun.boards[0]["board"];
+    const nlohmann::json& theirs = secondRun.boards[0]["board"];
+    ASSERT_TRUE(mine.is_object()) << "the first window shows no board: " << firstRun.err;
+    ASSERT_TRUE(theirs.is_object()) << "the second window shows no board: " << secondRun.err;
+    EXPECT_EQ(mine["cells"], theirs["cells"]);
+    EXPECT_EQ(mine["limit"], 40); // the duel's level
 }
 
 TEST_F(TesselWindowTest, AMoveDraggedWithTheMouseResolvesAsTheReplayAndShowsItsFruit) {
