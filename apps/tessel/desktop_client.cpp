@@ -2,6 +2,7 @@
 
 #include "core/background_music.h"
 #include "core/object_pool.h"
+#include "core/resource_error.h"
 #include "core/sound_catalogue.h"
 #include "core/sound_fx.h"
 #include "core/sound_manager.h"
@@ -10,12 +11,23 @@
 #include "game/popups/meta_popups.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/login_scene.h"
+#include "game/scenes/multiplayer_scene.h"
+#include "platform/embedded_accounts/embedded_account_service.h"
 #include "platform/file_analytics/file_analytics.h"
 #include "platform/headless/memory_key_value_store.h"
+#include "platform/headless/memory_protected_store.h"
 #include "platform/headless/recording_analytics.h"
+#include "platform/remote_accounts/remote_account_service.h"
 #include "platform/sqlite/data_directory.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
+#include "platform/sqlite/sqlite_protected_store.h"
 #include "video_countdown_view.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <unistd.h>
 
 namespace Tessel::Desktop {
 
@@ -25,6 +37,8 @@ namespace {
 
 // Players of sound effects made ready at the start; the pool grows when more play at once.
 constexpr int SOUND_PLAYERS = 8;
+// Where the installation's own device identifier is kept, in the protected store.
+constexpr std::string_view INSTALLATION_ID_KEY = "desktop_installation_id";
 
 } // namespace
 
@@ -36,31 +50,44 @@ DesktopClient::OpenPlayerData(const std::optional<std::filesystem::path>& dataDi
     if (directory) {
         auto opened = Platform::Sqlite::SqliteKeyValueStore::Open(
             directory.directory / Platform::Sqlite::PLAYER_DATABASE_FILE_NAME);
-        if (opened) {
+        auto sealed = Platform::Sqlite::SqliteProtectedStore::Open(
+            directory.directory / Platform::Sqlite::PROTECTED_DATABASE_FILE_NAME,
+            directory.directory / Platform::Sqlite::INSTALLATION_KEY_FILE_NAME);
+        if (opened && sealed) {
             data.store = std::move(opened.store);
+            data.protectedStore = std::move(sealed.store);
             data.analytics =
                 std::make_unique<Platform::FileAnalytics::FileAnalytics>(directory.directory);
+            data.directory = directory.directory;
             return data;
         }
-        data.warning = opened.error;
+        data.warning = opened ? sealed.error : opened.error;
     } else {
         data.warning = directory.error;
     }
     data.store = std::make_unique<Platform::Headless::MemoryKeyValueStore>();
+    data.protectedStore = std::make_unique<Platform::Headless::MemoryProtectedStore>();
     data.analytics = std::make_unique<Platform::Headless::RecordingAnalytics>();
     return data;
 }
 
 DesktopClient::DesktopClient(const std::filesystem::path& assetsRoot, Platform::AudioOutput& audio,
-                             PlayerData playerData)
+                             PlayerData playerData, const std::optional<ServerAddress>& server)
     : audio_(audio), resources_(assetsRoot), playerData_(std::move(playerData)),
+      rooms_(ConnectRoomLayer(server, engine_.GetLog())),
       rewardedVideo_(engine_), shop_{purchases_, rewardedVideo_},
-      sprites_(Core::LoadSpriteCatalogue(resources_)), services_{engine_,  scenes_,
-                                                                 popups_,  resources_,
-                                                                 sprites_, *playerData_.store,
-                                                                 device_,  *playerData_.analytics,
-                                                                 room_},
+      sprites_(Core::LoadSpriteCatalogue(resources_)), services_{engine_,
+                                                                 scenes_,
+                                                                 popups_,
+                                                                 resources_,
+                                                                 sprites_,
+                                                                 *playerData_.store,
+                                                                 device_,
+                                                                 *playerData_.analytics,
+                                                                 *rooms_.layer},
       scenes_(engine_) {
+    device_.SetDeviceIdentifier(InstallationIdentifier());
+    OpenAccounts(server);
     Game::Popups::RegisterLevelPopups(popups_, services_);
     Game::Popups::RegisterMetaPopups(popups_, services_, shop_);
     PuzzleMatchManager::Create(scenes_.PersistentRoot(),
@@ -85,11 +112,92 @@ DesktopClient::DesktopClient(const std::filesystem::path& assetsRoot, Platform::
                               scene_ = nullptr;
                               Game::Scenes::LevelScene::Build(root, services_, &shop_);
                           });
-    room_.SetSceneLoader([this](std::string_view sceneName) { scenes_.LoadScene(sceneName); });
+    scenes_.RegisterScene(std::string(Game::Scenes::MultiplayerScene::SCENE_NAME),
+                          [this](Core::Node& root) {
+                              AddSoundObjects(root);
+                              scene_ = nullptr;
+                              Game::Scenes::MultiplayerScene::Build(root, services_, &shop_);
+                          });
+    scenes_.RegisterScene(std::string(Game::Scenes::LoginScene::SCENE_NAME),
+                          [this](Core::Node& root) {
+                              AddSoundObjects(root);
+                              scene_ = nullptr;
+                              Game::Scenes::LoginScene::Build(root, services_, *auth_);
+                          });
+    Room().SetSceneLoader([this](std::string_view sceneName) { scenes_.LoadScene(sceneName); });
 }
 
 DesktopClient::~DesktopClient() {
-    room_.SetSceneLoader({});
+    Room().SetSceneLoader({});
+}
+
+DesktopClient::ScratchFolder::~ScratchFolder() {
+    if (path) {
+        std::error_code ignored;
+        std::filesystem::remove_all(*path, ignored);
+    }
+}
+
+std::string DesktopClient::InstallationIdentifier() {
+    Platform::ProtectedStore& sealed = *playerData_.protectedStore;
+    std::string identifier = sealed.GetString(INSTALLATION_ID_KEY);
+    if (identifier.empty()) {
+        std::random_device random;
+        char digits[33];
+        for (int i = 0; i < 4; ++i) {
+            std::snprintf(digits + 8 * i, 9, "%08x", static_cast<unsigned>(random()));
+        }
+        identifier = "desktop-" + std::string(digits, 32);
+        if (sealed.SetString(INSTALLATION_ID_KEY, identifier) != Platform::StoreResult::Written) {
+            engine_.GetLog().Warning("the installation's identifier is kept for this run only");
+        }
+    }
+    return identifier;
+}
+
+void DesktopClient::OpenAccounts(const std::optional<ServerAddress>& server) {
+    if (server) {
+        auto created = Platform::RemoteAccounts::RemoteAccountService::Create(server->Accounts());
+        if (!created.service) {
+            throw Core::ResourceError(
+                {"the account server " + server->Url() + ": " + created.error});
+        }
+        Platform::RemoteAccounts::RemoteAccountService* remote = created.service.get();
+        pollAccounts_ = [remote] { remote->Poll(); };
+        accounts_ = std::move(created.service);
+    } else {
+        std::filesystem::path directory;
+        if (playerData_.directory) {
+            directory = *playerData_.directory;
+        } else {
+            // The data is kept in memory only: the accounts live in a folder of this run's own.
+            std::string scratch =
+                (std::filesystem::temp_directory_path() / "tessel-accounts-XXXXXX").string();
+            if (!::mkdtemp(scratch.data())) {
+                throw Core::ResourceError({"no folder for this run's accounts"});
+            }
+            scratch_.path = scratch;
+            directory = scratch;
+        }
+        auto opened = Platform::EmbeddedAccounts::EmbeddedAccountService::Open(directory, {});
+        if (!opened) {
+            throw Core::ResourceError(
+                {"the accounts in " + directory.string() + ": " + opened.error});
+        }
+        accounts_ = std::move(opened.store);
+    }
+    auth_ = std::make_unique<Core::OrvaneAuthService>(
+        Core::OrvaneAuthServices{*accounts_, *playerData_.store, *playerData_.protectedStore,
+                                 device_, facebook_, google_, engine_.GetLog()});
+}
+
+void DesktopClient::Poll() {
+    if (pollAccounts_) {
+        pollAccounts_();
+    }
+    if (rooms_.poll) {
+        rooms_.poll();
+    }
 }
 
 void DesktopClient::AddSoundObjects(Core::Node& sceneRoot) {
@@ -114,8 +222,8 @@ void DesktopClient::AddSoundObjects(Core::Node& sceneRoot) {
 
 void DesktopClient::StartLevel(LevelPreset preset) {
     preset_ = std::move(preset);
-    room_.SetOfflineMode(true);
-    room_.CreateRoom("null", {});
+    Room().SetOfflineMode(true);
+    Room().CreateRoom("null", {});
     scenes_.LoadScene(Game::Scenes::GameScene::SCENE_NAME);
 }
 
@@ -134,8 +242,8 @@ void DesktopClient::OnApplicationQuit() {
     }
 }
 
-void DesktopClient::StartHome() {
-    scenes_.LoadScene(Game::Scenes::HomeScene::SCENE_NAME);
+void DesktopClient::StartLogin() {
+    scenes_.LoadScene(Game::Scenes::LoginScene::SCENE_NAME);
 }
 
 } // namespace Tessel::Desktop

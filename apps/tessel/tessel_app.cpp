@@ -15,6 +15,7 @@
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
 #include "platform/sdl/touch_feed.h"
+#include "server_address.h"
 #include "snapshot.h"
 #include "touch_script.h"
 
@@ -232,6 +233,17 @@ bool DesktopRun::QueueScriptActions() {
                                        window_.ScreenToPoint(*to)});
             break;
         }
+        case ScriptAction::Kind::Type:
+            window_.PushTextEvent(action->file);
+            touched = true;
+            break;
+        case ScriptAction::Kind::Enter:
+        case ScriptAction::Kind::Erase:
+            window_.PushKeyEvent(action->kind == ScriptAction::Kind::Enter
+                                     ? Platform::Sdl::KeyAction::Confirm
+                                     : Platform::Sdl::KeyAction::Erase);
+            touched = true;
+            break;
         case ScriptAction::Kind::Screenshot:
             pendingScreenshots_.push_back(action->file);
             break;
@@ -356,6 +368,8 @@ int DesktopRun::Run() {
         clock_.AddRealTime(
             std::chrono::duration_cast<std::chrono::microseconds>(now - last).count());
         last = now;
+        // What the server's services answered reaches the game before this frame's steps.
+        client_.Poll();
         if (firstFrame) {
             // The scene is built before the first frame, for the screen the window has.
             firstFrame = false;
@@ -471,6 +485,14 @@ std::optional<std::string> ParseTesselOptions(std::span<const std::string_view> 
             } else {
                 options.measureFrames = *number;
             }
+        } else if (argument == "--server") {
+            if (!hasValue) {
+                return "--server needs a URL, such as https://host:8443";
+            }
+            if (const ParsedServer parsed = ParseServerUrl(value); !parsed.address) {
+                return "--server: " + parsed.error;
+            }
+            options.server = std::string(value);
         } else if (argument == "--size") {
             const std::size_t cross = value.find('x');
             const auto width = cross == std::string_view::npos
@@ -530,8 +552,17 @@ int RunTessel(const TesselOptions& options, std::ostream& out, std::ostream& err
         err << "tessel: the player's data is kept for this run only: " << playerData.warning
             << "\n";
     }
+    // The flag names the server, or else the settings file of the data folder.
+    ParsedServer server = options.server         ? ParseServerUrl(*options.server)
+                          : playerData.directory ? ReadSettingsServer(*playerData.directory)
+                                                 : ParsedServer{};
+    if (!server.error.empty()) {
+        err << "tessel: " << server.error << "\n";
+        return 2;
+    }
     try {
-        client = std::make_unique<DesktopClient>(options.assetsRoot, audio, std::move(playerData));
+        client = std::make_unique<DesktopClient>(options.assetsRoot, audio, std::move(playerData),
+                                                 server.address);
         if (!options.home) {
             const Core::JsonSerializer& serializer = StringSerializerUtils::SharedSerializer();
             preset.level =
@@ -559,7 +590,7 @@ int RunTessel(const TesselOptions& options, std::ostream& out, std::ostream& err
     client->GetEngine().screen = {size.width, size.height};
     client->Device().SetScreenSize(size);
     if (options.home) {
-        client->StartHome();
+        client->StartLogin();
     } else {
         client->StartLevel(std::move(preset));
     }

@@ -490,9 +490,6 @@ void NodeRenderer::AddCanvasGraphic(const Core::Node& node, const CanvasContext&
         const int wrapWidth = RoundedPixels(width);
         const TextTexture rendered =
             texts_.GetFitted(drawn, pixelSize, wrapWidth, RoundedPixels(height), align);
-        if (!rendered.texture) {
-            return;
-        }
         const auto textWidth = static_cast<float>(rendered.width);
         const auto textHeight = static_cast<float>(rendered.height);
         float left = centre.x - textWidth / 2.0f;
@@ -501,14 +498,38 @@ void NodeRenderer::AddCanvasGraphic(const Core::Node& node, const CanvasContext&
         } else if (align == TextAlign::Right) {
             left = centre.x + width / 2.0f - textWidth;
         }
-        item.kind = DrawKind::Text;
-        item.texture = rendered.texture;
-        item.content = ContentKey(drawn, ContentKey(static_cast<std::uint64_t>(pixelSize) << 40 |
-                                                        static_cast<std::uint64_t>(wrapWidth) << 8 |
-                                                        static_cast<std::uint64_t>(align),
-                                                    1));
-        item.destination = {left, centre.y - textHeight / 2.0f, textWidth, textHeight};
-        canvases_[context.batch].items.push_back(item);
+        if (rendered.texture) {
+            Item drawnText = item;
+            drawnText.kind = DrawKind::Text;
+            drawnText.texture = rendered.texture;
+            drawnText.content =
+                ContentKey(drawn, ContentKey(static_cast<std::uint64_t>(pixelSize) << 40 |
+                                                 static_cast<std::uint64_t>(wrapWidth) << 8 |
+                                                 static_cast<std::uint64_t>(align),
+                                             1));
+            drawnText.destination = {left, centre.y - textHeight / 2.0f, textWidth, textHeight};
+            canvases_[context.batch].items.push_back(drawnText);
+        }
+        if (text->caretShown) {
+            // A bar as tall as the font, just after the last character.
+            const float caretWidth = std::max(2.0f, static_cast<float>(pixelSize) / 14.0f);
+            const float caretHeight = static_cast<float>(pixelSize);
+            Item caret = item;
+            caret.kind = DrawKind::Fill;
+            caret.texture = sprites_.White();
+            caret.sequence = sequence_++;
+            // After a line that stands alone; at the block's end after several lines.
+            const auto line = static_cast<float>(rendered.lineWidth);
+            float caretX = left + textWidth;
+            if (rendered.lineWidth >= 0 && align == TextAlign::Center) {
+                caretX = centre.x + line / 2.0f;
+            } else if (rendered.lineWidth >= 0 && align == TextAlign::Left) {
+                caretX = left + line;
+            }
+            caret.destination = {caretX + caretWidth / 2.0f, centre.y - caretHeight / 2.0f,
+                                 caretWidth, caretHeight};
+            canvases_[context.batch].items.push_back(caret);
+        }
         return;
     }
     if (node.sprite.name.empty()) {

@@ -9,6 +9,7 @@
 #include "game/common/string_serializer_utils.h"
 #include "platform/headless/headless_audio_output.h"
 #include "platform/headless/memory_key_value_store.h"
+#include "platform/headless/memory_protected_store.h"
 #include "platform/headless/recording_analytics.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,11 @@ protected:
         store = memory.get();
         client.emplace(
             TESSEL_TEST_ASSETS_DIR, audio,
-            DesktopClient::PlayerData{
-                std::move(memory), std::make_unique<Platform::Headless::RecordingAnalytics>(), {}});
+            DesktopClient::PlayerData{std::move(memory),
+                                      std::make_unique<Platform::Headless::MemoryProtectedStore>(),
+                                      std::make_unique<Platform::Headless::RecordingAnalytics>(),
+                                      std::nullopt,
+                                      {}});
     }
 
     // Level 1 set up and in play, its goals pop-up gone.
@@ -48,8 +52,8 @@ protected:
     std::optional<DesktopClient> client;
 };
 
-TEST_F(DesktopClientTest, QuittingDuringALevelCostsALifeAndAtTheHomeScreenNone) {
-    client->StartHome();
+TEST_F(DesktopClientTest, QuittingDuringALevelCostsALifeAndAtTheLoginScreenNone) {
+    client->StartLogin();
     client->OnApplicationQuit();
     EXPECT_EQ(Lives(), 5);
 
