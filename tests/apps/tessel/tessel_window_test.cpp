@@ -5,6 +5,7 @@
 #include "platform/sqlite/sqlite_key_value_store.h"
 #include "support/server_process.h"
 #include "support/temporary_directory.h"
+#include "support/test_levels.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -28,7 +29,9 @@
 namespace Tessel::Desktop {
 namespace {
 
-// A move of level 1 with seed 7 that makes a row of three pears at the top.
+// The tests play a level of their own, a 9 x 9 board with holes in its corners, marshmallows and
+// honey. A move of it with seed 7 makes a row of three pears at the top.
+const std::string LEVEL_FILE = Testing::TestLevelFile(Testing::MARSHMALLOWS_AND_HONEY);
 constexpr int SEED = 7;
 constexpr int MOVE_FROM = 11;
 constexpr int MOVE_TO = 2;
@@ -51,9 +54,9 @@ std::optional<std::filesystem::path> FindProgram(const std::string& name) {
     return std::nullopt;
 }
 
-// The client's arguments that start level 1 with the test's seed.
+// The client's arguments that start the test's level with the test's seed.
 std::string LevelArguments() {
-    return "--level 1 --seed " + std::to_string(SEED);
+    return "--level '" + LEVEL_FILE + "' --seed " + std::to_string(SEED);
 }
 
 enum class Ending {
@@ -125,7 +128,7 @@ nlohmann::json ReplayedBoard() {
     std::ostringstream err;
     const Lab::LabEnvironment environment{TESSEL_TEST_ASSETS_DIR, false, false};
     const std::string seed = std::to_string(SEED);
-    const std::vector<std::string_view> arguments{"replay", "1",        "--seed",
+    const std::vector<std::string_view> arguments{"replay", LEVEL_FILE, "--seed",
                                                   seed,     "--format", "json"};
     EXPECT_EQ(Lab::RunLab(arguments, environment, in, out, err), 0) << err.str();
     std::string last;
@@ -412,7 +415,10 @@ TEST_F(TesselWindowTest, TwoWindowsMeetInARandomRoomOfTheServerAndPlayOneBoard) 
     ASSERT_TRUE(mine.is_object()) << "the first window shows no board: " << firstRun.err;
     ASSERT_TRUE(theirs.is_object()) << "the second window shows no board: " << secondRun.err;
     EXPECT_EQ(mine["cells"], theirs["cells"]);
-    EXPECT_EQ(mine["limit"], 40); // the duel's level
+    // The duel's level, whatever its moves.
+    const nlohmann::json duel = nlohmann::json::parse(
+        std::ifstream(std::string(TESSEL_TEST_ASSETS_DIR) + "/Levels/1337.json"));
+    EXPECT_EQ(mine["limit"], duel["limit"]);
 }
 
 TEST_F(TesselWindowTest, AMoveDraggedWithTheMouseResolvesAsTheReplayAndShowsItsFruit) {
@@ -481,7 +487,10 @@ TEST_F(TesselWindowTest, ATimedLevelShowsItsClockInItsBoxAndNothingBehindTheBoar
     script << "3.5 board\n"
            << "3.5 screenshot " << (folder / "timed.png").string() << "\n"
            << "3.6 quit\n";
-    const ClientRun run = RunClient(folder, script.str(), "--level 3 --seed 1");
+    // The tests' level of 90 seconds, 9 x 9.
+    const ClientRun run =
+        RunClient(folder, script.str(),
+                  "--level '" + Testing::TestLevelFile(Testing::TIMED_CHOCOLATE) + "' --seed 1");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.boards.size(), 1u) << run.err;
     const Picture timed(folder / "timed.png");
@@ -518,8 +527,11 @@ TEST_F(TesselWindowTest, EveryRowOfABoardShowsBetweenTheBarsAtBothPhoneShapes) {
         script << "3.5 board\n"
                << "3.5 screenshot " << (folder / "start.png").string() << "\n"
                << "3.6 quit\n";
+        // The tests' board of 8 x 9, taller than it is wide.
         const ClientRun run =
-            RunClient(folder, script.str(), std::string("--level 2 --seed 1 --size ") + size);
+            RunClient(folder, script.str(),
+                      "--level '" + Testing::TestLevelFile(Testing::ICE_AND_SYRUP) +
+                          "' --seed 1 --size " + size);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_EQ(run.boards.size(), 1u) << run.err;
         const Picture start(folder / "start.png");

@@ -1,0 +1,103 @@
+// The game's own levels: every one loads, and the map's thirty levels, played by the
+// simulation's bots, rise in difficulty with breathers between the hard ones and stay within reach
+// of a strong player and out of reach of a random one.
+#include "core/resources.h"
+#include "game/common/file_utils.h"
+#include "game/common/level.h"
+#include "game/common/string_serializer_utils.h"
+#include "lab.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Tessel::Lab {
+namespace {
+
+using namespace Game::Common;
+
+constexpr int MAP_LEVELS = 30;
+// Few runs keep the test quick; the fixed seed keeps its figures the same from run to run.
+constexpr std::string_view RUNS = "8";
+constexpr std::string_view SEED = "19";
+
+// The pass rate of each map level by the bot, in level order: the rate of level N at N.
+std::map<int, double> PassRates(std::string_view bot) {
+    std::vector<std::string> numbers;
+    for (int level = 1; level <= MAP_LEVELS; ++level) {
+        numbers.push_back(std::to_string(level));
+    }
+    std::vector<std::string_view> arguments{"sim"};
+    arguments.insert(arguments.end(), numbers.begin(), numbers.end());
+    arguments.insert(arguments.end(),
+                     {"--runs", RUNS, "--bot", bot, "--seed", SEED, "--format", "json"});
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const LabEnvironment environment{TESSEL_TEST_ASSETS_DIR, false, false};
+    EXPECT_EQ(RunLab(arguments, environment, in, out, err), 0) << err.str();
+    std::map<int, double> rates;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json level = nlohmann::json::parse(line);
+        EXPECT_EQ(level["stuck"], 0) << "level " << level["level"];
+        rates[std::stoi(level["level"].get<std::string>())] = level["passRate"].get<double>();
+    }
+    EXPECT_EQ(rates.size(), static_cast<std::size_t>(MAP_LEVELS)) << bot;
+    return rates;
+}
+
+double Mean(const std::map<int, double>& rates, int first, int last) {
+    double sum = 0.0;
+    for (int level = first; level <= last; ++level) {
+        sum += rates.at(level);
+    }
+    return sum / (last - first + 1);
+}
+
+TEST(LevelCurveTest, EveryShippedLevelLoadsAndTheMapsLevelsAreAllThere) {
+    const std::filesystem::path folder = std::filesystem::path(TESSEL_TEST_ASSETS_DIR) / "Levels";
+    const Core::Resources resources(TESSEL_TEST_ASSETS_DIR);
+    std::map<int, int> ids; // file number to the level's id
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = "Levels/" + entry.path().stem().string();
+        ASSERT_EQ(entry.path().extension(), ".json") << entry.path().filename();
+        try {
+            const Level level = FileUtils::LoadJsonFile<Level>(
+                StringSerializerUtils::SharedSerializer(), resources, name);
+            ids[std::stoi(entry.path().stem().string())] = level.id;
+        } catch (const Core::ResourceError& error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+    for (int level = 1; level <= MAP_LEVELS; ++level) {
+        EXPECT_EQ(ids[level], level) << "Levels/" << level;
+    }
+    EXPECT_EQ(ids[1337], 1337) << "the duel's level";
+}
+
+TEST(LevelCurveTest, TheMapsLevelsGrowHarderWithBreathersYetAStrongPlayerWinsEach) {
+    const std::map<int, double> strong = PassRates("lookahead");
+    std::map<int, double> random = PassRates("random");
+    ASSERT_EQ(strong.size(), static_cast<std::size_t>(MAP_LEVELS));
+    for (int level = 1; level <= MAP_LEVELS; ++level) {
+        EXPECT_GE(strong.at(level), 0.3) << "level " << level;
+        if (level > 10) {
+            EXPECT_LT(random[level], 0.6) << "level " << level;
+        }
+    }
+    EXPECT_GT(Mean(strong, 1, 10), Mean(strong, 21, 30) + 0.1);
+    // A breather: a level that the strong player wins more often than the one before it.
+    int breathers = 0;
+    for (int level = 11; level <= MAP_LEVELS; ++level) {
+        breathers += strong.at(level) > strong.at(level - 1) ? 1 : 0;
+    }
+    EXPECT_GE(breathers, 3);
+}
+
+} // namespace
+} // namespace Tessel::Lab
