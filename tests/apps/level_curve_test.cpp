@@ -25,8 +25,14 @@ constexpr int MAP_LEVELS = 30;
 constexpr std::string_view RUNS = "8";
 constexpr std::string_view SEED = "19";
 
-// The pass rate of each map level by the bot, in level order: the rate of level N at N.
-std::map<int, double> PassRates(std::string_view bot) {
+// What the bot's runs of one level came to.
+struct Outcome {
+    double passRate = 0.0;
+    double starred = 0.0; // the share of runs that earned at least one star
+};
+
+// The outcome of each map level by the bot: that of level N at N.
+std::map<int, Outcome> Outcomes(std::string_view bot) {
     std::vector<std::string> numbers;
     for (int level = 1; level <= MAP_LEVELS; ++level) {
         numbers.push_back(std::to_string(level));
@@ -40,21 +46,22 @@ std::map<int, double> PassRates(std::string_view bot) {
     std::ostringstream err;
     const LabEnvironment environment{TESSEL_TEST_ASSETS_DIR, false, false};
     EXPECT_EQ(RunLab(arguments, environment, in, out, err), 0) << err.str();
-    std::map<int, double> rates;
+    std::map<int, Outcome> rates;
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json level = nlohmann::json::parse(line);
         EXPECT_EQ(level["stuck"], 0) << "level " << level["level"];
-        rates[std::stoi(level["level"].get<std::string>())] = level["passRate"].get<double>();
+        rates[std::stoi(level["level"].get<std::string>())] = {
+            level["passRate"].get<double>(), 1.0 - level["stars"]["0"].get<double>()};
     }
     EXPECT_EQ(rates.size(), static_cast<std::size_t>(MAP_LEVELS)) << bot;
     return rates;
 }
 
-double Mean(const std::map<int, double>& rates, int first, int last) {
+double MeanPassRate(const std::map<int, Outcome>& rates, int first, int last) {
     double sum = 0.0;
     for (int level = first; level <= last; ++level) {
-        sum += rates.at(level);
+        sum += rates.at(level).passRate;
     }
     return sum / (last - first + 1);
 }
@@ -80,21 +87,23 @@ TEST(LevelCurveTest, EveryShippedLevelLoadsAndTheMapsLevelsAreAllThere) {
     EXPECT_EQ(ids[1337], 1337) << "the duel's level";
 }
 
-TEST(LevelCurveTest, TheMapsLevelsGrowHarderWithBreathersYetAStrongPlayerWinsEach) {
-    const std::map<int, double> strong = PassRates("lookahead");
-    std::map<int, double> random = PassRates("random");
+TEST(LevelCurveTest, TheMapsLevelsGrowHarderWithBreathersYetAStrongPlayerWinsEachWithAStar) {
+    const std::map<int, Outcome> strong = Outcomes("lookahead");
+    std::map<int, Outcome> random = Outcomes("random");
     ASSERT_EQ(strong.size(), static_cast<std::size_t>(MAP_LEVELS));
     for (int level = 1; level <= MAP_LEVELS; ++level) {
-        EXPECT_GE(strong.at(level), 0.3) << "level " << level;
+        EXPECT_GE(strong.at(level).passRate, 0.3) << "level " << level;
+        // A level won scores at least its first star.
+        EXPECT_NEAR(strong.at(level).starred, strong.at(level).passRate, 1e-9) << "level " << level;
         if (level > 10) {
-            EXPECT_LT(random[level], 0.6) << "level " << level;
+            EXPECT_LT(random[level].passRate, 0.6) << "level " << level;
         }
     }
-    EXPECT_GT(Mean(strong, 1, 10), Mean(strong, 21, 30) + 0.1);
+    EXPECT_GT(MeanPassRate(strong, 1, 10), MeanPassRate(strong, 21, 30) + 0.1);
     // A breather: a level that the strong player wins more often than the one before it.
     int breathers = 0;
     for (int level = 11; level <= MAP_LEVELS; ++level) {
-        breathers += strong.at(level) > strong.at(level - 1) ? 1 : 0;
+        breathers += strong.at(level).passRate > strong.at(level - 1).passRate ? 1 : 0;
     }
     EXPECT_GE(breathers, 3);
 }
