@@ -77,6 +77,10 @@ TEST(LevelCurveTest, EveryShippedLevelLoadsAndTheMapsLevelsAreAllThere) {
             const Level level = FileUtils::LoadJsonFile<Level>(
                 StringSerializerUtils::SharedSerializer(), resources, name);
             ids[std::stoi(entry.path().stem().string())] = level.id;
+            // No larger than the boards that the desktop tests see whole between the bars at
+            // both phone shapes.
+            EXPECT_LE(level.width, 9) << name;
+            EXPECT_LE(level.height, 9) << name;
         } catch (const Core::ResourceError& error) {
             ADD_FAILURE() << error.what();
         }
