@@ -1,10 +1,13 @@
-// The game's own levels: every one loads, and the map's thirty levels, played by the
-// simulation's bots, rise in difficulty with breathers between the hard ones and stay within reach
-// of a strong player and out of reach of a random one.
+// The game's own levels: every one loads, fits the screen and offers the boosters it pays; the
+// map's thirty levels, played by the simulation's bots, rise in difficulty with breathers between
+// the hard ones, stay within reach of a strong player and out of reach of a random one, and give
+// every win a star.
 #include "core/resources.h"
 #include "game/common/file_utils.h"
+#include "game/common/goal.h"
 #include "game/common/level.h"
 #include "game/common/string_serializer_utils.h"
+#include "game/ui/booster_bar.h"
 #include "lab.h"
 
 #include <filesystem>
@@ -19,6 +22,7 @@ namespace Tessel::Lab {
 namespace {
 
 using namespace Game::Common;
+namespace UI = Game::UI;
 
 constexpr int MAP_LEVELS = 30;
 // Few runs keep the test quick; the fixed seed keeps its figures the same from run to run.
@@ -81,6 +85,20 @@ TEST(LevelCurveTest, EveryShippedLevelLoadsAndTheMapsLevelsAreAllThere) {
             // both phone shapes.
             EXPECT_LE(level.width, 9) << name;
             EXPECT_LE(level.height, 9) << name;
+            // The booster bar shows every booster the level offers, and the level offers the
+            // booster of each of its reward goals, so that a booster earned can be used.
+            std::size_t offered = 0;
+            for (const auto& [type, allowed] : level.availableBoosters) {
+                offered += allowed ? 1 : 0;
+            }
+            EXPECT_LE(offered, UI::BoosterBar::NUM_BUTTONS) << name;
+            for (const auto& goal : level.goals) {
+                if (const auto* reward = dynamic_cast<const CollectableRewardGoal*>(goal.get())) {
+                    const auto allowed = level.availableBoosters.find(reward->boosterReward);
+                    EXPECT_TRUE(allowed != level.availableBoosters.end() && allowed->second)
+                        << name << ": " << static_cast<int>(reward->boosterReward);
+                }
+            }
         } catch (const Core::ResourceError& error) {
             ADD_FAILURE() << error.what();
         }
