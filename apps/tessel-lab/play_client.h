@@ -50,8 +50,12 @@ public:
     Game::Scenes::GameScene* Scene() const {
         return scenes_.CurrentSceneName() == Game::Scenes::GameScene::SCENE_NAME ? scene_ : nullptr;
     }
-    // The board once the room layer has made it on this client, or nothing.
-    Game::Common::GameBoard* Board() const { return scene_ ? scene_->gameBoard : nullptr; }
+    // The board once the room layer has made it on this client, or nothing; nothing too once
+    // another scene has replaced the level's.
+    Game::Common::GameBoard* Board() const {
+        Game::Scenes::GameScene* scene = Scene();
+        return scene ? scene->gameBoard : nullptr;
+    }
     // "victory" or "loss" as the level's last announced end, or empty while it runs. While the
     // out-of-moves offer is open the level has not ended: the player may still continue it.
     std::string AnnouncedEnd();

@@ -15,6 +15,7 @@
 #include "platform/frontend/look_animator.h"
 #include "platform/frontend/touch_feed.h"
 #include "platform/headless/memory_key_value_store.h"
+#include "platform/offline/offline_room_layer.h"
 #include "platform/web/canvas_renderer.h"
 #include "platform/web/web_audio_output.h"
 #include "platform/web/web_device.h"
@@ -66,11 +67,20 @@ EM_JS(void, WebPreloadArt, (), { Module.web.preloadArt(); });
 EM_JS(void, WebReady, (), { Module.web.ready(); });
 // clang-format on
 
+// Where the browser keeps the player's data, and where the game's events are reported.
+struct WebPlayerData {
+    std::unique_ptr<Platform::KeyValueStore> store;
+    std::unique_ptr<Platform::Analytics> analytics;
+};
+
 class WebRun {
 public:
-    explicit WebRun(Platform::Frontend::PlayerData playerData)
-        : client_("/assets", audio_, device_, std::move(playerData)), looks_(client_.GetEngine()),
-          renderer_(looks_), pointers_(client_.Scenes()) {
+    explicit WebRun(WebPlayerData playerData)
+        : playerData_(std::move(playerData)),
+          client_("/assets", audio_,
+                  Platform::Frontend::GameClientServices{*playerData_.store, *playerData_.analytics,
+                                                         device_, room_}),
+          looks_(client_.GetEngine()), renderer_(looks_), pointers_(client_.Scenes()) {
         client_.GetEngine().SetAnimationListener(&looks_);
         renderer_.SetBackground(BACKGROUND);
     }
@@ -92,6 +102,9 @@ public:
 private:
     Platform::Web::WebDevice device_;
     Platform::Web::WebAudioOutput audio_;
+    WebPlayerData playerData_;
+    // The browser has no duel yet: its rooms are the offline ones of single-player.
+    Platform::Offline::OfflineRoomLayer room_;
     Platform::Frontend::GameClient client_;
     Platform::Frontend::LookAnimator looks_;
     Platform::Web::CanvasRenderer renderer_;
@@ -252,8 +265,8 @@ void OnFrame() {
 }
 
 // The player's data on the browser's storage, or in memory for this visit with a notice.
-Platform::Frontend::PlayerData OpenPlayerData() {
-    Platform::Frontend::PlayerData data;
+WebPlayerData OpenPlayerData() {
+    WebPlayerData data;
     // No analytics service serves the browser yet: the events go to a file of the page's own
     // memory, as the desktop's go to its data directory, and end with the visit.
     std::error_code ignored;
@@ -306,7 +319,7 @@ int Start() {
         std::printf("tessel: level %d, seed %d\n", level, preset.seed);
         client.StartLevel(std::move(preset));
     } else {
-        client.StartHome();
+        client.Start();
     }
     return 0;
 }

@@ -2,33 +2,40 @@
 
 #include "platform/file_analytics/file_analytics.h"
 #include "platform/headless/memory_key_value_store.h"
+#include "platform/headless/memory_protected_store.h"
 #include "platform/headless/recording_analytics.h"
 #include "platform/sqlite/data_directory.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
+#include "platform/sqlite/sqlite_protected_store.h"
 
 namespace Tessel::Desktop {
 
 DesktopPlayerData OpenPlayerData(const std::optional<std::filesystem::path>& dataDirectory) {
-    DesktopPlayerData opened;
-    Platform::Frontend::PlayerData& data = opened.data;
+    DesktopPlayerData data;
     const Platform::Sqlite::DataDirectoryResult directory =
         Platform::Sqlite::ResolveDataDirectory(dataDirectory);
     if (directory) {
-        auto database = Platform::Sqlite::SqliteKeyValueStore::Open(
+        auto opened = Platform::Sqlite::SqliteKeyValueStore::Open(
             directory.directory / Platform::Sqlite::PLAYER_DATABASE_FILE_NAME);
-        if (database) {
-            data.store = std::move(database.store);
+        auto sealed = Platform::Sqlite::SqliteProtectedStore::Open(
+            directory.directory / Platform::Sqlite::PROTECTED_DATABASE_FILE_NAME,
+            directory.directory / Platform::Sqlite::INSTALLATION_KEY_FILE_NAME);
+        if (opened && sealed) {
+            data.store = std::move(opened.store);
+            data.protectedStore = std::move(sealed.store);
             data.analytics =
                 std::make_unique<Platform::FileAnalytics::FileAnalytics>(directory.directory);
-            return opened;
+            data.directory = directory.directory;
+            return data;
         }
-        opened.warning = database.error;
+        data.warning = opened ? sealed.error : opened.error;
     } else {
-        opened.warning = directory.error;
+        data.warning = directory.error;
     }
     data.store = std::make_unique<Platform::Headless::MemoryKeyValueStore>();
+    data.protectedStore = std::make_unique<Platform::Headless::MemoryProtectedStore>();
     data.analytics = std::make_unique<Platform::Headless::RecordingAnalytics>();
-    return opened;
+    return data;
 }
 
 } // namespace Tessel::Desktop

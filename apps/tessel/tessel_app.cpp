@@ -3,7 +3,7 @@
 #include "core/log.h"
 #include "core/resource_error.h"
 #include "core/resources.h"
-#include "desktop_player_data.h"
+#include "desktop_client.h"
 #include "game/common/file_utils.h"
 #include "game/common/level.h"
 #include "game/common/string_serializer_utils.h"
@@ -17,6 +17,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
+#include "server_address.h"
 #include "snapshot.h"
 #include "touch_script.h"
 
@@ -62,9 +63,9 @@ double ProcessCpuMilliseconds() {
 class DesktopRun {
 public:
     DesktopRun(const TesselOptions& options, std::ostream& out, std::ostream& err,
-               Platform::Sdl::SdlWindow& window, Platform::Sdl::SdlDevice& device,
-               Platform::Frontend::GameClient& client, std::optional<TouchScript> script)
-        : options_(options), out_(out), err_(err), window_(window), device_(device),
+               Platform::Sdl::SdlWindow& window, DesktopClient& client,
+               std::optional<TouchScript> script)
+        : options_(options), out_(out), err_(err), window_(window), device_(client.Device()),
           client_(client), script_(std::move(script)), looks_(client.GetEngine()),
           sprites_(window.Renderer(), options.assetsRoot / "art", client.GetEngine().GetLog()),
           texts_(window.Renderer(), options.fontFile, client.GetEngine().GetLog()),
@@ -103,7 +104,7 @@ private:
     std::ostream& err_;
     Platform::Sdl::SdlWindow& window_;
     Platform::Sdl::SdlDevice& device_;
-    Platform::Frontend::GameClient& client_;
+    DesktopClient& client_;
     std::optional<TouchScript> script_;
     Platform::Frontend::LookAnimator looks_;
     Platform::Sdl::SpriteTextures sprites_;
@@ -224,6 +225,17 @@ bool DesktopRun::QueueScriptActions() {
                                        window_.ScreenToPoint(*to)});
             break;
         }
+        case ScriptAction::Kind::Type:
+            window_.PushTextEvent(action->file);
+            touched = true;
+            break;
+        case ScriptAction::Kind::Enter:
+        case ScriptAction::Kind::Erase:
+            window_.PushKeyEvent(action->kind == ScriptAction::Kind::Enter
+                                     ? Platform::Frontend::KeyAction::Confirm
+                                     : Platform::Frontend::KeyAction::Erase);
+            touched = true;
+            break;
         case ScriptAction::Kind::Screenshot:
             pendingScreenshots_.push_back(action->file);
             break;
@@ -308,6 +320,8 @@ int DesktopRun::Run() {
         clock_.AddRealTime(
             std::chrono::duration_cast<std::chrono::microseconds>(now - last).count());
         last = now;
+        // What the server's services answered reaches the game before this frame's steps.
+        client_.Poll();
         if (firstFrame) {
             // The scene is built before the first frame, for the screen the window has.
             firstFrame = false;
@@ -424,6 +438,14 @@ std::optional<std::string> ParseTesselOptions(std::span<const std::string_view> 
             } else {
                 options.measureFrames = *number;
             }
+        } else if (argument == "--server") {
+            if (!hasValue) {
+                return "--server needs a URL, such as https://host:8443";
+            }
+            if (const ParsedServer parsed = ParseServerUrl(value); !parsed.address) {
+                return "--server: " + parsed.error;
+            }
+            options.server = std::string(value);
         } else if (argument == "--size") {
             const std::size_t cross = value.find('x');
             const auto width = cross == std::string_view::npos
@@ -475,17 +497,24 @@ int RunTessel(const TesselOptions& options, std::ostream& out, std::ostream& err
     }
     // The sound reports on the game's log, the one the client's engine writes to.
     Platform::Sdl::SdlAudioOutput audio(Core::StandardErrorLog());
-    Platform::Sdl::SdlDevice device;
-    std::unique_ptr<Platform::Frontend::GameClient> client;
+    std::unique_ptr<DesktopClient> client;
     LevelPreset preset;
     DesktopPlayerData playerData = OpenPlayerData(options.dataDirectory);
     if (!playerData.warning.empty()) {
         err << "tessel: the player's data is kept for this run only: " << playerData.warning
             << "\n";
     }
+    // The flag names the server, or else the settings file of the data folder.
+    ParsedServer server = options.server         ? ParseServerUrl(*options.server)
+                          : playerData.directory ? ReadSettingsServer(*playerData.directory)
+                                                 : ParsedServer{};
+    if (!server.error.empty()) {
+        err << "tessel: " << server.error << "\n";
+        return 2;
+    }
     try {
-        client = std::make_unique<Platform::Frontend::GameClient>(options.assetsRoot, audio, device,
-                                                                  std::move(playerData.data));
+        client = std::make_unique<DesktopClient>(options.assetsRoot, audio, std::move(playerData),
+                                                 server.address);
         if (!options.home) {
             const Core::JsonSerializer& serializer = StringSerializerUtils::SharedSerializer();
             preset.level =
@@ -507,13 +536,13 @@ int RunTessel(const TesselOptions& options, std::ostream& out, std::ostream& err
         out << "tessel: level " << levelName << ", seed " << preset.seed << "\n";
         out.flush();
     }
-    DesktopRun run(options, out, err, *window, device, *client, std::move(script));
+    DesktopRun run(options, out, err, *window, *client, std::move(script));
     // The screen is known before the scene is built, so the first layout fits the window.
     const Platform::ScreenSize size = window->DrawableSize();
     client->GetEngine().screen = {size.width, size.height};
-    device.SetScreenSize(size);
+    client->Device().SetScreenSize(size);
     if (options.home) {
-        client->StartHome();
+        client->StartLogin();
     } else {
         client->StartLevel(std::move(preset));
     }

@@ -1,8 +1,9 @@
-// The desktop client's command line and its main loop: a window showing a level's scene, fed
-// with real time in fixed steps and with the mouse or a touch screen, or with a script of timed
-// touches that also takes screenshots and prints the board.
+// The desktop client's command line and its main loop: a window showing the game from its login
+// screen, or a level's scene, fed with real time in fixed steps, with the mouse or a touch screen
+// and the keyboard, or with a script of timed touches and keys that also takes screenshots and
+// prints the board.
 //   tessel [--assets DIR] [--level N|FILE] [--seed S] [--size WxH] [--script FILE]
-//          [--screenshot FILE] [--measure-frames N]
+//          [--screenshot FILE] [--measure-frames N] [--data-dir DIR] [--server URL]
 #pragma once
 
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace Tessel::Desktop {
 struct TesselOptions {
     std::filesystem::path assetsRoot;
     std::filesystem::path fontFile;
-    bool home = true;                               // start at the home screen, not a level
+    bool home = true;                               // start at the login screen, not a level
     int level = 1;                                  // a level of the game's own, by number
     std::optional<std::filesystem::path> levelFile; // or a level file of a designer's
     std::optional<int> seed;                        // drawn at random when not given
@@ -30,6 +31,8 @@ struct TesselOptions {
     int measureFrames = 0; // 0: no measurement
     // Where the player's data is kept; the environment's data directory when not given.
     std::optional<std::filesystem::path> dataDirectory;
+    // The server of the accounts and the rooms; none: the settings file's, or none at all.
+    std::optional<std::string> server;
 };
 
 // Reads the arguments over the defaults in `options`; the problem when they do not make sense.

@@ -33,8 +33,24 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// What follows the line's first two words and the space after them: the text to type, spaces
+// and all.
+std::string RestOfLine(const std::string& line) {
+    std::size_t at = 0;
+    for (int word = 0; word < 2; ++word) {
+        at = line.find_first_not_of(" \t", at);
+        at = line.find_first_of(" \t", at);
+    }
+    std::string rest = at == std::string::npos ? std::string() : line.substr(at + 1);
+    if (!rest.empty() && rest.back() == '\r') {
+        rest.pop_back();
+    }
+    return rest;
+}
+
 // One line's action, or why it is not one.
-std::optional<ScriptAction> ParseLine(const std::vector<std::string>& words, std::string& error) {
+std::optional<ScriptAction> ParseLine(const std::string& line,
+                                      const std::vector<std::string>& words, std::string& error) {
     ScriptAction action;
     const std::optional<double> time = Number<double>(words[0]);
     if (!time || *time < 0.0) {
@@ -95,6 +111,23 @@ std::optional<ScriptAction> ParseLine(const std::vector<std::string>& words, std
         action.file = words[2];
         return action;
     }
+    if (verb == "type") {
+        action.kind = ScriptAction::Kind::Type;
+        action.file = RestOfLine(line);
+        if (action.file.empty()) {
+            error = "type takes the text to type: T type TEXT";
+            return std::nullopt;
+        }
+        return action;
+    }
+    if (verb == "key") {
+        if (operands != 1 || (words[2] != "enter" && words[2] != "erase")) {
+            error = "key takes the key to press: T key enter, T key erase";
+            return std::nullopt;
+        }
+        action.kind = words[2] == "enter" ? ScriptAction::Kind::Enter : ScriptAction::Kind::Erase;
+        return action;
+    }
     for (const auto& [word, kind] :
          {std::pair{"board", ScriptAction::Kind::Board}, {"quit", ScriptAction::Kind::Quit}}) {
         if (verb == word) {
@@ -106,8 +139,8 @@ std::optional<ScriptAction> ParseLine(const std::vector<std::string>& words, std
             return action;
         }
     }
-    error = "unknown action " + verb + " (the actions are down, move, up, drag, size, " +
-            "screenshot, board and quit)";
+    error = "unknown action " + verb + " (the actions are down, move, up, drag, type, key, " +
+            "size, screenshot, board and quit)";
     return std::nullopt;
 }
 
@@ -123,7 +156,7 @@ ParsedScript ParseTouchScript(std::istream& in) {
             continue;
         }
         std::string error;
-        if (std::optional<ScriptAction> action = ParseLine(words, error)) {
+        if (std::optional<ScriptAction> action = ParseLine(line, words, error)) {
             parsed.actions.push_back(std::move(*action));
         } else {
             parsed.actions.clear();

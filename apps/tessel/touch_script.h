@@ -4,6 +4,8 @@
 //   T up X Y          the button comes up there
 //   T drag A B        a finger drags from the centre of cell A onto cell B and lifts
 //                     (cells are x + y * width, as tessel-lab numbers them)
+//   T type TEXT       the text after "type " is typed on the keyboard, spaces and all
+//   T key enter       the enter key is pressed (or "erase": the erase key)
 //   T screenshot FILE the next frame drawn is saved as a PNG file
 //   T size W H        the window is resized to W x H points, as a person would drag its edge
 //   T board           the board is printed as one JSON line on standard output
@@ -26,6 +28,9 @@ struct ScriptAction {
         Move,       // the pointer moves
         Up,         // the primary button comes up
         Drag,       // a drag from one cell onto another
+        Type,       // text typed, held in `file`
+        Enter,      // the enter key
+        Erase,      // the erase key
         Screenshot, // a picture of the next frame
         Resize,     // the window takes a new size
         Board,      // the board printed
@@ -33,11 +38,11 @@ struct ScriptAction {
     };
     double time = 0.0; // seconds of game time
     Kind kind = Kind::Quit;
-    float x = 0.0f; // window points from the left; a new width
-    float y = 0.0f; // window points from the top; a new height
-    int from = 0;   // cell
-    int to = 0;     // cell
-    std::string file;
+    float x = 0.0f;   // window points from the left; a new width
+    float y = 0.0f;   // window points from the top; a new height
+    int from = 0;     // cell
+    int to = 0;       // cell
+    std::string file; // the screenshot's file, or the text typed
 };
 
 struct ParsedScript {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/clock.h"
+#include "core/keyboard_focus.h"
 #include "core/log.h"
 #include "core/scheduler.h"
 #include "core/sequence.h"
@@ -90,6 +91,7 @@ public:
     Screen screen;
     Camera mainCamera;
     TouchState touch;
+    KeyboardFocus keyboard; // the text field that typed text goes to
 
 private:
     friend class Sequence;

@@ -50,6 +50,8 @@ public:
     TextAlignment alignment = TextAlignment::Center;
     // A secret such as a password: drawn as one dot a character, never as itself.
     bool obscured = false;
+    // The text field's caret, drawn after the text while it is shown.
+    bool caretShown = false;
 
     std::unique_ptr<Attachment> Clone() const override;
 

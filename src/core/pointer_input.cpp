@@ -1,8 +1,10 @@
 #include "core/pointer_input.h"
 
 #include "core/canvas.h"
+#include "core/engine.h"
 #include "core/graphic.h"
 #include "core/scene_manager.h"
+#include "core/text_field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +113,11 @@ void PointerInput::PointerDown(PointerButton button, Vector2 screenPosition) {
     clickTarget_ = HandlerNode<PointerClickHandler>(hit);
     dragTarget_ = HandlerNode<DragHandler>(hit);
     eligibleForClick_ = static_cast<bool>(clickTarget_);
+    // A press anywhere but on the focused text field takes the keyboard's focus away from it.
+    if (TextField* focused = scenes_.GetEngine().keyboard.Focused();
+        focused && downTarget_.Get() != &focused->GetNode()) {
+        focused->Blur();
+    }
     if (PointerDownHandler* handler = HandlerOf<PointerDownHandler>(downTarget_)) {
         handler->OnPointerDown(press_);
     }

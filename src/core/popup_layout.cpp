@@ -3,6 +3,7 @@
 #include "core/animated_button.h"
 #include "core/graphic.h"
 #include "core/node.h"
+#include "core/text_field.h"
 
 #include <vector>
 
@@ -72,6 +73,24 @@ AnimatedButton& Button(Node& parent, std::string name, Vector2 centre, Vector2 s
     AnimatedButton& button = node.Attach<AnimatedButton>();
     Label(node, "Label", {}, size, size.y * 0.5f).SetText(label);
     return button;
+}
+
+TextField& Field(Node& parent, std::string name, Vector2 centre, Vector2 size, float fontSize,
+                 std::string_view placeholder) {
+    // A pale blue-grey box, so that the field reads as a place to type on the white pop-ups.
+    constexpr Color FIELD_COLOR{0.86f, 0.9f, 0.96f, 1.0f};
+    constexpr Color PLACEHOLDER_COLOR{0.45f, 0.48f, 0.55f, 1.0f};
+    constexpr float INSET = 24.0f; // canvas units between the box's edge and the text
+    Node& node = Element(parent, std::move(name), centre, size);
+    node.Attach<Image>();
+    node.color = FIELD_COLOR;
+    TextField& field = node.Attach<TextField>();
+    const Vector2 inner{size.x - 2.0f * INSET, size.y};
+    field.textComponent = &Label(node, "Text", {}, inner, fontSize);
+    field.placeholder = &Label(node, "Placeholder", {}, inner, fontSize);
+    field.placeholder->SetText(placeholder);
+    field.placeholder->SetColor(PLACEHOLDER_COLOR);
+    return field;
 }
 
 } // namespace Tessel::Core::PopupLayout

@@ -17,6 +17,7 @@ class Image;
 class Node;
 struct Sprite;
 class Text;
+class TextField;
 
 namespace PopupLayout {
 
@@ -35,6 +36,11 @@ Text& Label(Node& parent, std::string name, Vector2 centre, Vector2 size, float 
 // A button child of `parent` centred at `centre`, with an image, an animator and a label.
 AnimatedButton& Button(Node& parent, std::string name, Vector2 centre, Vector2 size,
                        std::string_view label);
+
+// A text field child of `parent` centred at `centre`: a pale box that takes the touch, its
+// text (left to the field's `textComponent`) and a grey `placeholder` that says what to type.
+TextField& Field(Node& parent, std::string name, Vector2 centre, Vector2 size, float fontSize,
+                 std::string_view placeholder);
 
 } // namespace PopupLayout
 } // namespace Tessel::Core

@@ -1,8 +1,6 @@
 #include "core/alert_popup.h"
 #include "core/graphic.h"
 #include "core/popup.h"
-#include "core/resources.h"
-#include "game/common/file_utils.h"
 #include "game/common/goal.h"
 #include "game/common/stored_keys.h"
 #include "game/common/string_serializer_utils.h"
@@ -16,6 +14,7 @@
 #include "support/level_builder.h"
 #include "support/play_fixture.h"
 #include "support/server_process.h"
+#include "support/test_levels.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -682,16 +681,14 @@ const ComboType COMBO_TYPES[] = {ComboType::TwoColorBomb,
                                  ComboType::TwoStripedCandy};
 
 TEST_F(DuelTest, EveryCombinationOfSpecialPiecesKeepsBothBoardsInStep) {
-    // The level that opens with every combination side by side: each kind is played first in a
-    // duel of its own, and the other player answers with any combination left, or a move.
-    const Core::Resources resources(TESSEL_TEST_ASSETS_DIR);
+    // A level of the tests' own that opens with every combination side by side: each kind is
+    // played first in a duel of its own, and the other player answers with any combination left,
+    // or a move.
     for (const ComboType type : COMBO_TYPES) {
         const auto kind = static_cast<int>(type);
         replayer.reset();
         session.reset(); // one session at a time: the game has one manager
-        Begin(FileUtils::LoadJsonFile<Level>(StringSerializerUtils::SharedSerializer(), resources,
-                                             "Levels/9"),
-              3);
+        Begin(Testing::LoadTestLevel(Testing::COLOUR_BOMBS), 3);
         const std::optional<ReplayCommand> first = FindCombo(*A().Board(), type);
         ASSERT_TRUE(first) << kind;
         EXPECT_EQ(Run(*first).result, "combo") << kind;

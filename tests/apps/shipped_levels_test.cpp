@@ -1,11 +1,13 @@
-// The game's own levels that show the blockers, the collectables, a board without moves and the
-// duel's reward goals, played through the level scene as a player would.
+// Levels that show the blockers, the collectables and a board without moves (levels of the tests'
+// own, so that the game's levels can change without changing them), and the game's own duel level
+// with its reward goals, played through the level scene as a player would.
 #include "core/resources.h"
 #include "game/common/file_utils.h"
 #include "game/common/string_serializer_utils.h"
 #include "play_session.h"
 #include "replay.h"
 #include "snapshot.h"
+#include "support/test_levels.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -31,8 +33,8 @@ int Count(const GameBoard& board, std::string_view code) {
 
 class ShippedLevelsTest : public ::testing::Test {
 protected:
-    void Begin(int number, int seed, bool duel = false) {
-        LevelPreset preset{Shipped(number), seed};
+    void Begin(Level level, int seed, bool duel = false) {
+        LevelPreset preset{std::move(level), seed};
         session = duel ? PlaySession::Duel(TESSEL_TEST_ASSETS_DIR, std::move(preset))
                        : PlaySession::Offline(TESSEL_TEST_ASSETS_DIR, std::move(preset));
         replayer.emplace(*session);
@@ -67,7 +69,7 @@ protected:
 };
 
 TEST_F(ShippedLevelsTest, ChocolateSpreadsOncePerMoveUnlessAMoveBrokeSomeByItsMatches) {
-    Begin(11, 2);
+    Begin(Testing::LoadTestLevel(Testing::SPREADING_CHOCOLATE), 2);
     std::mt19937 random(11);
     int spreads = 0;
     int stopped = 0;
@@ -92,7 +94,7 @@ TEST_F(ShippedLevelsTest, ChocolateSpreadsOncePerMoveUnlessAMoveBrokeSomeByItsMa
 }
 
 TEST_F(ShippedLevelsTest, CollectablesLeaveAtTheBottomOrOnAnUnbreakableBlock) {
-    Begin(12, 4);
+    Begin(Testing::LoadTestLevel(Testing::COLLECTABLES), 4);
     std::mt19937 random(12);
     // A cherry and a watermelon start on unbreakable blocks of the bottom row, a cherry on a
     // marshmallow: the first still board takes the first two only.
@@ -123,7 +125,7 @@ TEST_F(ShippedLevelsTest, CollectablesLeaveAtTheBottomOrOnAnUnbreakableBlock) {
 }
 
 TEST_F(ShippedLevelsTest, TheStalemateLevelReshufflesUntilAMoveExists) {
-    Begin(13, 6);
+    Begin(Testing::LoadTestLevel(Testing::STALEMATE), 6);
     EXPECT_TRUE(Board().possibleSwaps.empty());
     const std::string before = CellCode(Board(), 0) + CellCode(Board(), 1) + CellCode(Board(), 2);
     replayer->Run({ReplayCommand::Kind::Wait, 0, 0, 5.1});
@@ -132,7 +134,7 @@ TEST_F(ShippedLevelsTest, TheStalemateLevelReshufflesUntilAMoveExists) {
 }
 
 TEST_F(ShippedLevelsTest, AfterTheReshuffleTheReplayAnswersOnceTheBoardTakesTheNextSwap) {
-    Begin(13, 6);
+    Begin(Testing::LoadTestLevel(Testing::STALEMATE), 6);
     ASSERT_TRUE(Board().possibleSwaps.empty());
     // The command's settling waits for the reshuffle and for its notice to close: the board
     // takes the next swap at once, without a wait in between.
@@ -143,7 +145,7 @@ TEST_F(ShippedLevelsTest, AfterTheReshuffleTheReplayAnswersOnceTheBoardTakesTheN
 }
 
 TEST_F(ShippedLevelsTest, TheReplayAnswersAtTheFirstMomentTheBoardTakesInputAgain) {
-    Begin(3, 5); // a level of 90 seconds
+    Begin(Testing::LoadTestLevel(Testing::TIMED_CHOCOLATE), 5); // a level of 90 seconds
     const Core::Microseconds start = session->Now();
     // Cell 40 is a hole: a drag from it is ignored, and no game time passes.
     EXPECT_EQ(replayer->Run({ReplayCommand::Kind::Swap, 40, 41, 0.0}).result, "ignored");
@@ -165,7 +167,7 @@ TEST_F(ShippedLevelsTest, TheReplayAnswersAtTheFirstMomentTheBoardTakesInputAgai
 }
 
 TEST_F(ShippedLevelsTest, WaitsBeyondAnyLevelStopTheClockRatherThanOverflowIt) {
-    Begin(1, 7);
+    Begin(Shipped(1), 7);
     Core::Microseconds before = session->Now();
     // Each wait is a hundred years of game time at most; three thousand of them would run past
     // the clock's range.
@@ -178,7 +180,7 @@ TEST_F(ShippedLevelsTest, WaitsBeyondAnyLevelStopTheClockRatherThanOverflowIt) {
 }
 
 TEST_F(ShippedLevelsTest, TheDuelLevelPaysItsRewardsAndStaysInStepThroughThefts) {
-    Begin(1337, 8, true);
+    Begin(Shipped(1337), 8, true);
     PlayClient& a = session->A();
     std::mt19937 random(13);
     // A steals twice, B swaps in between: ten stolen pears pay A's thief reward at once.
@@ -191,10 +193,10 @@ TEST_F(ShippedLevelsTest, TheDuelLevelPaysItsRewardsAndStaysInStepThroughThefts)
     for (int step = 0; step < 60 && Playing(); ++step) {
         const auto pick = random() % 4;
         const ReplayOutcome outcome =
-            pick == 0
-                ? replayer->Run({ReplayCommand::Kind::Booster, static_cast<int>(random() % 81), 0,
-                                 0.0, BoosterType::MagicWand})
-                : RandomSwap(random);
+            pick == 0 ? replayer->Run({ReplayCommand::Kind::Booster,
+                                       static_cast<int>(random() % Board().tiles.size()), 0, 0.0,
+                                       BoosterType::MagicWand})
+                      : RandomSwap(random);
         ASSERT_NE(outcome.result, "stuck") << "step " << step;
         ASSERT_TRUE(InSync(*a.Board(), *session->B()->Board())) << "step " << step;
     }

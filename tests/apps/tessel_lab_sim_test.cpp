@@ -7,6 +7,7 @@
 #include "play_session.h"
 #include "replay.h"
 #include "snapshot.h"
+#include "support/test_levels.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -48,6 +49,12 @@ std::vector<nlohmann::ordered_json> JsonLines(const std::string& text) {
     return lines;
 }
 
+const std::string EASY = Testing::TestLevelFile(Testing::MARSHMALLOWS_AND_HONEY);
+const std::string HARD = Testing::TestLevelFile(Testing::ICE_AND_SYRUP);
+const std::string TIMED = Testing::TestLevelFile(Testing::TIMED_CHOCOLATE);
+const std::string COLOUR_BOMBS = Testing::TestLevelFile(Testing::COLOUR_BOMBS);
+const std::string STALEMATE = Testing::TestLevelFile(Testing::STALEMATE);
+
 // A folder of its own under the system's temporary folder, removed afterwards.
 class ScratchFolder {
 public:
@@ -63,12 +70,11 @@ private:
     std::filesystem::path path_;
 };
 
-// Level 3 is limited by time, level 9 opens with colour bombs and level 13 has no move until it
-// reshuffles.
 TEST(TesselLabSimTest, TheSameSeedAndBotGiveTheSameReportWhateverTheNumberOfWorkers) {
     for (const std::string_view bot : {"random", "greedy", "lookahead"}) {
-        const std::vector<std::string_view> base{"sim", "1",     "3", "9",        "13",  "--runs",
-                                                 "4",   "--bot", bot, "--format", "json"};
+        const std::vector<std::string_view> base{"sim",     EASY,       TIMED, COLOUR_BOMBS,
+                                                 STALEMATE, "--runs",   "4",   "--bot",
+                                                 bot,       "--format", "json"};
         auto with = [&](std::vector<std::string_view> extra) {
             std::vector<std::string_view> arguments = base;
             arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -84,12 +90,12 @@ TEST(TesselLabSimTest, TheSameSeedAndBotGiveTheSameReportWhateverTheNumberOfWork
 
 TEST(TesselLabSimTest, PrintsOneJsonObjectPerLevelInTheOrderGiven) {
     const LabRun run =
-        Lab({"sim", "2", "1", "--runs", "20", "--bot", "greedy", "--format", "json"});
+        Lab({"sim", HARD, EASY, "--runs", "20", "--bot", "greedy", "--format", "json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<nlohmann::ordered_json> levels = JsonLines(run.out);
     ASSERT_EQ(levels.size(), 2u);
-    EXPECT_EQ(levels[0]["level"], "2");
-    EXPECT_EQ(levels[1]["level"], "1");
+    EXPECT_EQ(levels[0]["level"], HARD);
+    EXPECT_EQ(levels[1]["level"], EASY);
     for (const nlohmann::ordered_json& level : levels) {
         std::vector<std::string> keys;
         for (const auto& [key, value] : level.items()) {
@@ -117,14 +123,14 @@ TEST(TesselLabSimTest, PrintsOneJsonObjectPerLevelInTheOrderGiven) {
         EXPECT_GT(level["used"].get<double>(), 0.0);
         EXPECT_LE(level["used"].get<double>(), level["limit"].get<double>());
     }
-    // Level 1 is easy and level 2 is not, whichever bot finds it out.
+    // The easy level is easy and the hard one is not, whichever bot finds it out.
     EXPECT_GT(levels[1]["passRate"].get<double>(), levels[0]["passRate"].get<double>());
 }
 
 TEST(TesselLabSimTest, ARecordedRunPlayedAgainByTheReplayEndsAsTheSimulationSaid) {
     const ScratchFolder folder;
     const std::string record = folder.Path().string();
-    for (const std::string_view level : {"1", "3", "13"}) {
+    for (const std::string& level : {EASY, TIMED, STALEMATE}) {
         const LabRun sim = Lab({"sim", level, "--runs", "3", "--bot", "lookahead", "--format",
                                 "json", "--record", record});
         ASSERT_EQ(sim.exitCode, 0) << sim.err;
@@ -133,7 +139,8 @@ TEST(TesselLabSimTest, ARecordedRunPlayedAgainByTheReplayEndsAsTheSimulationSaid
         int victories = 0;
         for (int run = 0; run < 3; ++run) {
             const std::filesystem::path file =
-                folder.Path() / (std::string(level) + "-" + std::to_string(run) + ".moves");
+                folder.Path() / (std::filesystem::path(level).stem().string() + "-" +
+                                 std::to_string(run) + ".moves");
             std::ifstream in(file);
             std::string header;
             std::getline(in, header);
@@ -208,19 +215,34 @@ TEST(TesselLabSimTest, BadArgumentsExitTwoWithTheUsage) {
 // what happens: the same swap on the copy, with a copy of the board's generator, and on the real
 // board brings the same refills and the same score.
 TEST(TesselLabSimTest, ASwapOnTheCopyOfABoardEndsAsTheSameSwapOnTheBoard) {
-    const Core::Resources resources(TESSEL_TEST_ASSETS_DIR);
-    auto expectSameGrid = [](const GameBoard& copy, const GameBoard& board, int number, int move) {
+    const Core::Resources shipped(TESSEL_TEST_ASSETS_DIR);
+    // The tests' own levels hold every kind of cell; the game's levels are what the bot tunes.
+    std::vector<std::pair<std::string, Level>> levels;
+    for (const std::string& name :
+         {Testing::MARSHMALLOWS_AND_HONEY, Testing::ICE_AND_SYRUP, Testing::TIMED_CHOCOLATE,
+          Testing::SHAPES_OF_SPECIALS, Testing::COLOUR_BOMBS, Testing::SPREADING_CHOCOLATE,
+          Testing::COLLECTABLES, Testing::STALEMATE}) {
+        levels.emplace_back(name, Testing::LoadTestLevel(name));
+    }
+    for (const std::string number :
+         {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",   "10", "11",
+          "12", "13", "14", "15", "16", "17", "18", "19", "20",  "21", "22",
+          "23", "24", "25", "26", "27", "28", "29", "30", "1337"}) {
+        levels.emplace_back("Levels/" + number, FileUtils::LoadJsonFile<Level>(
+                                                    StringSerializerUtils::SharedSerializer(),
+                                                    shipped, "Levels/" + number));
+    }
+    auto expectSameGrid = [](const GameBoard& copy, const GameBoard& board, const std::string& name,
+                             int move) {
         ASSERT_EQ(copy.tiles.size(), board.tiles.size());
         for (std::size_t cell = 0; cell < board.tiles.size(); ++cell) {
             EXPECT_EQ(CellCode(copy, cell), CellCode(board, cell))
-                << "level " << number << " move " << move << " cell " << cell;
+                << name << " move " << move << " cell " << cell;
             EXPECT_EQ(ElementCode(copy, cell), ElementCode(board, cell))
-                << "level " << number << " move " << move << " cell " << cell;
+                << name << " move " << move << " cell " << cell;
         }
     };
-    for (int number = 1; number <= 13; ++number) {
-        Level level = FileUtils::LoadJsonFile<Level>(StringSerializerUtils::SharedSerializer(),
-                                                     resources, "Levels/" + std::to_string(number));
+    for (auto& [name, level] : levels) {
         auto session = PlaySession::Offline(TESSEL_TEST_ASSETS_DIR, {std::move(level), 11});
         ASSERT_TRUE(session->Start());
         Replayer replayer(*session);
@@ -231,7 +253,7 @@ TEST(TesselLabSimTest, ASwapOnTheCopyOfABoardEndsAsTheSameSwapOnTheBoard) {
             const int from = board.CellOf(swap.tileA);
             const int to = board.CellOf(swap.tileB);
             BoardCopy(board).SetUp(rig);
-            expectSameGrid(rig.Board(), board, number, move);
+            expectSameGrid(rig.Board(), board, name, move);
             rig.Drag(from, to);
             ASSERT_TRUE(rig.Settle());
             const std::string result =
@@ -240,9 +262,8 @@ TEST(TesselLabSimTest, ASwapOnTheCopyOfABoardEndsAsTheSameSwapOnTheBoard) {
             if (session->A().Scene()->gameFinished) {
                 break; // the win's bonus has changed the real board since
             }
-            expectSameGrid(rig.Board(), board, number, move);
-            EXPECT_EQ(rig.Board().LocalGameState.score, board.LocalGameState.score)
-                << "level " << number;
+            expectSameGrid(rig.Board(), board, name, move);
+            EXPECT_EQ(rig.Board().LocalGameState.score, board.LocalGameState.score) << name;
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "lab.h"
+#include "support/test_levels.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -33,20 +34,28 @@ LabRun Lab(std::vector<std::string_view> arguments, const std::string& input = "
     return {code, out.str(), err.str()};
 }
 
-std::string DataFile(const std::string& name) {
-    return std::string(TESSEL_TEST_DATA_DIR) + "/levels/" + name;
-}
+const std::string MARSHMALLOWS_AND_HONEY = Testing::TestLevelFile(Testing::MARSHMALLOWS_AND_HONEY);
+const std::string TIMED_CHOCOLATE = Testing::TestLevelFile(Testing::TIMED_CHOCOLATE);
+const std::string SHAPES = Testing::TestLevelFile(Testing::SHAPES_OF_SPECIALS);
+const std::string COLOUR_BOMBS = Testing::TestLevelFile(Testing::COLOUR_BOMBS);
 
 TEST(TesselLabTest, ValidateAcceptsTheShippedLevels) {
-    const LabRun run = Lab({"validate", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
+    std::vector<std::string> numbers;
+    for (int level = 1; level <= 30; ++level) {
+        numbers.push_back(std::to_string(level));
+    }
+    numbers.push_back("1337");
+    std::vector<std::string_view> arguments{"validate"};
+    arguments.insert(arguments.end(), numbers.begin(), numbers.end());
+    const LabRun run = Lab(arguments);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
 }
 
 TEST(TesselLabTest, ValidateNamesThePlaceOfEveryFault) {
-    const std::string misspelt = DataFile("misspelt_color.json");
-    const std::string untyped = DataFile("goal_without_type.json");
-    const std::string shortTiles = DataFile("short_tiles.json");
+    const std::string misspelt = Testing::TestLevelFile("misspelt_color");
+    const std::string untyped = Testing::TestLevelFile("goal_without_type");
+    const std::string shortTiles = Testing::TestLevelFile("short_tiles");
     const LabRun run = Lab({"validate", "1", misspelt, untyped, shortTiles});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find(misspelt + ": tiles[0].type: \"Purpel\" is not a CandyType"),
@@ -58,7 +67,7 @@ TEST(TesselLabTest, ValidateNamesThePlaceOfEveryFault) {
 }
 
 TEST(TesselLabTest, ReplayPrintsOneSnapshotLineOfTheLaidOutLevel) {
-    const LabRun run = Lab({"replay", "1", "--seed", "7", "--format", "json"});
+    const LabRun run = Lab({"replay", MARSHMALLOWS_AND_HONEY, "--seed", "7", "--format", "json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
     const auto snapshot = nlohmann::ordered_json::parse(run.out);
@@ -82,12 +91,14 @@ TEST(TesselLabTest, ReplayPrintsOneSnapshotLineOfTheLaidOutLevel) {
     EXPECT_EQ(snapshot["tally"]["collectedCandies"].size(), 6u);
     EXPECT_TRUE(snapshot["end"].is_null());
 
-    EXPECT_EQ(Lab({"replay", "1", "--seed", "7", "--format", "json"}).out, run.out);
-    EXPECT_NE(Lab({"replay", "1", "--seed", "8", "--format", "json"}).out, run.out);
+    EXPECT_EQ(Lab({"replay", MARSHMALLOWS_AND_HONEY, "--seed", "7", "--format", "json"}).out,
+              run.out);
+    EXPECT_NE(Lab({"replay", MARSHMALLOWS_AND_HONEY, "--seed", "8", "--format", "json"}).out,
+              run.out);
 }
 
 TEST(TesselLabTest, ReplayAsTextShowsTheGrid) {
-    const LabRun run = Lab({"replay", "3", "--seed", "1"});
+    const LabRun run = Lab({"replay", TIMED_CHOCOLATE, "--seed", "1"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("CY"), std::string::npos);
     // Play has started: the level's 90 seconds count down from the start, the first at once.
@@ -105,7 +116,7 @@ std::vector<nlohmann::json> Snapshots(const std::string& out) {
     return snapshots;
 }
 
-// A long game of random neighbour drags on level 1 (9 x 9), with waits between some of them.
+// A long game of random neighbour drags on a 9 x 9 board, with waits between some of them.
 std::string RandomGame(unsigned seed, int commands) {
     std::mt19937 random(seed);
     std::string game = "# a random game\n\n";
@@ -124,9 +135,11 @@ std::string RandomGame(unsigned seed, int commands) {
 
 TEST(TesselLabTest, TheSameLevelSeedAndCommandsAlwaysPrintTheSameSnapshots) {
     const std::string game = RandomGame(5, 150);
-    const LabRun first = Lab({"replay", "1", "--seed", "3", "--format", "json"}, game);
+    const LabRun first =
+        Lab({"replay", MARSHMALLOWS_AND_HONEY, "--seed", "3", "--format", "json"}, game);
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_EQ(Lab({"replay", "1", "--seed", "3", "--format", "json"}, game).out, first.out);
+    EXPECT_EQ(Lab({"replay", MARSHMALLOWS_AND_HONEY, "--seed", "3", "--format", "json"}, game).out,
+              first.out);
 
     // The game really was played: moves were made, refused and ignored, and points scored.
     std::map<std::string, int> results;
@@ -140,9 +153,9 @@ TEST(TesselLabTest, TheSameLevelSeedAndCommandsAlwaysPrintTheSameSnapshots) {
     EXPECT_GT(Snapshots(first.out).back()["score"].get<int>(), 0);
 }
 
-TEST(TesselLabTest, TheShapesOfLevelFourLeaveTheirSpecialPieces) {
-    // The row of five, the column of four, the T and the L laid out in level 4.
-    const LabRun run = Lab({"replay", "4", "--seed", "1", "--format", "json"},
+TEST(TesselLabTest, TheShapesOfALaidOutLevelLeaveTheirSpecialPieces) {
+    // The row of five, the column of four, the T and the L laid out in the level.
+    const LabRun run = Lab({"replay", SHAPES, "--seed", "1", "--format", "json"},
                            "swap 29 38\nswap 32 33\nswap 46 55\nswap 58 59\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto snapshots = Snapshots(run.out);
@@ -160,9 +173,10 @@ TEST(TesselLabTest, TheShapesOfLevelFourLeaveTheirSpecialPieces) {
     EXPECT_TRUE(holds(snapshots[4], "B@"));
 }
 
-TEST(TesselLabTest, LevelNineOpensWithTwoColourBombsThatClearTheBoard) {
+TEST(TesselLabTest, TwoColourBombsSideBySideClearTheBoard) {
     // The two colour bombs side by side in the second row take every candy of the first board.
-    const LabRun run = Lab({"replay", "9", "--seed", "1", "--format", "json"}, "swap 10 11\n");
+    const LabRun run =
+        Lab({"replay", COLOUR_BOMBS, "--seed", "1", "--format", "json"}, "swap 10 11\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto snapshots = Snapshots(run.out);
     ASSERT_EQ(snapshots.size(), 2u);
@@ -180,9 +194,10 @@ TEST(TesselLabTest, ReplayCommandsComeFromAFileOrStandardInput) {
     const std::string game = RandomGame(9, 20);
     std::ofstream(file) << game;
     const LabRun fromFile =
-        Lab({"replay", "1", "--seed", "4", "--moves", file, "--format", "json"});
+        Lab({"replay", MARSHMALLOWS_AND_HONEY, "--seed", "4", "--moves", file, "--format", "json"});
     ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
-    EXPECT_EQ(fromFile.out, Lab({"replay", "1", "--seed", "4", "--format", "json"}, game).out);
+    EXPECT_EQ(fromFile.out,
+              Lab({"replay", MARSHMALLOWS_AND_HONEY, "--seed", "4", "--format", "json"}, game).out);
     const auto snapshots = Snapshots(fromFile.out);
     std::size_t waits = 0;
     for (std::size_t at = game.find("wait"); at != std::string::npos;
@@ -206,8 +221,9 @@ TEST(TesselLabTest, AMalformedCommandStopsTheReplayWithItsLineNumber) {
              {"switch 4", "line 3: switch takes two cells"},
              {"thief", "line 3: thief needs a duel"},
              {"jump 1 2", "line 3: unknown command jump"}}) {
-        const LabRun run = Lab({"replay", "1", "--seed", "7", "--format", "json"},
-                               "wait 1\n\n" + bad + "\nwait 1\n");
+        const LabRun run =
+            Lab({"replay", MARSHMALLOWS_AND_HONEY, "--seed", "7", "--format", "json"},
+                "wait 1\n\n" + bad + "\nwait 1\n");
         EXPECT_EQ(run.exitCode, 2) << bad;
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
         EXPECT_EQ(Snapshots(run.out).size(), 2u) << "the set-up and the first wait";
@@ -216,7 +232,7 @@ TEST(TesselLabTest, AMalformedCommandStopsTheReplayWithItsLineNumber) {
 
 TEST(TesselLabTest, APersonWhoMistypesAtThePromptIsToldAndAskedAgain) {
     const std::string typed = "swapp 3 4\nswap 3 99\nwait 1\n";
-    const LabRun run = Lab({"replay", "1", "--seed", "7"}, typed, Input::Typed);
+    const LabRun run = Lab({"replay", MARSHMALLOWS_AND_HONEY, "--seed", "7"}, typed, Input::Typed);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("line 1: unknown command swapp"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("line 2: cell 99 is outside the board"), std::string::npos) << run.err;
@@ -225,18 +241,19 @@ TEST(TesselLabTest, APersonWhoMistypesAtThePromptIsToldAndAskedAgain) {
     EXPECT_NE(run.out.find("step 1  wait 1  ok"), std::string::npos) << run.out;
 
     // The same lines from a pipe stop at the first fault, as from a moves file.
-    const LabRun piped = Lab({"replay", "1", "--seed", "7"}, typed);
+    const LabRun piped = Lab({"replay", MARSHMALLOWS_AND_HONEY, "--seed", "7"}, typed);
     EXPECT_EQ(piped.exitCode, 2);
     EXPECT_EQ(piped.out.find("step 1"), std::string::npos) << piped.out;
 }
 
 TEST(TesselLabTest, TheTextShowsEachGoalsProgress) {
-    // Level 1 asks for 3000 points and 15 green pieces; a wait changes neither, a move may.
-    const LabRun run = Lab({"replay", "1", "--seed", "7"}, RandomGame(5, 12));
+    // The level asks for 3000 points and 15 green pieces; a wait changes neither, a move may.
+    const LabRun run = Lab({"replay", MARSHMALLOWS_AND_HONEY, "--seed", "7"}, RandomGame(5, 12));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("goal: Reach 3000 points  0 of 3000\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("goal: Collect 15 Green  0 of 15\n"), std::string::npos) << run.out;
-    const LabRun json = Lab({"replay", "1", "--seed", "7", "--format", "json"}, RandomGame(5, 12));
+    const LabRun json = Lab({"replay", MARSHMALLOWS_AND_HONEY, "--seed", "7", "--format", "json"},
+                            RandomGame(5, 12));
     const nlohmann::json last = Snapshots(json.out).back();
     const int score = last["score"].get<int>();
     ASSERT_GT(score, 0);
@@ -246,9 +263,8 @@ TEST(TesselLabTest, TheTextShowsEachGoalsProgress) {
 }
 
 TEST(TesselLabTest, TheEndIsNotShownWhileTheOutOfMovesOfferIsOpen) {
-    // Level 1 with two moves for a score it cannot reach: the out-of-moves offer opens.
-    nlohmann::json level = nlohmann::json::parse(
-        std::ifstream(std::string(TESSEL_TEST_ASSETS_DIR) + "/Levels/1.json"));
+    // The 9 x 9 level with two moves for a score it cannot reach: the out-of-moves offer opens.
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(MARSHMALLOWS_AND_HONEY));
     level["limit"] = 2;
     level["goals"] = nlohmann::json::array(
         {{{"$type", "Tessel.Game.Common.ReachScoreGoal"}, {"score", 900000}}});
@@ -277,8 +293,9 @@ TEST(TesselLabTest, TheEndIsNotShownWhileTheOutOfMovesOfferIsOpen) {
 }
 
 TEST(TesselLabTest, ADuelSnapshotTellsWhoseTurnItIsAndThatBothBoardsAgree) {
-    const LabRun run = Lab({"replay", "1", "--seed", "9", "--duel", "--format", "json"},
-                           "wait 20.5\ndrop B\nwait 5\nrejoin B\nwait 1\n");
+    const LabRun run =
+        Lab({"replay", MARSHMALLOWS_AND_HONEY, "--seed", "9", "--duel", "--format", "json"},
+            "wait 20.5\ndrop B\nwait 5\nrejoin B\nwait 1\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<nlohmann::json> snapshots = Snapshots(run.out);
     ASSERT_EQ(snapshots.size(), 6u);
@@ -295,7 +312,7 @@ TEST(TesselLabTest, ADuelSnapshotTellsWhoseTurnItIsAndThatBothBoardsAgree) {
 }
 
 TEST(TesselLabTest, ATimeLimitedDuelKeepsBothClocksTogetherAcrossADropThatEndsMidSecond) {
-    const LabRun run = Lab({"replay", "3", "--seed", "4", "--duel", "--format", "json"},
+    const LabRun run = Lab({"replay", TIMED_CHOCOLATE, "--seed", "4", "--duel", "--format", "json"},
                            "wait 2.3\ndrop B\nwait 5.5\nrejoin B\nwait 0.2\nwait 0.3\nwait 0.3\n"
                            "wait 1\nswap 0 1\nwait 3.3\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -309,13 +326,15 @@ TEST(TesselLabTest, ATimeLimitedDuelKeepsBothClocksTogetherAcrossADropThatEndsMi
 }
 
 TEST(TesselLabTest, TheOffersButtonsDoNothingWhileNoOfferIsOpenAndDropNeedsADuel) {
-    const LabRun run = Lab({"replay", "1", "--seed", "9", "--format", "json"}, "exit\ncontinue\n");
+    const LabRun run = Lab({"replay", MARSHMALLOWS_AND_HONEY, "--seed", "9", "--format", "json"},
+                           "exit\ncontinue\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<nlohmann::json> snapshots = Snapshots(run.out);
     ASSERT_EQ(snapshots.size(), 3u);
     EXPECT_EQ(snapshots[1]["result"], "ignored");
     EXPECT_EQ(snapshots[2]["result"], "ignored");
-    const LabRun offline = Lab({"replay", "1", "--seed", "9", "--format", "json"}, "drop B\n");
+    const LabRun offline =
+        Lab({"replay", MARSHMALLOWS_AND_HONEY, "--seed", "9", "--format", "json"}, "drop B\n");
     EXPECT_EQ(offline.exitCode, 2);
     EXPECT_NE(offline.err.find("drop needs a duel"), std::string::npos) << offline.err;
 }
@@ -351,7 +370,7 @@ TEST(TesselLabTest, AMissingLevelIsABadArgument) {
         EXPECT_NE(run.err.find("usage:"), std::string::npos);
     }
     // A level that is there but does not load is the level's fault.
-    const LabRun broken = Lab({"replay", DataFile("misspelt_color.json"), "--seed", "1"});
+    const LabRun broken = Lab({"replay", Testing::TestLevelFile("misspelt_color"), "--seed", "1"});
     EXPECT_EQ(broken.exitCode, 1);
 }
 

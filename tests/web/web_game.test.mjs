@@ -101,12 +101,12 @@ describe("the web game on a phone", () => {
             await tap(page, 195, 659);
             await page.waitForTimeout(1200);
             await page.screenshot({ path: path.join(screenshots, "level-1-start.png") });
-            await tap(page, 267, 530);
+            await tap(page, 195, 530);
             await page.waitForFunction(() => window.tessel.scene() === "GameScene", null, { timeout: 10000 });
             await waitForPlay(page);
             const report = await page.evaluate(() => window.tessel.board());
             assert.equal(report.board.limitType, "Moves");
-            assert.equal(report.board.limit, 20);
+            assert.equal(report.board.limit, 12);
             assert.deepEqual(page.problems, []);
         } finally {
             await context.close();

@@ -4,12 +4,16 @@
 #include "game/common/game_services.h"
 #include "game/popups/buy_coins_popup.h"
 #include "game/popups/buy_lives_popup.h"
+#include "game/popups/create_secret_room_popup.h"
 #include "game/popups/daily_bonus_popup.h"
+#include "game/popups/join_secret_room_popup.h"
 #include "game/popups/rate_us_popup.h"
 #include "game/popups/settings_popup.h"
 #include "game/popups/spin_wheel_popup.h"
 #include "game/popups/spin_wheel_prize_popup.h"
 #include "game/popups/start_game_popup.h"
+#include "game/popups/start_multiplayer_game_popup.h"
+#include "game/popups/waiting_room_popup.h"
 #include "game/ui/shop_services.h"
 
 namespace Tessel::Game::Popups {
@@ -25,6 +29,10 @@ void RegisterMetaPopups(Core::PopupRegistry& registry, const Common::GameService
     BuyLivesPopup::Register(registry, services);
     SpinWheelPopup::Register(registry, services);
     SpinWheelPrizePopup::Register(registry);
+    CreateSecretRoomPopup::Register(registry);
+    JoinSecretRoomPopup::Register(registry);
+    WaitingRoomPopup::Register(registry);
+    StartMultiplayerGamePopup::Register(registry, services);
 }
 
 } // namespace Tessel::Game::Popups

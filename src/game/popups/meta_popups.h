@@ -1,6 +1,6 @@
 // The pop-ups of the screens around the levels, registered in one call: the alert, the daily
-// bonus, the start pop-up of a level, the rate-us offer, the settings, the coin and lives shops
-// and the spin wheel with its prize.
+// bonus, the start pop-up of a level, the rate-us offer, the settings, the coin and lives shops,
+// the spin wheel with its prize, and the duel lobby's secret-room, waiting and start pop-ups.
 #pragma once
 
 namespace Tessel::Core {

@@ -16,6 +16,7 @@
 #include "game/common/puzzle_match_manager.h"
 #include "game/common/stored_keys.h"
 #include "game/common/string_serializer_utils.h"
+#include "game/popups/level_choice.h"
 #include "game/popups/level_goals_display.h"
 #include "game/popups/level_popup_layout.h"
 #include "game/ui/goal_ui_element.h"
@@ -77,17 +78,7 @@ void StartGamePopup::ShowGoals() {
 }
 
 void StartGamePopup::OnPlayButtonPressed() {
-    // A second tap before the scene has gone would start a second transition.
-    if (leaving_) {
-        return;
-    }
-    leaving_ = true;
-    if (Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance) {
-        manager->lastSelectedLevel = numLevel;
-    }
-    if (Core::SceneTransition* transition = GetNode().Find<Core::SceneTransition>()) {
-        transition->PerformTransition();
-    }
+    ChooseLevelAndLeave(*this, numLevel, leaving_);
 }
 
 void StartGamePopup::OnCloseButtonPressed() {

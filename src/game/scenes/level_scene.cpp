@@ -7,18 +7,15 @@
 #include "core/popup_layout.h"
 #include "core/popup_registry.h"
 #include "core/scene_manager.h"
-#include "core/scene_transition.h"
 #include "core/scroll_rect.h"
 #include "core/tween.h"
 #include "game/common/puzzle_match_manager.h"
 #include "game/common/stored_keys.h"
 #include "game/popups/rate_us_popup.h"
-#include "game/popups/spin_wheel_popup.h"
-#include "game/ui/buy_coins_bar.h"
-#include "game/ui/buy_lives_bar.h"
+#include "game/popups/spin_wheel_opening.h"
 #include "game/ui/level_avatar.h"
 #include "game/ui/level_button.h"
-#include "game/ui/rewarded_ad_button.h"
+#include "game/ui/meta_screen_bars.h"
 #include "game/ui/secret_level.h"
 #include "game/ui/shop_services.h"
 #include "platform/key_value_store.h"
@@ -125,27 +122,10 @@ LevelScene& LevelScene::Build(Core::Node& sceneRoot, const GameServices& service
     avatarTemplate.SetLive(false);
     scene.avatarTemplate = &avatarTemplate;
 
-    Core::AnimatedButton& back = Core::PopupLayout::Button(
-        canvasObject, "BackButton", {-465.0f, 860.0f}, {120.0f, 120.0f}, "<");
-    Core::SceneTransition& home = back.GetNode().Attach<Core::SceneTransition>(services.scenes);
-    home.scene = std::string(HOME_SCENE_NAME);
-    back.onClick.AddListener([&home] { home.PerformTransition(); });
-
-    // Beside the back button, with a gap between them.
-    UI::BuyLivesBar::Build(canvasObject, services, scene, {-170.0f, 860.0f});
-    UI::BuyCoinsBar::Build(canvasObject, services, scene, {300.0f, 860.0f});
-    Core::AnimatedButton& spin = Core::PopupLayout::Button(
-        canvasObject, "SpinWheelButton", {420.0f, -820.0f}, {160.0f, 160.0f}, "Spin");
-    // The word fits the square button on one line.
-    spin.GetNode().FindChild("Label")->Find<Core::Text>()->fontSize = 52.0f;
-    spin.onClick.AddListener([&scene] { scene.OnSpinWheelButtonPressed(); });
-    if (shop) {
-        Core::Node& rewarded = UI::RewardedAdButton::Build(canvasObject, services,
-                                                           shop->rewardedVideo, {-420.0f, -820.0f})
-                                   .GetNode();
-        rewarded.SetLive(false);
-        scene.rewardedAdButton = &rewarded;
-    }
+    UI::BuildTopBar(canvasObject, services, scene, HOME_SCENE_NAME);
+    const UI::RewardButtons rewards = UI::BuildRewardButtons(canvasObject, services, shop);
+    rewards.spinWheel->onClick.AddListener([&scene] { scene.OnSpinWheelButtonPressed(); });
+    scene.rewardedAdButton = rewards.rewardedVideo;
     return scene;
 }
 
@@ -156,15 +136,7 @@ void LevelScene::Register(const GameServices& services, const UI::ShopServices* 
 }
 
 void LevelScene::OnSpinWheelButtonPressed() {
-    const PuzzleMatchManager* manager = PuzzleMatchManager::instance;
-    if (!manager) {
-        return;
-    }
-    const GameConfiguration& config = manager->gameConfig;
-    OpenPopup<Popups::SpinWheelPopup>(
-        Core::PopupPath<Popups::SpinWheelPopup>(), [&config](Popups::SpinWheelPopup& popup) {
-            popup.SetInfo(config.spinWheelItems, config.spinWheelCost);
-        });
+    Popups::OpenConfiguredSpinWheel(*this);
 }
 
 void LevelScene::OnCreated() {

@@ -6,6 +6,7 @@
 #include "core/node.h"
 #include "core/orvane_auth_service.h"
 #include "core/popup_layout.h"
+#include "core/text_field.h"
 #include "core/toggle.h"
 #include "game/ui/login_progress_bar.h"
 #include "platform/social_sign_in.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr float FIELD_FONT_SIZE = 44.0f;      // canvas units
 constexpr Core::Vector2 FIELD_SIZE{800, 100}; // canvas units
 constexpr Core::Vector2 BUTTON_SIZE{600, 110};
+constexpr int EMAIL_LIMIT = 254;    // characters, the longest address mail can carry
+constexpr int PASSWORD_LIMIT = 128; // characters
 
 std::string Substitute(std::string_view pattern, std::string_view value) {
     std::string text(pattern);
@@ -49,9 +52,17 @@ void LoginPanel::BuildLayout(Core::Node& canvas, Core::Engine& engine, LoginPane
     using namespace Core::PopupLayout;
     Core::Node& box = Element(canvas, "Panel", {0, 200}, {900, 1300});
     panel.Panel = &box;
-    panel.Username = &Label(box, "Username", {0, 550}, FIELD_SIZE, FIELD_FONT_SIZE);
-    panel.Password = &Label(box, "Password", {0, 420}, FIELD_SIZE, FIELD_FONT_SIZE);
+    Core::TextField& email =
+        Field(box, "Username", {0, 550}, FIELD_SIZE, FIELD_FONT_SIZE, "E-mail address");
+    email.characterLimit = EMAIL_LIMIT;
+    panel.Username = email.textComponent;
+    Core::TextField& password =
+        Field(box, "Password", {0, 420}, FIELD_SIZE, FIELD_FONT_SIZE, "Password");
+    password.characterLimit = PASSWORD_LIMIT;
+    panel.Password = password.textComponent;
     panel.Password->obscured = true;
+    // The enter key in the password field logs in, as the button does.
+    password.onSubmit.AddListener([&panel](const std::string&) { panel.OnLoginClicked(); });
 
     Core::Node& remember = Element(box, "RememberMe", {-300, 300}, {80, 80});
     remember.Attach<Core::Image>();
@@ -70,8 +81,10 @@ void LoginPanel::BuildLayout(Core::Node& canvas, Core::Engine& engine, LoginPane
 
     Core::Node& registration = Element(box, "RegisterPanel", {0, -480}, {900, 260});
     panel.RegisterPanel = &registration;
-    panel.ConfirmPassword =
-        &Label(registration, "ConfirmPassword", {0, 70}, FIELD_SIZE, FIELD_FONT_SIZE);
+    Core::TextField& confirmation = Field(registration, "ConfirmPassword", {0, 70}, FIELD_SIZE,
+                                          FIELD_FONT_SIZE, "Confirm Password");
+    confirmation.characterLimit = PASSWORD_LIMIT;
+    panel.ConfirmPassword = confirmation.textComponent;
     panel.ConfirmPassword->obscured = true;
     panel.RegisterButton =
         &Button(registration, "RegisterButton", {-220, -60}, {400, 110}, "Register");
@@ -220,7 +233,12 @@ void LoginPanel::OnRegisterClicked() {
 
 void LoginPanel::OnCancelRegisterClicked() {
     for (Core::Text* field : {Username, Password, ConfirmPassword}) {
-        if (field) {
+        // Through the text field holding the text, if any, so that its placeholder shows again.
+        Core::Node* holder = field ? field->GetNode().GetParent() : nullptr;
+        if (Core::TextField* input = holder ? holder->Find<Core::TextField>() : nullptr;
+            input && input->textComponent == field) {
+            input->SetText("");
+        } else if (field) {
             field->SetText("");
         }
     }

@@ -10,6 +10,8 @@
 #include "game/popups/meta_popups.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/login_scene.h"
+#include "game/scenes/multiplayer_scene.h"
 #include "platform/frontend/video_countdown_view.h"
 
 namespace Tessel::Platform::Frontend {
@@ -24,19 +26,18 @@ constexpr int SOUND_PLAYERS = 8;
 } // namespace
 
 GameClient::GameClient(const std::filesystem::path& assetsRoot, Platform::AudioOutput& audio,
-                       Platform::Device& device, PlayerData playerData)
-    : audio_(audio), resources_(assetsRoot), playerData_(std::move(playerData)), device_(device),
-      rewardedVideo_(engine_), shop_{purchases_, rewardedVideo_},
-      sprites_(Core::LoadSpriteCatalogue(resources_)), services_{engine_,  scenes_,
-                                                                 popups_,  resources_,
-                                                                 sprites_, *playerData_.store,
-                                                                 device_,  *playerData_.analytics,
-                                                                 room_},
+                       GameClientServices services)
+    : audio_(audio), resources_(assetsRoot), store_(services.store), room_(services.room),
+      login_(services.login), rewardedVideo_(engine_), shop_{purchases_, rewardedVideo_},
+      sprites_(Core::LoadSpriteCatalogue(resources_)),
+      services_{engine_,      scenes_,        popups_,         resources_,
+                sprites_,     services.store, services.device, services.analytics,
+                services.room},
       scenes_(engine_) {
     Game::Popups::RegisterLevelPopups(popups_, services_);
     Game::Popups::RegisterMetaPopups(popups_, services_, shop_);
     PuzzleMatchManager::Create(scenes_.PersistentRoot(),
-                               PuzzleMatchManagerTemplate{resources_, *playerData_.store, device_});
+                               PuzzleMatchManagerTemplate{resources_, store_, services_.device});
     // The stand-in video plays as a countdown, which is shown over the game.
     VideoCountdownView::Build(scenes_.PersistentRoot(), rewardedVideo_);
     scenes_.RegisterScene(std::string(Game::Scenes::GameScene::SCENE_NAME),
@@ -57,6 +58,20 @@ GameClient::GameClient(const std::filesystem::path& assetsRoot, Platform::AudioO
                               scene_ = nullptr;
                               Game::Scenes::LevelScene::Build(root, services_, &shop_);
                           });
+    scenes_.RegisterScene(std::string(Game::Scenes::MultiplayerScene::SCENE_NAME),
+                          [this](Core::Node& root) {
+                              AddSoundObjects(root);
+                              scene_ = nullptr;
+                              Game::Scenes::MultiplayerScene::Build(root, services_, &shop_);
+                          });
+    if (login_) {
+        scenes_.RegisterScene(std::string(Game::Scenes::LoginScene::SCENE_NAME),
+                              [this](Core::Node& root) {
+                                  AddSoundObjects(root);
+                                  scene_ = nullptr;
+                                  Game::Scenes::LoginScene::Build(root, services_, *login_);
+                              });
+    }
     room_.SetSceneLoader([this](std::string_view sceneName) { scenes_.LoadScene(sceneName); });
 }
 
@@ -78,10 +93,9 @@ void GameClient::AddSoundObjects(Core::Node& sceneRoot) {
     playerTemplate->Attach<Core::SoundFx>(audio_);
     Core::Node& manager = sceneRoot.CreateChild("SoundManager");
     manager.Attach<Core::ObjectPool>(std::move(playerTemplate), SOUND_PLAYERS);
-    manager.Attach<Core::SoundManager>(*playerData_.store, scenes_).sounds = catalogue.Clips();
+    manager.Attach<Core::SoundManager>(store_, scenes_).sounds = catalogue.Clips();
     sceneRoot.CreateChild(Core::BackgroundMusic::OBJECT_NAME)
-        .Attach<Core::BackgroundMusic>(audio_, *playerData_.store, scenes_,
-                                       catalogue.music.ToClip());
+        .Attach<Core::BackgroundMusic>(audio_, store_, scenes_, catalogue.music.ToClip());
 }
 
 void GameClient::StartLevel(LevelPreset preset) {
@@ -106,8 +120,20 @@ void GameClient::OnApplicationQuit() {
     }
 }
 
+void GameClient::Start() {
+    if (login_) {
+        StartLogin();
+    } else {
+        StartHome();
+    }
+}
+
 void GameClient::StartHome() {
     scenes_.LoadScene(Game::Scenes::HomeScene::SCENE_NAME);
+}
+
+void GameClient::StartLogin() {
+    scenes_.LoadScene(Game::Scenes::LoginScene::SCENE_NAME);
 }
 
 } // namespace Tessel::Platform::Frontend

@@ -1,9 +1,11 @@
-// The game's objects in a front end: one engine with its scenes and pop-ups, the player's data,
-// the offline room layer and the device, built as the game's start-up builds them. The window or
-// the page drives it from outside; nothing here draws or reads the pointer.
+// The game's objects in a front end: one engine with its scenes and pop-ups, built as the game's
+// start-up builds them over the services the front end gives it: the player's data, the device,
+// the room layer and, where there is an account service, its login wrapper. The window or the
+// page drives it from outside; nothing here draws or reads the pointer.
 #pragma once
 
 #include "core/engine.h"
+#include "core/orvane_auth_service.h"
 #include "core/popup_registry.h"
 #include "core/resources.h"
 #include "core/scene_manager.h"
@@ -18,7 +20,7 @@
 #include "platform/key_value_store.h"
 #include "platform/local_store/local_in_app_purchases.h"
 #include "platform/local_store/local_rewarded_video.h"
-#include "platform/offline/offline_room_layer.h"
+#include "platform/room_layer.h"
 
 #include <filesystem>
 #include <memory>
@@ -27,18 +29,22 @@
 
 namespace Tessel::Platform::Frontend {
 
-// Where the player's data is kept, and where the game's events are reported.
-struct PlayerData {
-    std::unique_ptr<Platform::KeyValueStore> store;
-    std::unique_ptr<Platform::Analytics> analytics;
+// What the game's objects take from the front end; each outlives the client.
+struct GameClientServices {
+    Platform::KeyValueStore& store;      // the player's data
+    Platform::Analytics& analytics;      // where the game's events are reported
+    Platform::Device& device;            // the screen and clock the game runs on
+    Platform::RoomLayer& room;           // single-player rooms, and the duel's where it has them
+    Core::OrvaneAuthService* login = {}; // the login wrapper, where there is an account service
 };
 
 class GameClient {
 public:
-    // `audio` plays the sounds and `device` is the screen and clock the game runs on; both
-    // outlive the client.
+    // `audio` plays the sounds; it outlives the client. With a login wrapper among `services`
+    // the login screen is where the game starts; without one, the home screen. Throws a
+    // resource error when the game's resources cannot be opened.
     GameClient(const std::filesystem::path& assetsRoot, Platform::AudioOutput& audio,
-               Platform::Device& device, PlayerData playerData);
+               GameClientServices services);
     GameClient(const GameClient&) = delete;
     GameClient& operator=(const GameClient&) = delete;
     ~GameClient();
@@ -47,13 +53,21 @@ public:
     const Core::Engine& GetEngine() const { return engine_; }
     Core::SceneManager& Scenes() { return scenes_; }
     const Core::Resources& GetResources() const { return resources_; }
-    const Platform::KeyValueStore& Store() const { return *playerData_.store; }
+    const Platform::KeyValueStore& Store() const { return services_.store; }
+    Platform::RoomLayer& Room() { return room_; }
 
     // Opens a single-player room and loads the level's scene, in which the level is set up
     // with the seed.
     void StartLevel(Game::Common::LevelPreset preset);
-    // Loads the home screen, from which the map, the shops and the levels are reached.
+    // Loads the screen the game starts at: the login screen when there is a login wrapper, the
+    // home screen when there is none.
+    void Start();
+    // Loads the home screen, from which the map, the lobby, the shops and the levels are
+    // reached.
     void StartHome();
+    // Loads the login screen, which logs the player in (or asks how) and leads to the home
+    // screen; only with a login wrapper.
+    void StartLogin();
     // The application went to the background (`paused`) or came back: the level's scene hears
     // it, and on the way back the lives count the time away.
     void OnApplicationPause(bool paused);
@@ -73,9 +87,9 @@ private:
     Core::Resources resources_;
     Core::Engine engine_;
     Core::PopupRegistry popups_;
-    PlayerData playerData_;
-    Platform::Device& device_;
-    Platform::Offline::OfflineRoomLayer room_;
+    Platform::KeyValueStore& store_;
+    Platform::RoomLayer& room_;
+    Core::OrvaneAuthService* login_;
     // Local stand-ins: no payment service or video provider exists for these front ends.
     Platform::LocalStore::LocalInAppPurchases purchases_;
     Platform::LocalStore::LocalRewardedVideo rewardedVideo_;

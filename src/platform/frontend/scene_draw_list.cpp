@@ -480,6 +480,7 @@ void SceneDrawList::AddCanvasGraphic(const Core::Node& node, const CanvasContext
         item.align = text->alignment;
         item.pixelWidth = RoundedPixels(width);
         item.pixelHeight = RoundedPixels(text->fontSize * context.scale * scaleY);
+        item.caret = text->caretShown;
         canvases_[context.batch].items.push_back(item);
         return;
     }

@@ -69,6 +69,7 @@ struct DrawItem {
     Rgba color;
     std::optional<PixelBox> clip;
     float corner = 0.0f; // nine-slice corner, screen pixels
+    bool caret = false;  // a text field's caret shows after the text
     int order = 0;       // sorting order of a world item
     int sequence = 0;    // place in the tree
 };

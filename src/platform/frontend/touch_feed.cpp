@@ -9,7 +9,23 @@ void TouchFeed::BeforeStep(Core::Engine& engine, Core::PointerInput* pointers) {
     touch.held = held_;
     bool moved = false;
     while (!queue_.empty()) {
-        const PointerSample sample = queue_.front();
+        if (const auto* key = std::get_if<KeySample>(&queue_.front())) {
+            const KeySample typed = *key;
+            queue_.pop_front();
+            switch (typed.action) {
+            case KeyAction::Type:
+                engine.keyboard.Type(typed.text);
+                break;
+            case KeyAction::Erase:
+                engine.keyboard.Erase();
+                break;
+            case KeyAction::Confirm:
+                engine.keyboard.Confirm();
+                break;
+            }
+            continue;
+        }
+        const PointerSample sample = std::get<PointerSample>(queue_.front());
         if (sample.phase == PointerPhase::Up && moved && held_) {
             return; // the rules see where a held touch went before they see it end
         }

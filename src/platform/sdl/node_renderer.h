@@ -43,8 +43,9 @@ public:
     const FrameCompositor& Compositor() const { return compositor_; }
 
 private:
-    // The item with its picture made; nothing when there is no picture to draw.
-    std::optional<DrawItem> Resolve(const Frontend::DrawItem& item);
+    // Adds the item to the frame with its picture made, and a text field's caret after its
+    // text; nothing when there is no picture to draw.
+    void Resolve(const Frontend::DrawItem& item);
 
     SpriteTextures& sprites_;
     TextTextures& texts_;

@@ -28,6 +28,9 @@ LocalDateTime SdlDevice::GetLocalNow() const {
 }
 
 std::string SdlDevice::GetDeviceIdentifier() const {
+    if (!deviceIdentifier_.empty()) {
+        return deviceIdentifier_;
+    }
     // The machine's own identifier is stable across starts.
     std::ifstream machine("/etc/machine-id");
     std::string identifier;

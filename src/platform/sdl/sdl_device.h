@@ -5,6 +5,7 @@
 #include "platform/device.h"
 
 #include <string>
+#include <utility>
 
 namespace Tessel::Platform::Sdl {
 
@@ -20,6 +21,10 @@ public:
     LocalDateTime GetLocalNow() const override;
     std::string GetDeviceIdentifier() const override;
 
+    // The identifier the game's start chose for this installation, in place of the machine's
+    // own: two installations on one machine are two devices.
+    void SetDeviceIdentifier(std::string identifier) { deviceIdentifier_ = std::move(identifier); }
+
     // Called by the window whenever its drawable size changes.
     void SetScreenSize(ScreenSize size) { screenSize_ = size; }
     int TargetFrameRate() const { return targetFrameRate_; }
@@ -27,6 +32,7 @@ public:
 private:
     ScreenSize screenSize_;
     int targetFrameRate_ = 60;
+    std::string deviceIdentifier_; // empty: the machine's own
 };
 
 } // namespace Tessel::Platform::Sdl

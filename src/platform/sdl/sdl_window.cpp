@@ -98,6 +98,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     SDL_RendererInfo info{};
     window->keepsFrame_ = SDL_GetRendererInfo(window->renderer_, &info) == 0 && info.name &&
                           std::strcmp(info.name, "software") == 0;
+    // Typed text arrives as text events, composed by the system's keyboard layout.
+    SDL_StartTextInput();
     return window;
 }
 
@@ -179,6 +181,40 @@ void SdlWindow::PushMouseEvent(Frontend::PointerPhase phase, Core::Vector2 point
         event.button.x = x;
         event.button.y = y;
     }
+    SDL_PushEvent(&event);
+}
+
+void SdlWindow::PushTextEvent(std::string_view text) {
+    constexpr std::size_t CAPACITY = sizeof(SDL_TextInputEvent::text) - 1; // bytes, without the end
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t length = std::min(CAPACITY, text.size() - at);
+        // A piece ends on a whole character, never inside one of UTF-8's several bytes.
+        while (at + length < text.size() && length > 0 &&
+               (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) {
+            --length;
+        }
+        if (length == 0) {
+            return;
+        }
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(window_);
+        text.copy(event.text.text, length, at);
+        event.text.text[length] = '\0';
+        SDL_PushEvent(&event);
+        at += length;
+    }
+}
+
+void SdlWindow::PushKeyEvent(Frontend::KeyAction key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(window_);
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key == Frontend::KeyAction::Confirm ? SDLK_RETURN : SDLK_BACKSPACE;
+    event.key.keysym.scancode =
+        key == Frontend::KeyAction::Confirm ? SDL_SCANCODE_RETURN : SDL_SCANCODE_BACKSPACE;
     SDL_PushEvent(&event);
 }
 
@@ -274,6 +310,23 @@ WindowEvent SdlWindow::PumpEvents(Frontend::TouchFeed& feed) {
             feed.Push({phase, Core::PointerButton::Primary, position});
             break;
         }
+        case SDL_TEXTINPUT:
+            feed.Push(Frontend::KeySample{Frontend::KeyAction::Type, event.text.text});
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                feed.Push(Frontend::KeySample{Frontend::KeyAction::Erase, {}});
+            } else if (event.key.keysym.sym == SDLK_RETURN ||
+                       event.key.keysym.sym == SDLK_KP_ENTER) {
+                feed.Push(Frontend::KeySample{Frontend::KeyAction::Confirm, {}});
+            } else if (event.key.keysym.sym == SDLK_v && (event.key.keysym.mod & KMOD_CTRL)) {
+                // Pasting types what the clipboard holds.
+                if (char* pasted = SDL_GetClipboardText()) {
+                    feed.Push(Frontend::KeySample{Frontend::KeyAction::Type, pasted});
+                    SDL_free(pasted);
+                }
+            }
+            break;
         default:
             break;
         }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Tessel::Platform::Sdl {
 
@@ -61,7 +62,12 @@ public:
     void Resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
     // Puts a left-button event at a window point on the window's queue, as the mouse would.
     void PushMouseEvent(Frontend::PointerPhase phase, Core::Vector2 point);
-    // Reads every pending event, queueing mouse and finger samples on `feed`.
+    // Puts typed text on the window's queue, as the keyboard would, in pieces as long as one
+    // text event holds.
+    void PushTextEvent(std::string_view text);
+    // Puts a key going down on the window's queue: the erase key or the enter key.
+    void PushKeyEvent(Frontend::KeyAction key);
+    // Reads every pending event, queueing mouse and finger samples and typed keys on `feed`.
     WindowEvent PumpEvents(Frontend::TouchFeed& feed);
     // The application is in the background: its window minimised or hidden, or, where the
     // system says so, the application sent behind another one.

@@ -76,6 +76,13 @@ TextTexture TextTextures::Get(std::string_view text, int pixelSize, int wrapWidt
         rendered.texture = SDL_CreateTextureFromSurface(&renderer_, surface);
         rendered.width = surface->w;
         rendered.height = surface->h;
+        int lineWidth = 0;
+        int lineHeight = 0;
+        rendered.lineWidth = TTF_SizeUTF8(font, copy.c_str(), &lineWidth, &lineHeight) == 0 &&
+                                     (wrapWidth == 0 || lineWidth <= wrapWidth) &&
+                                     copy.find('\n') == std::string::npos
+                                 ? lineWidth
+                                 : -1;
         SDL_FreeSurface(surface);
         if (rendered.texture) {
             SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);

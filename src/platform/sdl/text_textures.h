@@ -26,6 +26,9 @@ struct TextTexture {
     SDL_Texture* texture = nullptr;
     int width = 0;  // pixels
     int height = 0; // pixels
+    // The width of the text when it fits on one line, where a caret after it goes; -1 when the
+    // text is broken into several lines.
+    int lineWidth = 0; // pixels
 };
 
 class TextTextures {

@@ -3,7 +3,9 @@
 #include "game/common/stored_keys.h"
 #include "lab.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
+#include "support/server_process.h"
 #include "support/temporary_directory.h"
+#include "support/test_levels.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -21,12 +23,15 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 namespace Tessel::Desktop {
 namespace {
 
-// A move of level 1 with seed 7 that makes a row of three pears at the top.
+// The tests play a level of their own, a 9 x 9 board with holes in its corners, marshmallows and
+// honey. A move of it with seed 7 makes a row of three pears at the top.
+const std::string LEVEL_FILE = Testing::TestLevelFile(Testing::MARSHMALLOWS_AND_HONEY);
 constexpr int SEED = 7;
 constexpr int MOVE_FROM = 11;
 constexpr int MOVE_TO = 2;
@@ -49,9 +54,9 @@ std::optional<std::filesystem::path> FindProgram(const std::string& name) {
     return std::nullopt;
 }
 
-// The client's arguments that start level 1 with the test's seed.
+// The client's arguments that start the test's level with the test's seed.
 std::string LevelArguments() {
-    return "--level 1 --seed " + std::to_string(SEED);
+    return "--level '" + LEVEL_FILE + "' --seed " + std::to_string(SEED);
 }
 
 enum class Ending {
@@ -123,7 +128,7 @@ nlohmann::json ReplayedBoard() {
     std::ostringstream err;
     const Lab::LabEnvironment environment{TESSEL_TEST_ASSETS_DIR, false, false};
     const std::string seed = std::to_string(SEED);
-    const std::vector<std::string_view> arguments{"replay", "1",        "--seed",
+    const std::vector<std::string_view> arguments{"replay", LEVEL_FILE, "--seed",
                                                   seed,     "--format", "json"};
     EXPECT_EQ(Lab::RunLab(arguments, environment, in, out, err), 0) << err.str();
     std::string last;
@@ -258,15 +263,76 @@ protected:
     }
 };
 
-TEST_F(TesselWindowTest, WithoutALevelTheGameOpensAtTheHomeScreenAndKeepsThePlayersData) {
+// Window points of the 450 x 800 window the client opens by default: the login panel's guest
+// button and e-mail field, the home screen's duel button, the lobby's room buttons and the secret
+// room pop-up's name field.
+constexpr int GUEST_BUTTON_Y = 308;
+constexpr int EMAIL_FIELD_Y = 87;
+constexpr int DUEL_BUTTON_Y = 462;
+constexpr int PLAY_BUTTON_Y = 358;
+constexpr int ROOM_BUTTON_YS[] = {425, 508, 591};
+constexpr int CREATE_ROOM_BUTTON_Y = 508;
+constexpr int COLLECT_BUTTON_Y = 575; // the day's bonus, over the first home screen
+constexpr int NAME_FIELD_Y = 404;
+
+// A tap at window point (225, y) at `time` seconds.
+std::string TapAt(double time, int y) {
+    std::ostringstream tap;
+    tap << time << " down 225 " << y << "\n" << time + 0.05 << " up 225 " << y << "\n";
+    return tap.str();
+}
+
+// A script for the home screen played after a first start's guest login: the guest button is
+// tapped, and every action of `script` comes GUEST_LOGIN_TIME later, once the home screen is in.
+constexpr double GUEST_LOGIN_TIME = 2.0; // seconds
+std::string AsGuest(const std::string& script) {
+    std::ostringstream shifted;
+    shifted << TapAt(0.5, GUEST_BUTTON_Y);
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t space = line.find(' ');
+        if (line.empty() || line.starts_with('#') || space == std::string::npos) {
+            continue;
+        }
+        shifted << std::stod(line.substr(0, space)) + GUEST_LOGIN_TIME << line.substr(space)
+                << "\n";
+    }
+    return shifted.str();
+}
+
+// How many columns of the row band around `y`, between `left` and `right`, show dark ink.
+int InkedColumns(const Picture& picture, int y, int left, int right) {
+    int inked = 0;
+    for (int x = left; x <= right; ++x) {
+        for (int dy = -6; dy <= 6; dy += 3) {
+            if (Brightness(picture.ColorAt(x, y + dy)) < 0.5) {
+                ++inked;
+                break;
+            }
+        }
+    }
+    return inked;
+}
+
+TEST_F(TesselWindowTest, TheGameOpensAtTheLoginAndAGuestReachesTheHomeScreenAtOnceNextTime) {
     const Testing::TemporaryDirectory folder;
     std::ostringstream script;
-    script << "1.0 screenshot " << (folder / "home.png").string() << "\n"
-           << "1.1 quit\n";
+    script << "1.0 screenshot " << (folder / "login.png").string() << "\n"
+           << TapAt(1.2, GUEST_BUTTON_Y) << "4.0 screenshot " << (folder / "home.png").string()
+           << "\n"
+           << "4.1 quit\n";
     const ClientRun run = RunClient(folder, script.str(), "");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    // A first start shows the day's bonus over the home screen: its white panel fills the
-    // middle of the screen, left of the second row of days.
+    // A first start asks how to log in: the pale e-mail field and the white guest button.
+    const Picture login(folder / "login.png");
+    ASSERT_TRUE(login.IsLoaded()) << IMG_GetError();
+    const std::array<double, 3> field = login.ColorAt(login.Width() / 5, EMAIL_FIELD_Y);
+    EXPECT_GT(field[2], 0.9);
+    EXPECT_LT(field[0], 0.9);
+    // Left of its label.
+    EXPECT_GT(Brightness(login.ColorAt(login.Width() * 26 / 100, GUEST_BUTTON_Y)), 0.95);
+    // The guest's first home screen shows the day's bonus: its white panel fills the middle of
+    // the screen, left of the second row of days.
     const Picture home(folder / "home.png");
     ASSERT_TRUE(home.IsLoaded()) << IMG_GetError();
     const int middleY = home.Height() / 2;
@@ -275,6 +341,84 @@ TEST_F(TesselWindowTest, WithoutALevelTheGameOpensAtTheHomeScreenAndKeepsThePlay
     }
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "player.db"));
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "analytics.jsonl"));
+
+    // The next start logs the guest in by itself: the home screen, its bonus collected today.
+    std::ostringstream again;
+    again << "2.5 screenshot " << (folder / "again.png").string() << "\n2.6 quit\n";
+    const ClientRun second = RunClient(folder, again.str(), "");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const Picture next(folder / "again.png");
+    ASSERT_TRUE(next.IsLoaded()) << IMG_GetError();
+    // The orange play button and the violet duel button, and no bonus pop-up between them.
+    const std::array<double, 3> play = next.ColorAt(140, PLAY_BUTTON_Y + 12);
+    EXPECT_TRUE(play[0] > 0.9 && play[1] > 0.45 && play[1] < 0.75 && play[2] < 0.25);
+    const std::array<double, 3> duel = next.ColorAt(140, DUEL_BUTTON_Y + 12);
+    EXPECT_TRUE(duel[2] > duel[0] && duel[2] > 0.55 && duel[1] < 0.4);
+    EXPECT_LT(Brightness(next.ColorAt(next.Width() / 10, next.Height() / 2)), 0.6);
+}
+
+TEST_F(TesselWindowTest, TheDuelLobbyShowsItsRoomButtonsAndTheRoomNameTypedOnTheKeyboard) {
+    const Testing::TemporaryDirectory folder;
+    std::ostringstream script;
+    script << TapAt(1.2, GUEST_BUTTON_Y) << TapAt(3.0, COLLECT_BUTTON_Y)
+           << TapAt(4.0, DUEL_BUTTON_Y) << "6.0 screenshot " << (folder / "lobby.png").string()
+           << "\n"
+           << TapAt(6.1, CREATE_ROOM_BUTTON_Y) << "7.0 screenshot "
+           << (folder / "empty.png").string() << "\n"
+           << "7.1 type Pear Club\n"
+           << "7.2 screenshot " << (folder / "typed.png").string() << "\n"
+           << "7.3 quit\n";
+    const ClientRun run = RunClient(folder, script.str(), "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Picture lobby(folder / "lobby.png");
+    ASSERT_TRUE(lobby.IsLoaded()) << IMG_GetError();
+    // The three white room buttons, under their labels, where the home screen has only the
+    // duel button.
+    for (const int y : ROOM_BUTTON_YS) {
+        EXPECT_GT(Brightness(lobby.ColorAt(lobby.Width() / 2, y + 24)), 0.95) << "y " << y;
+    }
+    // The secret room's name field has the keyboard: empty but for its caret, then the name.
+    const Picture empty(folder / "empty.png");
+    const Picture typed(folder / "typed.png");
+    ASSERT_TRUE(empty.IsLoaded() && typed.IsLoaded()) << IMG_GetError();
+    const int left = typed.Width() / 5;
+    const int right = typed.Width() * 4 / 5;
+    EXPECT_GT(Brightness(empty.ColorAt(left, NAME_FIELD_Y)), 0.85);
+    EXPECT_LE(InkedColumns(empty, NAME_FIELD_Y, left, right), 8);
+    EXPECT_GE(InkedColumns(typed, NAME_FIELD_Y, left, right), 40);
+}
+
+TEST_F(TesselWindowTest, TwoWindowsMeetInARandomRoomOfTheServerAndPlayOneBoard) {
+    Testing::ServerProcess server;
+    const std::string arguments = "--server http://127.0.0.1:" + std::to_string(server.Port());
+    // Each logs in as a guest, collects the day's bonus and enters the lobby; the first presses
+    // the random button well before the second, so that it waits in the room the second joins.
+    const auto script = [](double randomAt) {
+        std::ostringstream lines;
+        lines << TapAt(1.2, GUEST_BUTTON_Y) << TapAt(3.0, COLLECT_BUTTON_Y)
+              << TapAt(4.0, DUEL_BUTTON_Y) << TapAt(randomAt, ROOM_BUTTON_YS[0])
+              << "20 board\n20.1 quit\n";
+        return lines.str();
+    };
+    const Testing::TemporaryDirectory first;
+    const Testing::TemporaryDirectory second;
+    ClientRun firstRun;
+    std::thread waiting([&] { firstRun = RunClient(first, script(6.5), arguments); });
+    const ClientRun secondRun = RunClient(second, script(12.0), arguments);
+    waiting.join();
+    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
+    ASSERT_EQ(secondRun.exitCode, 0) << secondRun.err;
+    ASSERT_EQ(firstRun.boards.size(), 1u) << firstRun.err;
+    ASSERT_EQ(secondRun.boards.size(), 1u) << secondRun.err;
+    const nlohmann::json& mine = firstRun.boards[0]["board"];
+    const nlohmann::json& theirs = secondRun.boards[0]["board"];
+    ASSERT_TRUE(mine.is_object()) << "the first window shows no board: " << firstRun.err;
+    ASSERT_TRUE(theirs.is_object()) << "the second window shows no board: " << secondRun.err;
+    EXPECT_EQ(mine["cells"], theirs["cells"]);
+    // The duel's level, whatever its moves.
+    const nlohmann::json duel = nlohmann::json::parse(
+        std::ifstream(std::string(TESSEL_TEST_ASSETS_DIR) + "/Levels/1337.json"));
+    EXPECT_EQ(mine["limit"], duel["limit"]);
 }
 
 TEST_F(TesselWindowTest, AMoveDraggedWithTheMouseResolvesAsTheReplayAndShowsItsFruit) {
@@ -343,7 +487,10 @@ TEST_F(TesselWindowTest, ATimedLevelShowsItsClockInItsBoxAndNothingBehindTheBoar
     script << "3.5 board\n"
            << "3.5 screenshot " << (folder / "timed.png").string() << "\n"
            << "3.6 quit\n";
-    const ClientRun run = RunClient(folder, script.str(), "--level 3 --seed 1");
+    // The tests' level of 90 seconds, 9 x 9.
+    const ClientRun run =
+        RunClient(folder, script.str(),
+                  "--level '" + Testing::TestLevelFile(Testing::TIMED_CHOCOLATE) + "' --seed 1");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.boards.size(), 1u) << run.err;
     const Picture timed(folder / "timed.png");
@@ -380,8 +527,11 @@ TEST_F(TesselWindowTest, EveryRowOfABoardShowsBetweenTheBarsAtBothPhoneShapes) {
         script << "3.5 board\n"
                << "3.5 screenshot " << (folder / "start.png").string() << "\n"
                << "3.6 quit\n";
+        // The tests' board of 8 x 9, taller than it is wide.
         const ClientRun run =
-            RunClient(folder, script.str(), std::string("--level 2 --seed 1 --size ") + size);
+            RunClient(folder, script.str(),
+                      "--level '" + Testing::TestLevelFile(Testing::ICE_AND_SYRUP) +
+                          "' --seed 1 --size " + size);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_EQ(run.boards.size(), 1u) << run.err;
         const Picture start(folder / "start.png");
@@ -436,7 +586,7 @@ TEST_F(TesselWindowTest, TheSettingsShowTheirSwitchesWhichTurnAtATouchAndTheRese
            << "3.8 down 225 520\n3.9 up 225 520\n"
            << "4.5 screenshot " << (folder / "touched.png").string() << "\n"
            << "4.6 quit\n";
-    const ClientRun run = RunClient(folder, script.str(), "");
+    const ClientRun run = RunClient(folder, AsGuest(script.str()), "");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Picture settings(folder / "settings.png");
     const Picture touched(folder / "touched.png");
@@ -472,7 +622,7 @@ TEST_F(TesselWindowTest, TheSpinWheelTurnsUnderItsPointer) {
            << "6.0 screenshot " << (folder / "early.png").string() << "\n"
            << "6.1 screenshot " << (folder / "later.png").string() << "\n"
            << "6.2 quit\n";
-    const ClientRun run = RunClient(folder, script.str(), "");
+    const ClientRun run = RunClient(folder, AsGuest(script.str()), "");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Picture early(folder / "early.png");
     const Picture later(folder / "later.png");
@@ -504,7 +654,7 @@ TEST_F(TesselWindowTest, TheRewardedVideoShowsWhatItPaysAndCountsDownWhileItPlay
            << "5.0 screenshot " << (folder / "first.png").string() << "\n"
            << "6.0 screenshot " << (folder / "second.png").string() << "\n"
            << "6.1 quit\n";
-    const ClientRun run = RunClient(folder, script.str(), "");
+    const ClientRun run = RunClient(folder, AsGuest(script.str()), "");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Picture first(folder / "first.png");
     const Picture second(folder / "second.png");
@@ -539,7 +689,7 @@ TEST_F(TesselWindowTest, TheHomeScreenShowsItsTitleOnABannerAndItsButtonsInTheGa
     script << "1.0 down 225 575\n1.1 up 225 575\n"
            << "2.0 screenshot " << (folder / "home.png").string() << "\n"
            << "2.1 quit\n";
-    const ClientRun run = RunClient(folder, script.str(), "");
+    const ClientRun run = RunClient(folder, AsGuest(script.str()), "");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Picture home(folder / "home.png");
     ASSERT_TRUE(home.IsLoaded()) << IMG_GetError();

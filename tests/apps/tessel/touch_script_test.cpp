@@ -53,14 +53,26 @@ TEST(TouchScriptTest, AMalformedLineIsNamedByItsNumberAndNothingRuns) {
         {"1 size 600\n",
          "line 1: size takes a window size of at least 100 x 100 points: T size W H"},
         {"1 quit now\n", "line 1: quit takes nothing after it"},
-        {"1 jump\n", "line 1: unknown action jump (the actions are down, move, up, drag, size, "
-                     "screenshot, board and quit)"},
+        {"1 type\n", "line 1: type takes the text to type: T type TEXT"},
+        {"1 key tab\n", "line 1: key takes the key to press: T key enter, T key erase"},
+        {"1 jump\n", "line 1: unknown action jump (the actions are down, move, up, drag, type, "
+                     "key, size, screenshot, board and quit)"},
     };
     for (const auto& [text, error] : cases) {
         const ParsedScript parsed = Parse(text);
         EXPECT_EQ(parsed.error, error) << text;
         EXPECT_TRUE(parsed.actions.empty()) << text;
     }
+}
+
+TEST(TouchScriptTest, TypedTextKeepsItsSpacesAndTheKeysAreNamed) {
+    const ParsedScript parsed = Parse("1 type  two  words \n2 key erase\n3 key enter\n");
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_EQ(parsed.actions.size(), 3u);
+    EXPECT_EQ(parsed.actions[0].kind, ScriptAction::Kind::Type);
+    EXPECT_EQ(parsed.actions[0].file, " two  words ");
+    EXPECT_EQ(parsed.actions[1].kind, ScriptAction::Kind::Erase);
+    EXPECT_EQ(parsed.actions[2].kind, ScriptAction::Kind::Enter);
 }
 
 TEST(TouchScriptTest, HandsOutEachActionOnceWhenItsTimeHasCome) {

@@ -191,6 +191,24 @@ TEST_F(LevelSceneTest, PressingALevelOpensItsStartPopUp) {
     EXPECT_EQ(start->levelText->GetText(), "Level 1");
 }
 
+TEST_F(LevelSceneTest, EveryButtonOfTheMapOpensOneOfTheGamesLevels) {
+    for (int level = 1; level <= 30; ++level) {
+        rig.CopyShippedLevel(level);
+    }
+    ASSERT_EQ(rig.store.SetInt(StoredKeys::NEXT_LEVEL, 31), Platform::StoreResult::Written);
+    ASSERT_EQ(rig.store.SetInt(StoredKeys::RATED_US, 1), Platform::StoreResult::Written);
+    LevelScene& map = LoadMap();
+    for (int level = 1; level <= 30; ++level) {
+        Button(map, level).OnButtonPressed();
+        auto* start = rig.Top<Popups::StartGamePopup>();
+        ASSERT_NE(start, nullptr) << "level " << level;
+        EXPECT_EQ(start->levelText->GetText(), "Level " + std::to_string(level));
+        start->OnCloseButtonPressed();
+        rig.Advance(1.0);
+        ASSERT_FALSE(rig.Scene()->HasOpenPopup()) << "level " << level;
+    }
+}
+
 TEST_F(LevelSceneTest, WithoutLivesALevelOpensTheLivesShop) {
     rig.WriteLevel(1);
     EXPECT_EQ(rig.store.SetInt(StoredKeys::NUM_LIVES, 0), Platform::StoreResult::Written);

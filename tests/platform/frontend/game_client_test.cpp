@@ -1,16 +1,14 @@
 // A front end's game objects without a window or a page: what the pause, resume and quit
 // notices of the window or the page do to the player's lives.
-#include "core/resources.h"
-#include "game/common/file_utils.h"
-#include "game/common/local_date_time_text.h"
-#include "game/common/puzzle_match_manager.h"
 #include "game/common/stored_keys.h"
-#include "game/common/string_serializer_utils.h"
+#include "game/scenes/home_scene.h"
 #include "platform/frontend/game_client.h"
 #include "platform/headless/headless_audio_output.h"
 #include "platform/headless/headless_device.h"
 #include "platform/headless/memory_key_value_store.h"
 #include "platform/headless/recording_analytics.h"
+#include "platform/offline/offline_room_layer.h"
+#include "support/client_lives.h"
 
 #include <gtest/gtest.h>
 
@@ -22,60 +20,42 @@ using namespace Game::Common;
 class GameClientTest : public ::testing::Test {
 protected:
     GameClientTest() {
-        auto memory = std::make_unique<Platform::Headless::MemoryKeyValueStore>();
-        store = memory.get();
-        client.emplace(TESSEL_TEST_ASSETS_DIR, audio, device,
-                       PlayerData{std::move(memory),
-                                  std::make_unique<Platform::Headless::RecordingAnalytics>()});
+        client.emplace(TESSEL_TEST_ASSETS_DIR, audio,
+                       GameClientServices{memory, analytics, device, room});
     }
 
-    // Level 1 set up and in play, its goals pop-up gone.
-    void PlayLevel() {
-        const Core::Resources resources(TESSEL_TEST_ASSETS_DIR);
-        client->StartLevel({FileUtils::LoadJsonFile<Level>(
-                                StringSerializerUtils::SharedSerializer(), resources, "Levels/1"),
-                            7});
-        for (int frame = 0; frame < 600 && !(client->Scene() && client->Scene()->gameStarted);
-             ++frame) {
-            client->GetEngine().Step(Core::SecondsToMicroseconds(1.0 / 60.0));
-        }
-        ASSERT_TRUE(client->Scene() && client->Scene()->gameStarted);
-    }
-    int Lives() const { return store->GetInt(StoredKeys::NUM_LIVES); }
+    int Lives() const { return memory.GetInt(StoredKeys::NUM_LIVES); }
 
     Platform::Headless::HeadlessAudioOutput audio;
     Platform::Headless::HeadlessDevice device;
-    Platform::Headless::MemoryKeyValueStore* store = nullptr;
+    Platform::Headless::MemoryKeyValueStore memory;
+    Platform::Headless::RecordingAnalytics analytics;
+    Platform::Offline::OfflineRoomLayer room;
     std::optional<GameClient> client;
 };
+
+TEST_F(GameClientTest, WithoutALoginWrapperTheGameStartsAtTheHomeScreenAndHasNoLoginScreen) {
+    client->Start();
+    EXPECT_EQ(client->Scenes().CurrentSceneName(), Game::Scenes::HomeScene::SCENE_NAME);
+    client->StartLogin();
+    EXPECT_EQ(client->Scenes().CurrentSceneName(), Game::Scenes::HomeScene::SCENE_NAME);
+}
 
 TEST_F(GameClientTest, QuittingDuringALevelCostsALifeAndAtTheHomeScreenNone) {
     client->StartHome();
     client->OnApplicationQuit();
     EXPECT_EQ(Lives(), 5);
 
-    PlayLevel();
-    EXPECT_TRUE(store->HasKey(StoredKeys::LEVEL_IN_PLAY));
+    Testing::PlayLevelOne(*client);
+    EXPECT_TRUE(memory.HasKey(StoredKeys::LEVEL_IN_PLAY));
     client->OnApplicationQuit();
     EXPECT_EQ(Lives(), 4);
-    EXPECT_FALSE(store->HasKey(StoredKeys::LEVEL_IN_PLAY));
+    EXPECT_FALSE(memory.HasKey(StoredKeys::LEVEL_IN_PLAY));
 }
 
 TEST_F(GameClientTest, ComingBackFromTheBackgroundCountsTheLivesThatCameDueMeanwhile) {
-    PlayLevel();
-    const Platform::LocalDateTime now = device.GetLocalNow();
-    EXPECT_EQ(store->SetInt(StoredKeys::NUM_LIVES, 1), Platform::StoreResult::Written);
-    // Due an hour and a little ago: one life then and one for the full half hour since.
-    EXPECT_EQ(store->SetString(StoredKeys::NEXT_LIFE_TIME,
-                               LocalDateTimeText::FormatEncoded(now - std::chrono::seconds{3700})),
-              Platform::StoreResult::Written);
-
-    client->OnApplicationPause(true);
-    EXPECT_EQ(Lives(), 1); // going away needs nothing: the due time is stored
-    client->OnApplicationPause(false);
-
-    const int timeToNextLife = PuzzleMatchManager::instance->gameConfig.timeToNextLife;
-    EXPECT_EQ(Lives(), 1 + 3700 / timeToNextLife + 1);
+    Testing::PlayLevelOne(*client);
+    Testing::ExpectLivesDueMeanwhileCountedOnResume(*client, memory, device);
 }
 
 } // namespace

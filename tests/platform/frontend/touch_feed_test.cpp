@@ -1,4 +1,6 @@
 #include "core/engine.h"
+#include "core/graphic.h"
+#include "core/text_field.h"
 #include "platform/frontend/touch_feed.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +76,24 @@ TEST_F(TouchFeedTest, TheHeldTouchStaysHeldInStepsWithoutEventsAndOtherButtonsDo
     EXPECT_TRUE(Step().released);
     Push(PointerPhase::Up, 5.0f);
     EXPECT_FALSE(Step().released);
+}
+
+TEST_F(TouchFeedTest, KeysReachTheFocusedFieldInTheirPlaceAfterTheTouchesBeforeThem) {
+    Core::Node field(engine, "Field");
+    Core::TextField& input = field.Attach<Core::TextField>();
+    input.textComponent = &field.CreateChild("Text").Attach<Core::Text>();
+    input.Focus();
+    Push(PointerPhase::Down, 10.0f);
+    Push(PointerPhase::Up, 10.0f);
+    feed.Push(KeySample{KeyAction::Type, "ab"});
+    feed.Push(KeySample{KeyAction::Erase, {}});
+    feed.Push(KeySample{KeyAction::Type, "c"});
+    EXPECT_TRUE(Step().pressed);
+    EXPECT_EQ(input.GetText(), "");
+    EXPECT_TRUE(Step().released);
+    EXPECT_EQ(input.GetText(), "");
+    Step();
+    EXPECT_EQ(input.GetText(), "ac");
 }
 
 } // namespace

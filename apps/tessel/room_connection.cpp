@@ -1,0 +1,27 @@
+#include "room_connection.h"
+
+#include "platform/net/network_room_client.h"
+#include "platform/offline/offline_room_layer.h"
+
+#include <string>
+
+namespace Tessel::Desktop {
+
+RoomConnection ConnectRoomLayer(const std::optional<ServerAddress>& server, Core::Log& log) {
+    RoomConnection connection;
+    if (!server) {
+        connection.layer = std::make_unique<Platform::Offline::OfflineRoomLayer>();
+        return connection;
+    }
+    Platform::Net::NetworkRoomSettings settings;
+    settings.serviceUrl = server->RoomsUrl();
+    settings.nickName = std::string(NICK_NAME);
+    settings.log = [&log](std::string_view line) { log.Warning(line); };
+    auto client = std::make_unique<Platform::Net::NetworkRoomClient>(std::move(settings));
+    Platform::Net::NetworkRoomClient* polled = client.get();
+    connection.poll = [polled] { polled->Poll(); };
+    connection.layer = std::move(client);
+    return connection;
+}
+
+} // namespace Tessel::Desktop

@@ -1,0 +1,45 @@
+#include "game/ui/meta_screen_bars.h"
+
+#include "core/animated_button.h"
+#include "core/graphic.h"
+#include "core/popup_layout.h"
+#include "core/scene_transition.h"
+#include "game/common/game_services.h"
+#include "game/ui/buy_coins_bar.h"
+#include "game/ui/buy_lives_bar.h"
+#include "game/ui/rewarded_ad_button.h"
+#include "game/ui/shop_services.h"
+
+namespace Tessel::Game::UI {
+
+void BuildTopBar(Core::Node& canvas, const Common::GameServices& services, Core::BaseScene& scene,
+                 std::string_view backScene) {
+    Core::AnimatedButton& back =
+        Core::PopupLayout::Button(canvas, "BackButton", {-465.0f, 860.0f}, {120.0f, 120.0f}, "<");
+    Core::SceneTransition& transition =
+        back.GetNode().Attach<Core::SceneTransition>(services.scenes);
+    transition.scene = std::string(backScene);
+    back.onClick.AddListener([&transition] { transition.PerformTransition(); });
+    // Beside the back button, with a gap between them.
+    BuyLivesBar::Build(canvas, services, scene, {-170.0f, 860.0f});
+    BuyCoinsBar::Build(canvas, services, scene, {300.0f, 860.0f});
+}
+
+RewardButtons BuildRewardButtons(Core::Node& canvas, const Common::GameServices& services,
+                                 const ShopServices* shop) {
+    RewardButtons buttons;
+    buttons.spinWheel = &Core::PopupLayout::Button(canvas, "SpinWheelButton", {420.0f, -820.0f},
+                                                   {160.0f, 160.0f}, "Spin");
+    // The word fits the square button on one line.
+    buttons.spinWheel->GetNode().FindChild("Label")->Find<Core::Text>()->fontSize = 52.0f;
+    if (shop) {
+        Core::Node& rewarded =
+            RewardedAdButton::Build(canvas, services, shop->rewardedVideo, {-420.0f, -820.0f})
+                .GetNode();
+        rewarded.SetLive(false);
+        buttons.rewardedVideo = &rewarded;
+    }
+    return buttons;
+}
+
+} // namespace Tessel::Game::UI
