@@ -74,7 +74,10 @@ DesktopClient::OpenPlayerData(const std::optional<std::filesystem::path>& dataDi
 DesktopClient::DesktopClient(const std::filesystem::path& assetsRoot, Platform::AudioOutput& audio,
                              PlayerData playerData, const std::optional<ServerAddress>& server)
     : audio_(audio), resources_(assetsRoot), playerData_(std::move(playerData)),
-      rooms_(ConnectRoomLayer(server, engine_.GetLog())),
+      // The login screen comes after the room client is made, so the ticket is read from the
+      // login wrapper's last login whenever the client connects.
+      rooms_(ConnectRoomLayer(server, engine_.GetLog(),
+                              [] { return Core::OrvaneAuthService::SessionTicket; })),
       rewardedVideo_(engine_), shop_{purchases_, rewardedVideo_},
       sprites_(Core::LoadSpriteCatalogue(resources_)), services_{engine_,
                                                                  scenes_,

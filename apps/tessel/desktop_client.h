@@ -66,6 +66,8 @@ public:
     const Core::Resources& GetResources() const { return resources_; }
     Platform::Sdl::SdlDevice& Device() { return device_; }
     Platform::RoomLayer& Room() { return *rooms_.layer; }
+    // The login wrapper the login screen uses.
+    Core::OrvaneAuthService& Auth() { return *auth_; }
 
     // Delivers what the server's services answered since the last frame; once a frame, before
     // the engine's step.
