@@ -97,12 +97,13 @@ DesktopClient::DesktopClient(const std::filesystem::path& assetsRoot, Platform::
                                PuzzleMatchManagerTemplate{resources_, *playerData_.store, device_});
     // The stand-in video plays as a countdown, which is shown over the game.
     VideoCountdownView::Build(scenes_.PersistentRoot(), rewardedVideo_);
-    scenes_.RegisterScene(std::string(Game::Scenes::GameScene::SCENE_NAME),
-                          [this](Core::Node& root) {
-                              AddSoundObjects(root);
-                              scene_ = &Game::Scenes::GameScene::Build(root, services_);
-                              scene_->levelPreset = preset_ ? &*preset_ : nullptr;
-                          });
+    scenes_.RegisterScene(
+        std::string(Game::Scenes::GameScene::SCENE_NAME), [this](Core::Node& root) {
+            AddSoundObjects(root);
+            scene_ = &Game::Scenes::GameScene::Build(root, services_);
+            std::optional<LevelPreset>& preset = Room().IsOfflineMode() ? preset_ : duelPreset_;
+            scene_->levelPreset = preset ? &*preset : nullptr;
+        });
     scenes_.RegisterScene(std::string(Game::Scenes::HomeScene::SCENE_NAME),
                           [this](Core::Node& root) {
                               AddSoundObjects(root);

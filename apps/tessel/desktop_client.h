@@ -76,6 +76,9 @@ public:
     // Opens a single-player room and loads the level's scene, in which the level is set up
     // with the seed.
     void StartLevel(Game::Common::LevelPreset preset);
+    // The level and the seed this client hands out when it is a duel's master, in place of the
+    // game's duel level and a seed drawn at random.
+    void SetDuelPreset(Game::Common::LevelPreset preset) { duelPreset_ = std::move(preset); }
     // Loads the login screen, which logs the player in (or asks how) and leads to the home
     // screen, from which the map, the lobby, the shops and the levels are reached.
     void StartLogin();
@@ -126,7 +129,8 @@ private:
     Platform::LocalStore::LocalRewardedVideo rewardedVideo_;
     Game::UI::ShopServices shop_;
     Core::SpriteCatalogue sprites_;
-    std::optional<Game::Common::LevelPreset> preset_;
+    std::optional<Game::Common::LevelPreset> preset_;     // the single-player level's
+    std::optional<Game::Common::LevelPreset> duelPreset_; // the duel's, as its master
     Game::Common::GameServices services_;
     // Last, so that the scenes and the persistent objects go before every service they use.
     Core::SceneManager scenes_;
