@@ -535,6 +535,8 @@ TEST_F(TesselWindowTest, TwoClientsUnderOneDisplayPlayADuelFromTheDuelButtonToTh
     EXPECT_EQ(theirs["cells"], replayed["cells"]);
     EXPECT_EQ(mine["limit"], 0);
     EXPECT_EQ(theirs["limit"], 0);
+    EXPECT_EQ(firstRun.boards[0]["popupOpen"], true);
+    EXPECT_EQ(secondRun.boards[0]["popupOpen"], true);
     // Both windows show the end pop-up over the board: its white panel across the board's
     // middle, and the goal of the green pears marked as missed with a red cross.
     for (const Testing::TemporaryDirectory* folder : {&first, &second}) {
