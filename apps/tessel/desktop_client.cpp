@@ -20,7 +20,11 @@ constexpr std::string_view INSTALLATION_ID_KEY = "desktop_installation_id";
 
 DesktopClient::DesktopClient(const std::filesystem::path& assetsRoot, Platform::AudioOutput& audio,
                              PlayerData playerData, const std::optional<ServerAddress>& server)
-    : playerData_(std::move(playerData)), rooms_(ConnectRoomLayer(server, log_)) {
+    : playerData_(std::move(playerData)),
+      // The login screen comes after the room client is made, so the ticket is read from the
+      // login wrapper's last login whenever the client connects.
+      rooms_(
+          ConnectRoomLayer(server, log_, [] { return Core::OrvaneAuthService::SessionTicket; })) {
     device_.SetDeviceIdentifier(InstallationIdentifier());
     OpenAccounts(server);
     game_.emplace(assetsRoot, audio,

@@ -44,12 +44,17 @@ public:
     const Core::Resources& GetResources() const { return game_->GetResources(); }
     Platform::Sdl::SdlDevice& Device() { return device_; }
     Platform::RoomLayer& Room() { return *rooms_.layer; }
+    // The login wrapper the login screen uses.
+    Core::OrvaneAuthService& Auth() { return *auth_; }
 
     // Delivers what the server's services answered since the last frame; once a frame, before
     // the engine's step.
     void Poll();
 
     void StartLevel(Game::Common::LevelPreset preset) { game_->StartLevel(std::move(preset)); }
+    void SetDuelPreset(Game::Common::LevelPreset preset) {
+        game_->SetDuelPreset(std::move(preset));
+    }
     void StartLogin() { game_->StartLogin(); }
     void OnApplicationPause(bool paused) { game_->OnApplicationPause(paused); }
     void OnApplicationQuit() { game_->OnApplicationQuit(); }

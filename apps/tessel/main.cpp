@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
         std::cerr << "tessel: " << *problem << "\n"
                   << "usage: tessel [--assets DIR] [--level N|FILE] [--seed S] [--size WxH]\n"
                      "              [--script FILE] [--screenshot FILE] [--measure-frames N]\n"
-                     "              [--font FILE] [--data-dir DIR] [--server URL]\n";
+                     "              [--font FILE] [--data-dir DIR] [--server URL]\n"
+                     "              [--duel-level FILE]\n";
         return 2;
     }
     return Tessel::Desktop::RunTessel(options, std::cout, std::cerr);

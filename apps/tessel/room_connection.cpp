@@ -4,10 +4,12 @@
 #include "platform/offline/offline_room_layer.h"
 
 #include <string>
+#include <utility>
 
 namespace Tessel::Desktop {
 
-RoomConnection ConnectRoomLayer(const std::optional<ServerAddress>& server, Core::Log& log) {
+RoomConnection ConnectRoomLayer(const std::optional<ServerAddress>& server, Core::Log& log,
+                                std::function<std::string()> sessionTicket) {
     RoomConnection connection;
     if (!server) {
         connection.layer = std::make_unique<Platform::Offline::OfflineRoomLayer>();
@@ -16,6 +18,7 @@ RoomConnection ConnectRoomLayer(const std::optional<ServerAddress>& server, Core
     Platform::Net::NetworkRoomSettings settings;
     settings.serviceUrl = server->RoomsUrl();
     settings.nickName = std::string(NICK_NAME);
+    settings.sessionTicket = std::move(sessionTicket);
     settings.log = [&log](std::string_view line) { log.Warning(line); };
     auto client = std::make_unique<Platform::Net::NetworkRoomClient>(std::move(settings));
     Platform::Net::NetworkRoomClient* polled = client.get();

@@ -25,7 +25,9 @@ struct RoomConnection {
 };
 
 // The room layer for `server`, or the offline one without a server; the network client's
-// refusals, drops and failures go to `log`, which outlives it.
-RoomConnection ConnectRoomLayer(const std::optional<ServerAddress>& server, Core::Log& log);
+// refusals, drops and failures go to `log`, which outlives it. `sessionTicket` answers the
+// player's current login to the server's accounts each time the client connects.
+RoomConnection ConnectRoomLayer(const std::optional<ServerAddress>& server, Core::Log& log,
+                                std::function<std::string()> sessionTicket);
 
 } // namespace Tessel::Desktop

@@ -400,7 +400,7 @@ std::optional<std::string> ParseTesselOptions(std::span<const std::string_view> 
         const bool hasValue = i + 1 < arguments.size();
         const std::string_view value = hasValue ? arguments[i + 1] : std::string_view();
         if (argument == "--assets" || argument == "--script" || argument == "--screenshot" ||
-            argument == "--font" || argument == "--data-dir") {
+            argument == "--font" || argument == "--data-dir" || argument == "--duel-level") {
             if (!hasValue) {
                 return std::string(argument) + " needs a path";
             }
@@ -413,6 +413,8 @@ std::optional<std::string> ParseTesselOptions(std::span<const std::string_view> 
                 options.screenshot = path;
             } else if (argument == "--data-dir") {
                 options.dataDirectory = path;
+            } else if (argument == "--duel-level") {
+                options.duelLevelFile = path;
             } else {
                 options.fontFile = path;
             }
@@ -499,6 +501,7 @@ int RunTessel(const TesselOptions& options, std::ostream& out, std::ostream& err
     Platform::Sdl::SdlAudioOutput audio(Core::StandardErrorLog());
     std::unique_ptr<DesktopClient> client;
     LevelPreset preset;
+    std::optional<LevelPreset> duelPreset;
     DesktopPlayerData playerData = OpenPlayerData(options.dataDirectory);
     if (!playerData.warning.empty()) {
         err << "tessel: the player's data is kept for this run only: " << playerData.warning
@@ -524,17 +527,27 @@ int RunTessel(const TesselOptions& options, std::ostream& out, std::ostream& err
                     : FileUtils::LoadJsonFile<Level>(serializer, client->GetResources(),
                                                      "Levels/" + std::to_string(options.level));
         }
+        if (options.duelLevelFile) {
+            duelPreset.emplace();
+            duelPreset->level = StringSerializerUtils::SharedSerializer().Read<Level>(
+                Core::ReadTextFile(*options.duelLevelFile), options.duelLevelFile->string());
+        }
     } catch (const Core::ResourceError& problem) {
         for (const std::string& line : problem.problems) {
             err << line << "\n";
         }
         return 1;
     }
+    const int seed =
+        options.seed ? *options.seed : static_cast<int>(std::random_device{}() % 2147483647u);
     if (!options.home) {
-        preset.seed =
-            options.seed ? *options.seed : static_cast<int>(std::random_device{}() % 2147483647u);
+        preset.seed = seed;
         out << "tessel: level " << levelName << ", seed " << preset.seed << "\n";
         out.flush();
+    }
+    if (duelPreset) {
+        duelPreset->seed = seed;
+        client->SetDuelPreset(std::move(*duelPreset));
     }
     DesktopRun run(options, out, err, *window, *client, std::move(script));
     // The screen is known before the scene is built, so the first layout fits the window.

@@ -22,8 +22,11 @@ struct TesselOptions {
     int level = 1;                                  // a level of the game's own, by number
     std::optional<std::filesystem::path> levelFile; // or a level file of a designer's
     std::optional<int> seed;                        // drawn at random when not given
-    int windowWidth = 450;                          // window points
-    int windowHeight = 800;                         // window points
+    // The level file and the seed this client hands out as a duel's master, in place of the
+    // game's duel level and a seed drawn at random; the client still starts at the login.
+    std::optional<std::filesystem::path> duelLevelFile;
+    int windowWidth = 450;  // window points
+    int windowHeight = 800; // window points
     std::optional<std::filesystem::path> script;
     // The last frame drawn, saved as a PNG file when the client ends: by the script, after the
     // measured frames, or when the player closes the window.

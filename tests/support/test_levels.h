@@ -30,5 +30,7 @@ inline const std::string SPREADING_CHOCOLATE = "spreading_chocolate";
 inline const std::string COLLECTABLES = "collectables";
 // 7 x 7 of fixed colours without a single possible swap.
 inline const std::string STALEMATE = "stalemate";
+// 9 x 9, 2 moves, the duel's goals and colours: a duel that ends after one move of each player.
+inline const std::string SHORT_DUEL = "short_duel";
 
 } // namespace Tessel::Testing

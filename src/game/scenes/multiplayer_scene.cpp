@@ -283,15 +283,6 @@ void MultiplayerScene::ShowError(std::string_view message) {
                                 });
 }
 
-void MultiplayerScene::ReturnToLobby(const GameServices& services, std::string_view reason) {
-    const std::string told(reason);
-    services.scenes.LoadScene(SCENE_NAME);
-    Core::Node* lobbyObject = services.scenes.FindObject(SCENE_NAME);
-    if (MultiplayerScene* lobby = lobbyObject ? lobbyObject->Find<MultiplayerScene>() : nullptr) {
-        lobby->ShowError(told);
-    }
-}
-
 void MultiplayerScene::SetStatus(std::string_view status) {
     if (statusText) {
         statusText->SetText(status);

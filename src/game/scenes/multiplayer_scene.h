@@ -82,10 +82,6 @@ public:
     void OnCreateRoomFailed(int code, std::string_view message) override;
     void OnJoinRoomFailed(int code, std::string_view message) override;
 
-    // Brings a player who cannot go on in a duel (the rejoin failed: the time-to-live ran out,
-    // the room is gone, the level ended) back to the lobby and tells why in the alert.
-    static void ReturnToLobby(const Common::GameServices& services, std::string_view reason);
-
 private:
     void SetStatus(std::string_view status);
 

@@ -40,12 +40,13 @@ GameClient::GameClient(const std::filesystem::path& assetsRoot, Platform::AudioO
                                PuzzleMatchManagerTemplate{resources_, store_, services_.device});
     // The stand-in video plays as a countdown, which is shown over the game.
     VideoCountdownView::Build(scenes_.PersistentRoot(), rewardedVideo_);
-    scenes_.RegisterScene(std::string(Game::Scenes::GameScene::SCENE_NAME),
-                          [this](Core::Node& root) {
-                              AddSoundObjects(root);
-                              scene_ = &Game::Scenes::GameScene::Build(root, services_);
-                              scene_->levelPreset = preset_ ? &*preset_ : nullptr;
-                          });
+    scenes_.RegisterScene(
+        std::string(Game::Scenes::GameScene::SCENE_NAME), [this](Core::Node& root) {
+            AddSoundObjects(root);
+            scene_ = &Game::Scenes::GameScene::Build(root, services_);
+            std::optional<LevelPreset>& preset = room_.IsOfflineMode() ? preset_ : duelPreset_;
+            scene_->levelPreset = preset ? &*preset : nullptr;
+        });
     scenes_.RegisterScene(std::string(Game::Scenes::HomeScene::SCENE_NAME),
                           [this](Core::Node& root) {
                               AddSoundObjects(root);

@@ -59,6 +59,9 @@ public:
     // Opens a single-player room and loads the level's scene, in which the level is set up
     // with the seed.
     void StartLevel(Game::Common::LevelPreset preset);
+    // The level and the seed this client hands out when it is a duel's master, in place of the
+    // game's duel level and a seed drawn at random.
+    void SetDuelPreset(Game::Common::LevelPreset preset) { duelPreset_ = std::move(preset); }
     // Loads the screen the game starts at: the login screen when there is a login wrapper, the
     // home screen when there is none.
     void Start();
@@ -95,7 +98,8 @@ private:
     Platform::LocalStore::LocalRewardedVideo rewardedVideo_;
     Game::UI::ShopServices shop_;
     Core::SpriteCatalogue sprites_;
-    std::optional<Game::Common::LevelPreset> preset_;
+    std::optional<Game::Common::LevelPreset> preset_;     // the single-player level's
+    std::optional<Game::Common::LevelPreset> duelPreset_; // the duel's, as its master
     Game::Common::GameServices services_;
     // Last, so that the scenes and the persistent objects go before every service they use.
     Core::SceneManager scenes_;

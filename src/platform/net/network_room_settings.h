@@ -4,7 +4,7 @@
 #include "platform/rooms/room_log.h"
 
 #include <filesystem>
-#include <optional>
+#include <functional>
 #include <string>
 
 namespace Tessel::Platform::Net {
@@ -13,8 +13,11 @@ struct NetworkRoomSettings {
     // ws://host:port/rooms, or wss://... ; plain ws:// only to this machine's loopback address,
     // since the session ticket and the rejoin secret must not cross a network in the clear.
     std::string serviceUrl;
-    std::string nickName;                           // the name the other player sees
-    std::optional<std::string> sessionTicket;       // a login of the same server's accounts
+    std::string nickName; // the name the other player sees
+    // The session ticket of the player's login to the same server's accounts, asked at every
+    // connect and reconnect, since the player may log in after the client is made. Without it, or
+    // when it answers an empty ticket, the player joins as a guest.
+    std::function<std::string()> sessionTicket;
     Rooms::RoomLog log;                             // one line per refusal, drop and failure
     std::filesystem::path certificateAuthorityFile; // checks a wss:// server; empty: the system's
 };

@@ -85,13 +85,28 @@ void NetworkSession::SendOutgoingCommands() {
     }
     for (RoomRequest& request : outgoing_) {
         if (const auto* connect = std::get_if<ConnectRequest>(&request)) {
-            Send(ConnectFrame{connect->nickName, settings_.sessionTicket, rejoinSecret_});
+            std::optional<std::string> ticket = CurrentSessionTicket();
+            // The secret brings back the identity it was given to; after another login the
+            // player comes as the new login's account instead.
+            if (ticket != ticketOfSecret_) {
+                rejoinSecret_.reset();
+            }
+            ticketOfSecret_ = ticket;
+            Send(ConnectFrame{connect->nickName, std::move(ticket), rejoinSecret_});
         } else {
             Send(std::move(request));
         }
         ++requestsSent_;
     }
     outgoing_.clear();
+}
+
+std::optional<std::string> NetworkSession::CurrentSessionTicket() const {
+    std::string ticket = settings_.sessionTicket ? settings_.sessionTicket() : std::string();
+    if (ticket.empty()) {
+        return std::nullopt;
+    }
+    return ticket;
 }
 
 void NetworkSession::Poll() {

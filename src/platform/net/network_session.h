@@ -87,6 +87,8 @@ private:
     void Take(Inbound& inbound);
     void TakeFrame(const std::string& text);
     void KeepAlive();
+    // The ticket the connect frame presents now, or nothing for a guest.
+    std::optional<std::string> CurrentSessionTicket() const;
 
     NetworkRoomSettings settings_;
     std::unique_ptr<RoomTransport> transport_;
@@ -104,6 +106,7 @@ private:
     bool disconnectAsked_ = false;
     bool refusedByService_ = false;
     std::optional<std::string> rejoinSecret_;
+    std::optional<std::string> ticketOfSecret_; // the ticket presented when it was given
     std::vector<Rooms::RoomRequest> outgoing_;
     std::vector<Rooms::RoomDelivery> received_;
     std::uint64_t requestsSent_ = 0;

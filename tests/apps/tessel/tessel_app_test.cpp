@@ -13,8 +13,9 @@ TEST(TesselAppTest, OptionsLayOverTheDefaults) {
     TesselOptions options;
     options.assetsRoot = "assets";
     const std::vector<std::string_view> arguments{
-        "--level",  "3",         "--seed",       "0",       "--size",           "360x640",
-        "--script", "moves.txt", "--screenshot", "end.png", "--measure-frames", "600"};
+        "--level",      "3",         "--seed",       "0",       "--size",           "360x640",
+        "--script",     "moves.txt", "--screenshot", "end.png", "--measure-frames", "600",
+        "--duel-level", "duel.json"};
     ASSERT_EQ(ParseTesselOptions(arguments, options), std::nullopt);
     EXPECT_EQ(options.level, 3);
     EXPECT_EQ(options.seed, 0);
@@ -23,6 +24,7 @@ TEST(TesselAppTest, OptionsLayOverTheDefaults) {
     EXPECT_EQ(options.script, std::filesystem::path("moves.txt"));
     EXPECT_EQ(options.screenshot, std::filesystem::path("end.png"));
     EXPECT_EQ(options.measureFrames, 600);
+    EXPECT_EQ(options.duelLevelFile, std::filesystem::path("duel.json"));
     EXPECT_EQ(options.assetsRoot, std::filesystem::path("assets"));
 }
 
@@ -40,6 +42,7 @@ TEST(TesselAppTest, OptionsThatMakeNoSenseAreNamed) {
         {{"--size", "50x80"},
          "--size needs a window size of at least 100x100 points, as WIDTHxHEIGHT"},
         {{"--script"}, "--script needs a path"},
+        {{"--duel-level"}, "--duel-level needs a path"},
         {{"--server"}, "--server needs a URL, such as https://host:8443"},
         {{"--server", "http://example.org"},
          "--server: the server \"http://example.org\" is reached without encryption; use "

@@ -20,10 +20,12 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace Tessel::Desktop {
@@ -69,11 +71,12 @@ enum class Ending {
     KilledOutright,
 };
 
-// Runs the client under a virtual display of its own with the script, keeping the player's
-// data in the folder.
+// Runs the client under a virtual display of its own, or under `display` when given, with the
+// script, keeping the player's data in the folder.
 ClientRun RunClient(const Testing::TemporaryDirectory& folder, const std::string& script,
                     const std::string& arguments = LevelArguments(),
-                    Ending ending = Ending::ByTheScript) {
+                    Ending ending = Ending::ByTheScript,
+                    std::optional<int> display = std::nullopt) {
     const std::filesystem::path scriptFile = folder / "script.txt";
     std::ofstream(scriptFile) << script;
     const std::filesystem::path errFile = folder / "err.txt";
@@ -91,8 +94,9 @@ ClientRun RunClient(const Testing::TemporaryDirectory& folder, const std::string
     // SDL keep memory until exit, some of it from libraries that are unloaded before the check,
     // whose allocations cannot be told from the client's own. The client's parts are checked
     // for leaks in the test binary itself.
-    const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-                                "xvfb-run -a -s '-screen 0 1024x900x24' " +
+    const std::string screen = display ? "DISPLAY=:" + std::to_string(*display) + " "
+                                       : std::string("xvfb-run -a -s '-screen 0 1024x900x24' ");
+    const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + screen +
                                 closer + "'" + std::string(TESSEL_EXECUTABLE) + "' " + arguments +
                                 " --data-dir '" + (folder / "data").string() + "' --script '" +
                                 scriptFile.string() + "' 2>'" + errFile.string() + "'";
@@ -120,16 +124,13 @@ ClientRun RunClient(const Testing::TemporaryDirectory& folder, const std::string
     return run;
 }
 
-// The board after the move, as the lab's replay resolves it on the same seed.
-nlohmann::json ReplayedBoard() {
-    std::istringstream in("swap " + std::to_string(MOVE_FROM) + " " + std::to_string(MOVE_TO) +
-                          "\n");
+// The last snapshot of the lab's run with `arguments`, playing `commands`.
+nlohmann::json LastLabSnapshot(const std::vector<std::string_view>& arguments,
+                               const std::string& commands) {
+    std::istringstream in(commands);
     std::ostringstream out;
     std::ostringstream err;
     const Lab::LabEnvironment environment{TESSEL_TEST_ASSETS_DIR, false, false};
-    const std::string seed = std::to_string(SEED);
-    const std::vector<std::string_view> arguments{"replay", LEVEL_FILE, "--seed",
-                                                  seed,     "--format", "json"};
     EXPECT_EQ(Lab::RunLab(arguments, environment, in, out, err), 0) << err.str();
     std::string last;
     std::stringstream lines(out.str());
@@ -139,6 +140,14 @@ nlohmann::json ReplayedBoard() {
         }
     }
     return nlohmann::json::parse(last);
+}
+
+// The board after the move, as the lab's replay resolves it on the same seed.
+nlohmann::json ReplayedBoard() {
+    const std::string seed = std::to_string(SEED);
+    return LastLabSnapshot({"replay", LEVEL_FILE, "--seed", seed, "--format", "json"},
+                           "swap " + std::to_string(MOVE_FROM) + " " + std::to_string(MOVE_TO) +
+                               "\n");
 }
 
 class Picture {
@@ -388,6 +397,18 @@ TEST_F(TesselWindowTest, TheDuelLobbyShowsItsRoomButtonsAndTheRoomNameTypedOnThe
     EXPECT_GE(InkedColumns(typed, NAME_FIELD_Y, left, right), 40);
 }
 
+// Both windows of a duel ended well, each printing the one board it shows.
+void ExpectOneBoardEach(const ClientRun& firstRun, const ClientRun& secondRun) {
+    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
+    ASSERT_EQ(secondRun.exitCode, 0) << secondRun.err;
+    ASSERT_EQ(firstRun.boards.size(), 1u) << firstRun.err;
+    ASSERT_EQ(secondRun.boards.size(), 1u) << secondRun.err;
+    ASSERT_TRUE(firstRun.boards[0]["board"].is_object())
+        << "the first window shows no board: " << firstRun.err;
+    ASSERT_TRUE(secondRun.boards[0]["board"].is_object())
+        << "the second window shows no board: " << secondRun.err;
+}
+
 TEST_F(TesselWindowTest, TwoWindowsMeetInARandomRoomOfTheServerAndPlayOneBoard) {
     Testing::ServerProcess server;
     const std::string arguments = "--server http://127.0.0.1:" + std::to_string(server.Port());
@@ -406,19 +427,130 @@ TEST_F(TesselWindowTest, TwoWindowsMeetInARandomRoomOfTheServerAndPlayOneBoard) 
     std::thread waiting([&] { firstRun = RunClient(first, script(6.5), arguments); });
     const ClientRun secondRun = RunClient(second, script(12.0), arguments);
     waiting.join();
-    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
-    ASSERT_EQ(secondRun.exitCode, 0) << secondRun.err;
-    ASSERT_EQ(firstRun.boards.size(), 1u) << firstRun.err;
-    ASSERT_EQ(secondRun.boards.size(), 1u) << secondRun.err;
+    ASSERT_NO_FATAL_FAILURE(ExpectOneBoardEach(firstRun, secondRun));
     const nlohmann::json& mine = firstRun.boards[0]["board"];
     const nlohmann::json& theirs = secondRun.boards[0]["board"];
-    ASSERT_TRUE(mine.is_object()) << "the first window shows no board: " << firstRun.err;
-    ASSERT_TRUE(theirs.is_object()) << "the second window shows no board: " << secondRun.err;
     EXPECT_EQ(mine["cells"], theirs["cells"]);
     // The duel's level, whatever its moves.
     const nlohmann::json duel = nlohmann::json::parse(
         std::ifstream(std::string(TESSEL_TEST_ASSETS_DIR) + "/Levels/1337.json"));
     EXPECT_EQ(mine["limit"], duel["limit"]);
+}
+
+// A virtual display that several clients share, on a display number of its own choosing.
+class SharedDisplay {
+public:
+    SharedDisplay() {
+        const std::optional<std::filesystem::path> program = FindProgram("Xvfb");
+        int ends[2];
+        if (!program || ::pipe(ends) != 0) {
+            return;
+        }
+        std::vector<std::string> arguments{program->string(), "-displayfd", std::to_string(ends[1]),
+                                           "-screen",         "0",          "1024x900x24",
+                                           "-nolisten",       "tcp"};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&process_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            process_ = 0;
+        }
+        ::close(ends[1]);
+        // The server writes its display number once it takes clients.
+        std::string number;
+        char c = 0;
+        while (process_ != 0 && ::read(ends[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        ::close(ends[0]);
+        if (!number.empty()) {
+            display_ = std::stoi(number);
+        }
+    }
+    SharedDisplay(const SharedDisplay&) = delete;
+    SharedDisplay& operator=(const SharedDisplay&) = delete;
+    ~SharedDisplay() {
+        if (process_ != 0) {
+            ::kill(process_, SIGTERM);
+            ::waitpid(process_, nullptr, 0);
+        }
+    }
+    std::optional<int> Number() const { return display_; }
+
+private:
+    pid_t process_ = 0;
+    std::optional<int> display_;
+};
+
+// A duel of two moves, a level of the duel's goals with a limit of 2, on a seed whose first board
+// lets the master make the first of these moves and the other player then the second.
+const std::string SHORT_DUEL_LEVEL = Testing::TestLevelFile(Testing::SHORT_DUEL);
+constexpr int DUEL_SEED = 5;
+constexpr std::array<std::array<int, 2>, 2> DUEL_MOVES{{{6, 15}, {3, 4}}};
+
+TEST_F(TesselWindowTest, TwoClientsUnderOneDisplayPlayADuelFromTheDuelButtonToTheEndPopups) {
+    const SharedDisplay display;
+    ASSERT_TRUE(display.Number()) << "Xvfb did not start";
+    Testing::ServerProcess server;
+    const std::string& level = SHORT_DUEL_LEVEL;
+    const std::string arguments = "--server http://127.0.0.1:" + std::to_string(server.Port()) +
+                                  " --duel-level '" + level + "' --seed " +
+                                  std::to_string(DUEL_SEED);
+    // Each logs in as a guest, collects the day's bonus, presses the home screen's Duel button
+    // and then the random room: the first well before the second, so that it waits in the room,
+    // is its master and has the first turn. Each drags its move in its own turn.
+    const auto script = [](const Testing::TemporaryDirectory& folder, double randomAt,
+                           double moveAt, std::array<int, 2> move) {
+        std::ostringstream lines;
+        lines << TapAt(1.2, GUEST_BUTTON_Y) << TapAt(3.0, COLLECT_BUTTON_Y)
+              << TapAt(4.0, DUEL_BUTTON_Y) << TapAt(randomAt, ROOM_BUTTON_YS[0]) << moveAt
+              << " drag " << move[0] << " " << move[1] << "\n"
+              << "25 screenshot " << (folder / "end.png").string() << "\n"
+              << "25 board\n25.1 quit\n";
+        return lines.str();
+    };
+    const Testing::TemporaryDirectory first;
+    const Testing::TemporaryDirectory second;
+    ClientRun firstRun;
+    std::thread master([&] {
+        firstRun = RunClient(first, script(first, 6.5, 17.0, DUEL_MOVES[0]), arguments,
+                             Ending::ByTheScript, display.Number());
+    });
+    const ClientRun secondRun = RunClient(second, script(second, 10.0, 20.0, DUEL_MOVES[1]),
+                                          arguments, Ending::ByTheScript, display.Number());
+    master.join();
+    ASSERT_NO_FATAL_FAILURE(ExpectOneBoardEach(firstRun, secondRun));
+    const nlohmann::json& mine = firstRun.boards[0]["board"];
+    const nlohmann::json& theirs = secondRun.boards[0]["board"];
+    std::ostringstream moves;
+    for (const auto& move : DUEL_MOVES) {
+        moves << "swap " << move[0] << " " << move[1] << "\nwait 3\n";
+    }
+    const std::string seed = std::to_string(DUEL_SEED);
+    const nlohmann::json replayed = LastLabSnapshot(
+        {"replay", level, "--seed", seed, "--duel", "--format", "json"}, moves.str());
+    EXPECT_EQ(mine["cells"], replayed["cells"]);
+    EXPECT_EQ(theirs["cells"], replayed["cells"]);
+    EXPECT_EQ(mine["limit"], 0);
+    EXPECT_EQ(theirs["limit"], 0);
+    EXPECT_EQ(firstRun.boards[0]["popupOpen"], true);
+    EXPECT_EQ(secondRun.boards[0]["popupOpen"], true);
+    // Both windows show the end pop-up over the board: its white panel across the board's
+    // middle, and the goal of the green pears marked as missed with a red cross.
+    for (const Testing::TemporaryDirectory* folder : {&first, &second}) {
+        const Picture end(*folder / "end.png");
+        ASSERT_TRUE(end.IsLoaded()) << IMG_GetError();
+        const int panelY = end.Height() * 300 / 800;
+        for (int x = end.Width() * 12 / 100; x <= end.Width() * 88 / 100; x += 4) {
+            EXPECT_GT(Brightness(end.ColorAt(x, panelY)), 0.95) << "x " << x;
+        }
+        const std::array<double, 3> cross =
+            end.ColorAt(end.Width() * 241 / 450, end.Height() * 443 / 800);
+        EXPECT_TRUE(cross[0] > 0.7 && cross[1] < 0.35 && cross[2] < 0.35)
+            << cross[0] << " " << cross[1] << " " << cross[2];
+    }
 }
 
 TEST_F(TesselWindowTest, AMoveDraggedWithTheMouseResolvesAsTheReplayAndShowsItsFruit) {

@@ -312,14 +312,5 @@ TEST_F(MultiplayerSceneTest, AFailedJoinShowsTheRoomLayersMessageInTheAlert) {
     EXPECT_EQ(alert->bodyText->GetText(), bea.failures.joinFailure);
 }
 
-TEST_F(MultiplayerSceneTest, APlayerSentBackFromADuelIsToldWhyInTheLobby) {
-    bea.scenes.LoadScene("GameScene");
-    MultiplayerScene::ReturnToLobby(bea.services, "The duel has ended.");
-    auto* alert = bea.Top<Core::AlertPopup>();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->bodyText->GetText(), "The duel has ended.");
-    EXPECT_EQ(bea.SceneName(), MultiplayerScene::SCENE_NAME);
-}
-
 } // namespace
 } // namespace Tessel::Game::Scenes

@@ -39,8 +39,7 @@ public:
 // One client with its listener and its log.
 struct Client {
     explicit Client(std::string url, std::string nick = "ann",
-                    std::optional<std::string> ticket = std::nullopt,
-                    std::filesystem::path trusted = {})
+                    std::function<std::string()> ticket = {}, std::filesystem::path trusted = {})
         : room(NetworkRoomSettings{std::move(url), std::move(nick), std::move(ticket),
                                    [this](std::string_view line) { log.emplace_back(line); },
                                    std::move(trusted)}) {
@@ -121,6 +120,16 @@ TEST_F(NetworkRoomServiceTest, TheServiceNamesTheGuestAndAnswersASecondConnect) 
 }
 
 TEST_F(NetworkRoomServiceTest, ALoggedInPlayerIsTheAccountOfItsTicketAndABadTicketAGuest) {
+    // The client is made before the player logs in, as the game's is: the ticket it presents is
+    // the one of the moment it connects.
+    std::string ticket;
+    Client member(server.RoomsUrl(), "ann", [&ticket] { return ticket; });
+    ASSERT_TRUE(member.room.ConnectUsingSettings());
+    ASSERT_TRUE(member.PollUntilHeard(1));
+    EXPECT_TRUE(member.room.LocalPlayer().userId.starts_with("guest-"));
+    member.room.Disconnect();
+    ASSERT_TRUE(member.PollUntilHeard(2));
+
     RemoteAccounts::AccountServerAddress address;
     address.host = "127.0.0.1";
     address.port = server.Port();
@@ -134,17 +143,23 @@ TEST_F(NetworkRoomServiceTest, ALoggedInPlayerIsTheAccountOfItsTicketAndABadTick
         Server::Testing::Await(*accounts.service, &AccountService::LoginWithCustomId, login);
     ASSERT_TRUE(answer && std::holds_alternative<LoginResult>(*answer));
     const LoginResult& result = std::get<LoginResult>(*answer);
+    ticket = result.sessionTicket;
 
-    Client member(server.RoomsUrl(), "ann", result.sessionTicket);
     ASSERT_TRUE(member.room.ConnectUsingSettings());
-    ASSERT_TRUE(member.PollUntilHeard(1));
+    ASSERT_TRUE(member.PollUntilHeard(3));
+    EXPECT_EQ(member.heard.lines,
+              (std::vector<std::string>{"connected", "disconnected", "connected"}));
     EXPECT_EQ(member.room.LocalPlayer().userId, result.accountId);
+    EXPECT_FALSE(member.Logged("ticketRefused"));
 
-    Client pretender(server.RoomsUrl(), "bob", std::string(64, 'a'));
-    ASSERT_TRUE(pretender.room.ConnectUsingSettings());
-    ASSERT_TRUE(pretender.PollUntilHeard(1));
-    EXPECT_TRUE(pretender.room.LocalPlayer().userId.starts_with("guest-"));
-    EXPECT_TRUE(pretender.Logged("ticketRefused"));
+    // A reconnect asks again, and a ticket the server does not know joins as a guest.
+    member.room.Session().DropConnection();
+    ASSERT_TRUE(member.PollUntilHeard(4));
+    ticket = std::string(64, 'a');
+    ASSERT_TRUE(member.room.ConnectUsingSettings());
+    ASSERT_TRUE(member.PollUntilHeard(5));
+    EXPECT_TRUE(member.room.LocalPlayer().userId.starts_with("guest-"));
+    EXPECT_TRUE(member.Logged("ticketRefused"));
 }
 
 TEST_F(NetworkRoomServiceTest, ADroppedPlayerComesBackAsItselfAndNobodyElseTakesItsPlace) {
@@ -199,7 +214,7 @@ TEST(NetworkRoomServiceTlsTest, TheRoomsAreServedOverTlsToAClientThatTrustsTheSe
                           certificate.keyFile.string()});
     ASSERT_TRUE(server.RoomsUrl().starts_with("wss://127.0.0.1:")) << server.RoomsUrl();
 
-    Client trusting(server.RoomsUrl(), "ann", std::nullopt, certificate.certificateFile);
+    Client trusting(server.RoomsUrl(), "ann", {}, certificate.certificateFile);
     ASSERT_TRUE(trusting.room.ConnectUsingSettings());
     ASSERT_TRUE(trusting.PollUntilHeard(1));
     EXPECT_EQ(trusting.heard.lines, (std::vector<std::string>{"connected"}));
@@ -207,7 +222,7 @@ TEST(NetworkRoomServiceTlsTest, TheRoomsAreServedOverTlsToAClientThatTrustsTheSe
     ASSERT_TRUE(trusting.PollUntilHeard(2));
     EXPECT_EQ(trusting.heard.lines.back(), "joined");
 
-    Client doubting(server.RoomsUrl(), "bea", std::nullopt, other.certificateFile);
+    Client doubting(server.RoomsUrl(), "bea", {}, other.certificateFile);
     ASSERT_TRUE(doubting.room.ConnectUsingSettings());
     ASSERT_TRUE(doubting.PollUntilHeard(1));
     EXPECT_EQ(doubting.heard.lines, (std::vector<std::string>{"lost"}));
