@@ -267,10 +267,22 @@ void MultiplayerScene::OnDisconnected(Platform::DisconnectCause cause) {
 }
 
 void MultiplayerScene::OnCreateRoomFailed(int, std::string_view message) {
-    ShowError(message);
+    ShowRoomFailure(message);
 }
 
 void MultiplayerScene::OnJoinRoomFailed(int, std::string_view message) {
+    ShowRoomFailure(message);
+}
+
+void MultiplayerScene::ShowRoomFailure(std::string_view message) {
+    // A button pressed again before the room service answered sends a second request, which
+    // fails once the first has put the player in a room: the player waits there and needs no
+    // alert.
+    if (services_.room.InRoom()) {
+        services_.engine.GetLog().Debug("A room request failed while in a room: " +
+                                        std::string(message));
+        return;
+    }
     ShowError(message);
 }
 

@@ -83,6 +83,8 @@ public:
     void OnJoinRoomFailed(int code, std::string_view message) override;
 
 private:
+    // The alert for a failed creation or join, unless the player is in a room already.
+    void ShowRoomFailure(std::string_view message);
     void SetStatus(std::string_view status);
 
     const Common::GameServices& services_;

@@ -312,5 +312,31 @@ TEST_F(MultiplayerSceneTest, AFailedJoinShowsTheRoomLayersMessageInTheAlert) {
     EXPECT_EQ(alert->bodyText->GetText(), bea.failures.joinFailure);
 }
 
+TEST_F(MultiplayerSceneTest, ARoomButtonPressedAgainBeforeTheAnswerLeavesTheWaitUnspoilt) {
+    struct Case {
+        const char* what;
+        void (*pressAgain)(MultiplayerScene& lobby);
+        const char* shownName;
+    };
+    const Case cases[] = {
+        {"random twice", [](MultiplayerScene& lobby) { lobby.OnJoinRandomButtonPressed(); },
+         "Random"},
+        {"then a secret room", [](MultiplayerScene& lobby) { lobby.OnCreateSecretRoom("a room"); },
+         "a room"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        ann.Lobby()->OnJoinRandomButtonPressed();
+        each.pressAgain(*ann.Lobby());
+        Settle();
+        ASSERT_TRUE(ann.room.InRoom());
+        EXPECT_EQ(WaitingRoomName(ann), each.shownName);
+        EXPECT_EQ(ann.Lobby()->currentPopups.size(), 1u);
+        ann.Press("CancelButton");
+        Frames(12);
+        ASSERT_FALSE(ann.room.InRoom());
+    }
+}
+
 } // namespace
 } // namespace Tessel::Game::Scenes
