@@ -266,6 +266,16 @@ void MultiplayerScene::OnDisconnected(Platform::DisconnectCause cause) {
     SetStatus(NOT_CONNECTED_TEXT);
 }
 
+void MultiplayerScene::OnMasterClientSwitched(const Platform::RoomPlayer&) {
+    // The master went away just as this player joined: this player, master now of a room in the
+    // lobby, waits in it for a player as its creator did, rather than before room buttons that
+    // can do nothing while it is in a room.
+    if (services_.room.IsMasterClient() &&
+        !dynamic_cast<Popups::WaitingRoomPopup*>(CurrentPopup())) {
+        ShowCreatedRoomGui();
+    }
+}
+
 void MultiplayerScene::OnCreateRoomFailed(int, std::string_view message) {
     ShowRoomFailure(message);
 }

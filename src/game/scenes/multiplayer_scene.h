@@ -78,6 +78,7 @@ public:
     void OnJoinedRoom() override;
     void OnLeftRoom() override;
     void OnPlayerEnteredRoom(const Platform::RoomPlayer& player) override;
+    void OnMasterClientSwitched(const Platform::RoomPlayer& newMaster) override;
     void OnJoinRandomFailed(int code, std::string_view message) override;
     void OnCreateRoomFailed(int code, std::string_view message) override;
     void OnJoinRoomFailed(int code, std::string_view message) override;

@@ -338,5 +338,22 @@ TEST_F(MultiplayerSceneTest, ARoomButtonPressedAgainBeforeTheAnswerLeavesTheWait
     }
 }
 
+TEST_F(MultiplayerSceneTest, AJoinerLeftMasterByAMasterDroppedAsItArrivedWaitsForTheNextPlayer) {
+    ann.Press("JoinRandomButton");
+    Settle();
+    bea.Lobby()->OnJoinRandomButtonPressed();
+    service.Pump(nowMs);
+    ASSERT_EQ(ann.SceneName(), "GameScene"); // its request to load the scene for both is lost
+    service.DropConnection(ann.room);
+    Settle();
+    ASSERT_TRUE(bea.room.IsMasterClient());
+    EXPECT_EQ(WaitingRoomName(bea), "Random");
+    EXPECT_FALSE(bea.Lobby()->roomContainer->IsLiveSelf());
+    bea.Press("CancelButton");
+    Settle();
+    EXPECT_FALSE(bea.room.InRoom());
+    EXPECT_TRUE(bea.Lobby()->roomContainer->IsLiveSelf());
+}
+
 } // namespace
 } // namespace Tessel::Game::Scenes
