@@ -355,5 +355,18 @@ TEST_F(MultiplayerSceneTest, AJoinerLeftMasterByAMasterDroppedAsItArrivedWaitsFo
     EXPECT_TRUE(bea.Lobby()->roomContainer->IsLiveSelf());
 }
 
+TEST_F(MultiplayerSceneTest, TwoRandomJoinsFailingTogetherMakeOneRoomAndAlertTheOtherPlayer) {
+    ann.Lobby()->OnJoinRandomButtonPressed();
+    bea.Lobby()->OnJoinRandomButtonPressed();
+    Settle();
+    ASSERT_TRUE(ann.room.InRoom());
+    EXPECT_EQ(WaitingRoomName(ann), "Random");
+    EXPECT_FALSE(bea.room.InRoom());
+    auto* alert = bea.Top<Core::AlertPopup>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->titleText->GetText(), "Error");
+    EXPECT_EQ(alert->bodyText->GetText(), "A room named \"null\" exists");
+}
+
 } // namespace
 } // namespace Tessel::Game::Scenes
