@@ -223,13 +223,15 @@ void MultiplayerScene::ShowCreatedRoomGui() {
                                         [this, &shown](Popups::WaitingRoomPopup& popup) {
                                             popup.SetRoomName(shown);
                                             popup.CancelRoomPressedDelegate = [this] {
-                                                services_.room.LeaveRoom(true);
+                                                leavingRoom_ = services_.room.LeaveRoom(true);
                                             };
                                         });
 }
 
 void MultiplayerScene::OnPlayerEnteredRoom(const Platform::RoomPlayer&) {
-    if (services_.room.IsMasterClient()) {
+    // A player who arrived as the wait was cancelled finds the room left: no game starts for a
+    // player who asked to go.
+    if (services_.room.IsMasterClient() && !leavingRoom_) {
         LoadGame();
     }
 }
@@ -247,6 +249,7 @@ void MultiplayerScene::LoadGame() {
 }
 
 void MultiplayerScene::OnLeftRoom() {
+    leavingRoom_ = false;
     CloseCurrentPopup();
     if (roomContainer) {
         roomContainer->SetLive(true);
@@ -255,6 +258,7 @@ void MultiplayerScene::OnLeftRoom() {
 
 void MultiplayerScene::OnDisconnected(Platform::DisconnectCause cause) {
     isConnecting = false;
+    leavingRoom_ = false;
     CloseCurrentPopup();
     // Without a connection there is no room to wait in: the room buttons, which reconnect,
     // come back, or the player would be left without a way on.
@@ -270,7 +274,7 @@ void MultiplayerScene::OnMasterClientSwitched(const Platform::RoomPlayer&) {
     // The master went away just as this player joined: this player, master now of a room in the
     // lobby, waits in it for a player as its creator did, rather than before room buttons that
     // can do nothing while it is in a room.
-    if (services_.room.IsMasterClient() &&
+    if (services_.room.IsMasterClient() && !leavingRoom_ &&
         !dynamic_cast<Popups::WaitingRoomPopup*>(CurrentPopup())) {
         ShowCreatedRoomGui();
     }

@@ -89,6 +89,7 @@ private:
     void SetStatus(std::string_view status);
 
     const Common::GameServices& services_;
+    bool leavingRoom_ = false; // the wait was cancelled and the room not yet left
 };
 
 } // namespace Tessel::Game::Scenes

@@ -368,5 +368,19 @@ TEST_F(MultiplayerSceneTest, TwoRandomJoinsFailingTogetherMakeOneRoomAndAlertThe
     EXPECT_EQ(alert->bodyText->GetText(), "A room named \"null\" exists");
 }
 
+TEST_F(MultiplayerSceneTest, APlayerArrivingAsTheWaitIsCancelledStartsNoGame) {
+    ann.Press("JoinRandomButton");
+    Settle();
+    ann.Press("CancelButton");
+    Frames(2);
+    ASSERT_TRUE(ann.room.InRoom()); // the room service has not answered the leave yet
+    // The arrival the room service told before it heard of the leave.
+    ann.Lobby()->OnPlayerEnteredRoom(bea.room.LocalPlayer());
+    Settle();
+    EXPECT_EQ(ann.SceneName(), MultiplayerScene::SCENE_NAME);
+    EXPECT_FALSE(ann.room.InRoom());
+    EXPECT_TRUE(ann.Lobby()->roomContainer->IsLiveSelf());
+}
+
 } // namespace
 } // namespace Tessel::Game::Scenes
