@@ -223,13 +223,15 @@ void MultiplayerScene::ShowCreatedRoomGui() {
                                         [this, &shown](Popups::WaitingRoomPopup& popup) {
                                             popup.SetRoomName(shown);
                                             popup.CancelRoomPressedDelegate = [this] {
-                                                services_.room.LeaveRoom(true);
+                                                leavingRoom_ = services_.room.LeaveRoom(true);
                                             };
                                         });
 }
 
 void MultiplayerScene::OnPlayerEnteredRoom(const Platform::RoomPlayer&) {
-    if (services_.room.IsMasterClient()) {
+    // A player who arrived as the wait was cancelled finds the room left: no game starts for a
+    // player who asked to go.
+    if (services_.room.IsMasterClient() && !leavingRoom_) {
         LoadGame();
     }
 }
@@ -247,6 +249,7 @@ void MultiplayerScene::LoadGame() {
 }
 
 void MultiplayerScene::OnLeftRoom() {
+    leavingRoom_ = false;
     CloseCurrentPopup();
     if (roomContainer) {
         roomContainer->SetLive(true);
@@ -255,6 +258,7 @@ void MultiplayerScene::OnLeftRoom() {
 
 void MultiplayerScene::OnDisconnected(Platform::DisconnectCause cause) {
     isConnecting = false;
+    leavingRoom_ = false;
     CloseCurrentPopup();
     // Without a connection there is no room to wait in: the room buttons, which reconnect,
     // come back, or the player would be left without a way on.
@@ -266,11 +270,33 @@ void MultiplayerScene::OnDisconnected(Platform::DisconnectCause cause) {
     SetStatus(NOT_CONNECTED_TEXT);
 }
 
+void MultiplayerScene::OnMasterClientSwitched(const Platform::RoomPlayer&) {
+    // The master went away just as this player joined: this player, master now of a room in the
+    // lobby, waits in it for a player as its creator did, rather than before room buttons that
+    // can do nothing while it is in a room.
+    if (services_.room.IsMasterClient() && !leavingRoom_ &&
+        !dynamic_cast<Popups::WaitingRoomPopup*>(CurrentPopup())) {
+        ShowCreatedRoomGui();
+    }
+}
+
 void MultiplayerScene::OnCreateRoomFailed(int, std::string_view message) {
-    ShowError(message);
+    ShowRoomFailure(message);
 }
 
 void MultiplayerScene::OnJoinRoomFailed(int, std::string_view message) {
+    ShowRoomFailure(message);
+}
+
+void MultiplayerScene::ShowRoomFailure(std::string_view message) {
+    // A button pressed again before the room service answered sends a second request, which
+    // fails once the first has put the player in a room: the player waits there and needs no
+    // alert.
+    if (services_.room.InRoom()) {
+        services_.engine.GetLog().Debug("A room request failed while in a room: " +
+                                        std::string(message));
+        return;
+    }
     ShowError(message);
 }
 

@@ -78,14 +78,18 @@ public:
     void OnJoinedRoom() override;
     void OnLeftRoom() override;
     void OnPlayerEnteredRoom(const Platform::RoomPlayer& player) override;
+    void OnMasterClientSwitched(const Platform::RoomPlayer& newMaster) override;
     void OnJoinRandomFailed(int code, std::string_view message) override;
     void OnCreateRoomFailed(int code, std::string_view message) override;
     void OnJoinRoomFailed(int code, std::string_view message) override;
 
 private:
+    // The alert for a failed creation or join, unless the player is in a room already.
+    void ShowRoomFailure(std::string_view message);
     void SetStatus(std::string_view status);
 
     const Common::GameServices& services_;
+    bool leavingRoom_ = false; // the wait was cancelled and the room not yet left
 };
 
 } // namespace Tessel::Game::Scenes

@@ -140,11 +140,17 @@ RoomHost::Member* RoomHost::FindMember(Room& room, int actorNumber) {
 }
 
 RoomHost::Room* RoomHost::FindLiveRoom(std::string_view name) {
-    const auto found =
-        std::find_if(rooms_.begin(), rooms_.end(), [&](const std::unique_ptr<Room>& room) {
-            return room->name == name && HasActivePlayer(*room);
-        });
-    return found == rooms_.end() ? nullptr : found->get();
+    Room* full = nullptr;
+    for (const std::unique_ptr<Room>& room : rooms_) {
+        if (room->name != name || !HasActivePlayer(*room)) {
+            continue;
+        }
+        if (HasFreePlace(*room)) {
+            return room.get();
+        }
+        full = full != nullptr ? full : room.get();
+    }
+    return full;
 }
 
 JoinedRoomDelivery RoomHost::Joined(Room& room, int actorNumber, bool isRejoin) {

@@ -159,9 +159,9 @@ private:
     static int ChooseMaster(const Room& room);
     JoinedRoomDelivery Joined(Room& room, int actorNumber, bool isRejoin);
     RoomObjectState ObjectState(Room& room);
-    // The room of that name that has an active player: only such a room can be joined, and
-    // only such a room holds its name against a new one. A room whose players are all inactive
-    // waits only for them.
+    // The room of that name that has an active player, one with a free place first: only such a
+    // room can be joined, and only such a room holds its name against a new one, a listed room
+    // only while it has a free place. A room whose players are all inactive waits only for them.
     Room* FindLiveRoom(std::string_view name);
     // The room of that name for a join or a rejoin, or nothing, the failure told, when the
     // connection may not join now or there is no such room.
@@ -173,7 +173,7 @@ private:
     std::optional<ConnectionId> handling_; // the connection whose request is being handled
     std::vector<ConnectionId> waiting_;    // connections whose outbox became non-empty
     std::unordered_map<ConnectionId, Connection> connections_;
-    std::vector<std::unique_ptr<Room>> rooms_; // in creation order; names are unique
+    std::vector<std::unique_ptr<Room>> rooms_; // in creation order
     ConnectionId nextConnectionId_ = 1;
     std::int64_t nowMs_ = 0;
 };

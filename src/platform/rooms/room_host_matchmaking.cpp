@@ -70,7 +70,10 @@ void RoomHost::Process(ConnectionId id, Connection& connection, CreateRoomReques
     if (!MayMatch(connection, RoomOperation::Create)) {
         return;
     }
-    if (FindLiveRoom(request.name) != nullptr) {
+    // A full listed room does not hold its name: while one pair plays in the random room, the
+    // next pair makes a random room of its own. A secret room keeps its name while it is played.
+    if (const Room* live = FindLiveRoom(request.name);
+        live != nullptr && (HasFreePlace(*live) || !live->options.isVisible)) {
         Fail(connection, RoomOperation::Create, RoomErrorCode::GameIdAlreadyExists,
              "A room named " + Quoted(request.name) + " exists");
         return;

@@ -312,5 +312,75 @@ TEST_F(MultiplayerSceneTest, AFailedJoinShowsTheRoomLayersMessageInTheAlert) {
     EXPECT_EQ(alert->bodyText->GetText(), bea.failures.joinFailure);
 }
 
+TEST_F(MultiplayerSceneTest, ARoomButtonPressedAgainBeforeTheAnswerLeavesTheWaitUnspoilt) {
+    struct Case {
+        const char* what;
+        void (*pressAgain)(MultiplayerScene& lobby);
+        const char* shownName;
+    };
+    const Case cases[] = {
+        {"random twice", [](MultiplayerScene& lobby) { lobby.OnJoinRandomButtonPressed(); },
+         "Random"},
+        {"then a secret room", [](MultiplayerScene& lobby) { lobby.OnCreateSecretRoom("a room"); },
+         "a room"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        ann.Lobby()->OnJoinRandomButtonPressed();
+        each.pressAgain(*ann.Lobby());
+        Settle();
+        ASSERT_TRUE(ann.room.InRoom());
+        EXPECT_EQ(WaitingRoomName(ann), each.shownName);
+        EXPECT_EQ(ann.Lobby()->currentPopups.size(), 1u);
+        ann.Press("CancelButton");
+        Frames(12);
+        ASSERT_FALSE(ann.room.InRoom());
+    }
+}
+
+TEST_F(MultiplayerSceneTest, AJoinerLeftMasterByAMasterDroppedAsItArrivedWaitsForTheNextPlayer) {
+    ann.Press("JoinRandomButton");
+    Settle();
+    bea.Lobby()->OnJoinRandomButtonPressed();
+    service.Pump(nowMs);
+    ASSERT_EQ(ann.SceneName(), "GameScene"); // its request to load the scene for both is lost
+    service.DropConnection(ann.room);
+    Settle();
+    ASSERT_TRUE(bea.room.IsMasterClient());
+    EXPECT_EQ(WaitingRoomName(bea), "Random");
+    EXPECT_FALSE(bea.Lobby()->roomContainer->IsLiveSelf());
+    bea.Press("CancelButton");
+    Settle();
+    EXPECT_FALSE(bea.room.InRoom());
+    EXPECT_TRUE(bea.Lobby()->roomContainer->IsLiveSelf());
+}
+
+TEST_F(MultiplayerSceneTest, TwoRandomJoinsFailingTogetherMakeOneRoomAndAlertTheOtherPlayer) {
+    ann.Lobby()->OnJoinRandomButtonPressed();
+    bea.Lobby()->OnJoinRandomButtonPressed();
+    Settle();
+    ASSERT_TRUE(ann.room.InRoom());
+    EXPECT_EQ(WaitingRoomName(ann), "Random");
+    EXPECT_FALSE(bea.room.InRoom());
+    auto* alert = bea.Top<Core::AlertPopup>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->titleText->GetText(), "Error");
+    EXPECT_EQ(alert->bodyText->GetText(), "A room named \"null\" exists");
+}
+
+TEST_F(MultiplayerSceneTest, APlayerArrivingAsTheWaitIsCancelledStartsNoGame) {
+    ann.Press("JoinRandomButton");
+    Settle();
+    ann.Press("CancelButton");
+    Frames(2);
+    ASSERT_TRUE(ann.room.InRoom()); // the room service has not answered the leave yet
+    // The arrival the room service told before it heard of the leave.
+    ann.Lobby()->OnPlayerEnteredRoom(bea.room.LocalPlayer());
+    Settle();
+    EXPECT_EQ(ann.SceneName(), MultiplayerScene::SCENE_NAME);
+    EXPECT_FALSE(ann.room.InRoom());
+    EXPECT_TRUE(ann.Lobby()->roomContainer->IsLiveSelf());
+}
+
 } // namespace
 } // namespace Tessel::Game::Scenes

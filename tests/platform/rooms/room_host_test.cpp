@@ -273,6 +273,31 @@ TEST_F(RoomHostTest, ARoomWhosePlayersAreAllAwayTakesNoRandomJoinAndDoesNotHoldI
     EXPECT_EQ(Heard(cat), (std::vector<std::string>{"entered dan#2"}));
 }
 
+TEST_F(RoomHostTest, AFullRoomDoesNotHoldItsNameSoTheNextPairMeetsInARoomOfTheSameName) {
+    const ConnectionId ann = Connect("ann");
+    host.Handle(ann, CreateRoomRequest{"null", Options(2, 30000)});
+    host.Handle(Connect("bea"), JoinRandomRoomRequest{});
+    Heard(ann);
+
+    const ConnectionId cat = Connect("cat");
+    host.Handle(cat, CreateRoomRequest{"null", Options(2, 30000)});
+    EXPECT_EQ(Heard(cat), (std::vector<std::string>{"joined null as 1, master 1"}));
+    // While cat waits, its room holds the name, and a join by name finds it.
+    const ConnectionId dan = Connect("dan");
+    host.Handle(dan, CreateRoomRequest{"null", Options(2, 30000)});
+    EXPECT_EQ(Heard(dan),
+              (std::vector<std::string>{"failed " + std::to_string(static_cast<int>(
+                                                        RoomErrorCode::GameIdAlreadyExists))}));
+    host.Handle(dan, JoinRoomRequest{"null"});
+    EXPECT_EQ(Heard(dan), (std::vector<std::string>{"joined null as 2, master 1"}));
+    EXPECT_EQ(Heard(ann), std::vector<std::string>{});
+
+    const ConnectionId eve = Connect("eve");
+    host.Handle(eve, JoinRoomRequest{"null"});
+    EXPECT_EQ(Heard(eve), (std::vector<std::string>{"failed " + std::to_string(static_cast<int>(
+                                                                    RoomErrorCode::GameFull))}));
+}
+
 TEST_F(RoomHostTest, TheMasterPassesOnWhenItGoesAwayOrItsTimeToLiveEnds) {
     const ConnectionId ann = Connect("ann");
     const ConnectionId bea = Connect("bea");
