@@ -107,9 +107,11 @@ std::string ReadSettingsFile(const std::string& file, std::map<std::string, std:
     if (document.is_discarded() || !document.is_object()) {
         return "the settings file " + file + " is not a JSON object";
     }
-    for (const auto& [key, value] : document.items()) {
+    for (const auto& item : document.items()) {
+        const std::string& key = item.key();
+        const nlohmann::json& value = item.value();
         const bool known = std::any_of(std::begin(SETTINGS), std::end(SETTINGS),
-                                       [&](const Setting& s) { return s.fileKey == key; });
+                                       [&key](const Setting& s) { return s.fileKey == key; });
         if (!known) {
             return file + ": \"" + key + "\" is not a setting";
         }
