@@ -6,26 +6,12 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/packages.sh"
 build_dir="${1:-$root/build-web}"
 shift || true
 
 packages=(emscripten nlohmann-json3-dev cmake ninja-build)
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
-done
-if ((${#missing[@]})); then
-    echo "build-web: installing ${missing[*]}"
-    if [[ $(id -u) -ne 0 ]]; then
-        echo "build-web: these packages are missing and installing them needs root" >&2
-        exit 1
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_packages build-web "${packages[@]}"
 
 # Debian's emscripten runs its JavaScript tools on node with the modules of Debian's nodejs
 # packages, which node finds only through NODE_PATH.

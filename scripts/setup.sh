@@ -7,6 +7,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/packages.sh"
 build_dir="${1:-$root/build}"
 shift || true
 
@@ -21,38 +22,13 @@ packages=(
     emscripten chromium python3
 )
 
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
-done
-
-if ((${#missing[@]})); then
-    echo "setup: installing ${missing[*]}"
-    if [[ $(id -u) -ne 0 ]]; then
-        echo "setup: these packages are missing and installing them needs root" >&2
-        exit 1
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-else
-    echo "setup: every package is present (${packages[*]})"
-fi
+install_packages setup "${packages[@]}"
 
 # The browser tests' driver, from the npm registry, at the version the lock file holds. Debian's
 # npm comes only where no npm is on the machine yet (a Node.js of its own may bring one).
 if [[ ! -d "$root/tests/web/node_modules/playwright-core" ]]; then
     if ! command -v npm >/dev/null; then
-        echo "setup: installing npm"
-        if [[ $(id -u) -ne 0 ]]; then
-            echo "setup: npm is missing and installing it needs root" >&2
-            exit 1
-        fi
-        export DEBIAN_FRONTEND=noninteractive
-        apt-get update -qq
-        apt-get install -y -qq --no-install-recommends npm
+        install_packages setup npm
     fi
     echo "setup: installing the browser tests' node packages in tests/web"
     npm ci --prefix "$root/tests/web" --no-audit --no-fund
