@@ -2,6 +2,8 @@
 // address names one (`?level=N&seed=S`, as the desktop's --level and --seed), fed with the
 // browser's frames in fixed steps and with touches or the mouse. For tests the page answers
 // `window.tessel.board()` with the board as the desktop's "board" script command prints it.
+#include "client/board_view.h"
+#include "client/game_client.h"
 #include "core/log.h"
 #include "core/resource_error.h"
 #include "core/resources.h"
@@ -9,9 +11,7 @@
 #include "game/common/level.h"
 #include "game/common/string_serializer_utils.h"
 #include "platform/file_analytics/file_analytics.h"
-#include "platform/frontend/board_view.h"
 #include "platform/frontend/fixed_step_clock.h"
-#include "platform/frontend/game_client.h"
 #include "platform/frontend/look_animator.h"
 #include "platform/frontend/touch_feed.h"
 #include "platform/headless/memory_key_value_store.h"
@@ -78,15 +78,15 @@ public:
     explicit WebRun(WebPlayerData playerData)
         : playerData_(std::move(playerData)),
           client_("/assets", audio_,
-                  Platform::Frontend::GameClientServices{*playerData_.store, *playerData_.analytics,
-                                                         device_, room_}),
+                  Client::GameClientServices{*playerData_.store, *playerData_.analytics, device_,
+                                             room_}),
           looks_(client_.GetEngine()), renderer_(looks_), pointers_(client_.Scenes()) {
         client_.GetEngine().SetAnimationListener(&looks_);
         renderer_.SetBackground(BACKGROUND);
     }
     ~WebRun() { client_.GetEngine().SetAnimationListener(nullptr); }
 
-    Platform::Frontend::GameClient& Client() { return client_; }
+    Client::GameClient& Client() { return client_; }
 
     // Follows the canvas's size before the first scene is built, so its first layout fits.
     void FollowScreen();
@@ -105,7 +105,7 @@ private:
     WebPlayerData playerData_;
     // The browser has no duel yet: its rooms are the offline ones of single-player.
     Platform::Offline::OfflineRoomLayer room_;
-    Platform::Frontend::GameClient client_;
+    Client::GameClient client_;
     Platform::Frontend::LookAnimator looks_;
     Platform::Web::CanvasRenderer renderer_;
     Core::PointerInput pointers_;
@@ -151,8 +151,7 @@ void WebRun::Frame() {
         engine.Step(clock_.NextStep());
         clock_.ConsumeStep();
     }
-    if (std::optional<Platform::Frontend::BoardArea> area =
-            Platform::Frontend::BoardMask(client_.Board())) {
+    if (std::optional<Client::BoardArea> area = Client::BoardMask(client_.Board())) {
         renderer_.SetWorldMask(area->mask, std::move(area->holes));
     } else {
         renderer_.SetWorldMask(std::nullopt);
@@ -188,8 +187,8 @@ std::string WebRun::BoardJson() const {
     const double height = static_cast<double>(engine.screen.height);
     return Lab::BoardReport(client_.Board(), engine.NowSeconds(), scene && scene->HasOpenPopup(),
                             [&](int cell) {
-                                const Core::Vector2 point = *Platform::Frontend::CellOnScreen(
-                                    engine, client_.Board(), cell);
+                                const Core::Vector2 point =
+                                    *Client::CellOnScreen(engine, client_.Board(), cell);
                                 return Core::Vector2{
                                     corner_.x + static_cast<float>(point.x / ratio_),
                                     corner_.y + static_cast<float>((height - point.y) / ratio_)};
@@ -298,7 +297,7 @@ int Start() {
         WebNotice(("The game cannot start: " + problem.problems.front()).c_str());
         return 1;
     }
-    Platform::Frontend::GameClient& client = run->Client();
+    Client::GameClient& client = run->Client();
     const int level = WebQueryNumber("level");
     const int seed = WebQueryNumber("seed");
     run->FollowScreen();

@@ -28,8 +28,8 @@ DesktopClient::DesktopClient(const std::filesystem::path& assetsRoot, Platform::
     device_.SetDeviceIdentifier(InstallationIdentifier());
     OpenAccounts(server);
     game_.emplace(assetsRoot, audio,
-                  Platform::Frontend::GameClientServices{*playerData_.store, *playerData_.analytics,
-                                                         device_, *rooms_.layer, auth_.get()});
+                  Client::GameClientServices{*playerData_.store, *playerData_.analytics, device_,
+                                             *rooms_.layer, auth_.get()});
 }
 
 DesktopClient::~DesktopClient() = default;

@@ -5,12 +5,12 @@
 // here draws or reads the mouse.
 #pragma once
 
+#include "client/game_client.h"
 #include "core/log.h"
 #include "core/orvane_auth_service.h"
 #include "desktop_player_data.h"
 #include "platform/account_service.h"
 #include "platform/audio_output.h"
-#include "platform/frontend/game_client.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/social/not_set_up_facebook_login.h"
 #include "platform/social/not_set_up_google_sign_in.h"
@@ -38,7 +38,7 @@ public:
     DesktopClient& operator=(const DesktopClient&) = delete;
     ~DesktopClient();
 
-    Platform::Frontend::GameClient& Game() { return *game_; }
+    Client::GameClient& Game() { return *game_; }
     Core::Engine& GetEngine() { return game_->GetEngine(); }
     Core::SceneManager& Scenes() { return game_->Scenes(); }
     const Core::Resources& GetResources() const { return game_->GetResources(); }
@@ -89,7 +89,7 @@ private:
     Platform::Social::NotSetUpGoogleSignIn google_;
     std::unique_ptr<Core::OrvaneAuthService> auth_;
     // Last, so that the game goes before every service it uses.
-    std::optional<Platform::Frontend::GameClient> game_;
+    std::optional<Client::GameClient> game_;
 };
 
 } // namespace Tessel::Desktop

@@ -1,5 +1,6 @@
 #include "tessel_app.h"
 
+#include "client/board_view.h"
 #include "core/log.h"
 #include "core/resource_error.h"
 #include "core/resources.h"
@@ -7,7 +8,6 @@
 #include "game/common/file_utils.h"
 #include "game/common/level.h"
 #include "game/common/string_serializer_utils.h"
-#include "platform/frontend/board_view.h"
 #include "platform/frontend/fixed_step_clock.h"
 #include "platform/frontend/look_animator.h"
 #include "platform/frontend/touch_feed.h"
@@ -153,7 +153,7 @@ void DesktopRun::RefitBoard() {
 }
 
 std::optional<Core::Vector2> DesktopRun::CellOnScreen(int cell) const {
-    return Platform::Frontend::CellOnScreen(client_.GetEngine(), client_.Board(), cell);
+    return Client::CellOnScreen(client_.GetEngine(), client_.Board(), cell);
 }
 
 void DesktopRun::FollowWindowEvent(Platform::Sdl::WindowEvent event) {
@@ -254,8 +254,7 @@ bool DesktopRun::QueueScriptActions() {
 }
 
 void DesktopRun::UpdateWorldMask() {
-    std::optional<Platform::Frontend::BoardArea> area =
-        Platform::Frontend::BoardMask(client_.Board());
+    std::optional<Client::BoardArea> area = Client::BoardMask(client_.Board());
     if (!area) {
         renderer_.SetWorldMask(std::nullopt);
         return;

@@ -13,7 +13,7 @@ namespace Tessel::Testing {
 
 using namespace Game::Common;
 
-void PlayLevelOne(Platform::Frontend::GameClient& client) {
+void PlayLevelOne(Client::GameClient& client) {
     const Core::Resources resources(TESSEL_TEST_ASSETS_DIR);
     client.StartLevel({FileUtils::LoadJsonFile<Level>(StringSerializerUtils::SharedSerializer(),
                                                       resources, "Levels/1"),
@@ -24,7 +24,7 @@ void PlayLevelOne(Platform::Frontend::GameClient& client) {
     ASSERT_TRUE(client.Scene() && client.Scene()->gameStarted);
 }
 
-void ExpectLivesDueMeanwhileCountedOnResume(Platform::Frontend::GameClient& client,
+void ExpectLivesDueMeanwhileCountedOnResume(Client::GameClient& client,
                                             Platform::KeyValueStore& store,
                                             const Platform::Device& device) {
     const Platform::LocalDateTime now = device.GetLocalNow();

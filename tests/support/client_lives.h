@@ -2,18 +2,18 @@
 // goes away, comes back or closes, shared by the tests of each front end's set-up.
 #pragma once
 
+#include "client/game_client.h"
 #include "platform/device.h"
-#include "platform/frontend/game_client.h"
 #include "platform/key_value_store.h"
 
 namespace Tessel::Testing {
 
 // Level 1 set up and in play, its goals pop-up gone.
-void PlayLevelOne(Platform::Frontend::GameClient& client);
+void PlayLevelOne(Client::GameClient& client);
 
 // With a level in play: lives that came due while the game was in the background are counted
 // when it comes back, and none on the way out.
-void ExpectLivesDueMeanwhileCountedOnResume(Platform::Frontend::GameClient& client,
+void ExpectLivesDueMeanwhileCountedOnResume(Client::GameClient& client,
                                             Platform::KeyValueStore& store,
                                             const Platform::Device& device);
 

@@ -1,5 +1,6 @@
-#include "platform/frontend/game_client.h"
+#include "client/game_client.h"
 
+#include "client/video_countdown_view.h"
 #include "core/background_music.h"
 #include "core/object_pool.h"
 #include "core/sound_catalogue.h"
@@ -12,9 +13,8 @@
 #include "game/scenes/level_scene.h"
 #include "game/scenes/login_scene.h"
 #include "game/scenes/multiplayer_scene.h"
-#include "platform/frontend/video_countdown_view.h"
 
-namespace Tessel::Platform::Frontend {
+namespace Tessel::Client {
 
 using namespace Game::Common;
 
@@ -137,4 +137,4 @@ void GameClient::StartLogin() {
     scenes_.LoadScene(Game::Scenes::LoginScene::SCENE_NAME);
 }
 
-} // namespace Tessel::Platform::Frontend
+} // namespace Tessel::Client

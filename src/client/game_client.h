@@ -27,7 +27,7 @@
 #include <optional>
 #include <string>
 
-namespace Tessel::Platform::Frontend {
+namespace Tessel::Client {
 
 // What the game's objects take from the front end; each outlives the client.
 struct GameClientServices {
@@ -106,4 +106,4 @@ private:
     Game::Scenes::GameScene* scene_ = nullptr;
 };
 
-} // namespace Tessel::Platform::Frontend
+} // namespace Tessel::Client

@@ -1,8 +1,8 @@
 // A front end's game objects without a window or a page: what the pause, resume and quit
 // notices of the window or the page do to the player's lives.
+#include "client/game_client.h"
 #include "game/common/stored_keys.h"
 #include "game/scenes/home_scene.h"
-#include "platform/frontend/game_client.h"
 #include "platform/headless/headless_audio_output.h"
 #include "platform/headless/headless_device.h"
 #include "platform/headless/memory_key_value_store.h"
@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace Tessel::Platform::Frontend {
+namespace Tessel::Client {
 namespace {
 
 using namespace Game::Common;
@@ -59,4 +59,4 @@ TEST_F(GameClientTest, ComingBackFromTheBackgroundCountsTheLivesThatCameDueMeanw
 }
 
 } // namespace
-} // namespace Tessel::Platform::Frontend
+} // namespace Tessel::Client

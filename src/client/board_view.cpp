@@ -1,11 +1,11 @@
-#include "platform/frontend/board_view.h"
+#include "client/board_view.h"
 
 #include "core/engine.h"
 #include "game/common/game_board.h"
 
 #include <algorithm>
 
-namespace Tessel::Platform::Frontend {
+namespace Tessel::Client {
 
 std::optional<Core::Vector2> CellOnScreen(const Core::Engine& engine,
                                           const Game::Common::GameBoard* board, int cell) {
@@ -50,4 +50,4 @@ std::optional<BoardArea> BoardMask(const Game::Common::GameBoard* board) {
     return area;
 }
 
-} // namespace Tessel::Platform::Frontend
+} // namespace Tessel::Client

@@ -1,4 +1,4 @@
-#include "platform/frontend/video_countdown_view.h"
+#include "client/video_countdown_view.h"
 
 #include "core/animated_button.h"
 #include "core/canvas.h"
@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace Tessel::Platform::Frontend {
+namespace Tessel::Client {
 
 namespace {
 
@@ -87,4 +87,4 @@ void VideoCountdownView::Follow() {
     countdownText->SetText(std::to_string(video_.SecondsLeft()));
 }
 
-} // namespace Tessel::Platform::Frontend
+} // namespace Tessel::Client

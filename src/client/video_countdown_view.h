@@ -16,7 +16,7 @@ namespace Tessel::Platform::LocalStore {
 class LocalRewardedVideo;
 }
 
-namespace Tessel::Platform::Frontend {
+namespace Tessel::Client {
 
 class VideoCountdownView final : public Core::Behaviour {
 public:
@@ -45,4 +45,4 @@ private:
     Platform::LocalStore::LocalRewardedVideo& video_;
 };
 
-} // namespace Tessel::Platform::Frontend
+} // namespace Tessel::Client

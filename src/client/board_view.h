@@ -15,7 +15,7 @@ namespace Tessel::Game::Common {
 class GameBoard;
 }
 
-namespace Tessel::Platform::Frontend {
+namespace Tessel::Client {
 
 // The screen pixel, from the bottom-left corner, at the centre of a cell; nothing without such
 // a cell.
@@ -32,4 +32,4 @@ struct BoardArea {
 // Where the board lies in world units; nothing without a board.
 std::optional<BoardArea> BoardMask(const Game::Common::GameBoard* board);
 
-} // namespace Tessel::Platform::Frontend
+} // namespace Tessel::Client
