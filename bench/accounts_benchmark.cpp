@@ -2,7 +2,7 @@
 // login a whole exchange from the game's remote account service, beside the time of one bare
 // argon2id password verification, which bounds what the server can do.
 #include "apps/tessel-server/account_server_rig.h"
-#include "platform/accounts/account_secrets.h"
+#include "backends/accounts/account_secrets.h"
 
 #include <benchmark/benchmark.h>
 #include <sodium.h>

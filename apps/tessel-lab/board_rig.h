@@ -4,6 +4,7 @@
 // benchmarks run boards through it.
 #pragma once
 
+#include "backends/offline/offline_room_layer.h"
 #include "core/engine.h"
 #include "core/node.h"
 #include "core/resources.h"
@@ -11,7 +12,6 @@
 #include "game/common/game_board.h"
 #include "game/common/game_board_links.h"
 #include "game/common/level.h"
-#include "platform/offline/offline_room_layer.h"
 #include "platform/room_layer.h"
 #include "settling.h"
 

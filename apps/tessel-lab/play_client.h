@@ -3,6 +3,9 @@
 // through one of these, or a duel through two that share a room service.
 #pragma once
 
+#include "backends/headless/headless_device.h"
+#include "backends/headless/memory_key_value_store.h"
+#include "backends/headless/recording_analytics.h"
 #include "board_rig.h"
 #include "core/engine.h"
 #include "core/popup_registry.h"
@@ -12,9 +15,6 @@
 #include "game/common/game_board.h"
 #include "game/common/game_services.h"
 #include "game/scenes/game_scene.h"
-#include "platform/headless/headless_device.h"
-#include "platform/headless/memory_key_value_store.h"
-#include "platform/headless/recording_analytics.h"
 #include "recording_room_layer.h"
 
 #include <filesystem>

@@ -9,10 +9,10 @@
 // differently, and the same commands give the same boards as in process.
 #pragma once
 
-#include "platform/inprocess/in_process_room_client.h"
-#include "platform/inprocess/in_process_room_service.h"
-#include "platform/net/network_room_client.h"
-#include "platform/offline/offline_room_layer.h"
+#include "backends/inprocess/in_process_room_client.h"
+#include "backends/inprocess/in_process_room_service.h"
+#include "backends/net/network_room_client.h"
+#include "backends/offline/offline_room_layer.h"
 #include "play_client.h"
 
 #include <functional>

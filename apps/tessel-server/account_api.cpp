@@ -1,7 +1,7 @@
 #include "account_api.h"
 
-#include "platform/accounts/account_errors.h"
-#include "platform/remote_accounts/account_wire.h"
+#include "backends/accounts/account_errors.h"
+#include "backends/remote_accounts/account_wire.h"
 
 #include <optional>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "account_server.h"
 
-#include "platform/remote_accounts/account_wire.h"
-#include "platform/remote_accounts/loopback_address.h"
+#include "backends/remote_accounts/account_wire.h"
+#include "backends/remote_accounts/loopback_address.h"
 #include "room_socket.h"
 
 // The coroutine support of this Boost version uses std::exchange without including <utility>.

@@ -1,8 +1,8 @@
 // tessel-server: the account API over the server's own account database and the room service
 // beside it, until SIGINT or SIGTERM.
 #include "account_server.h"
-#include "platform/embedded_accounts/embedded_account_service.h"
-#include "platform/sqlite/data_directory.h"
+#include "backends/embedded_accounts/embedded_account_service.h"
+#include "backends/sqlite/data_directory.h"
 #include "server_settings.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "room_service.h"
 
-#include "platform/accounts/account_clock.h"
-#include "platform/accounts/account_secrets.h"
+#include "backends/accounts/account_clock.h"
+#include "backends/accounts/account_secrets.h"
 
 #include <algorithm>
 #include <utility>

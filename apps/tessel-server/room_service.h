@@ -7,9 +7,9 @@
 // error frame and writes one log line. It runs on the server's one thread.
 #pragma once
 
-#include "platform/rooms/room_host.h"
-#include "platform/rooms/room_refusal.h"
-#include "platform/rooms/room_wire.h"
+#include "backends/rooms/room_host.h"
+#include "backends/rooms/room_refusal.h"
+#include "backends/rooms/room_wire.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>

@@ -2,6 +2,16 @@
 // address names one (`?level=N&seed=S`, as the desktop's --level and --seed), fed with the
 // browser's frames in fixed steps and with touches or the mouse. For tests the page answers
 // `window.tessel.board()` with the board as the desktop's "board" script command prints it.
+#include "backends/file_analytics/file_analytics.h"
+#include "backends/frontend/fixed_step_clock.h"
+#include "backends/frontend/look_animator.h"
+#include "backends/frontend/touch_feed.h"
+#include "backends/headless/memory_key_value_store.h"
+#include "backends/offline/offline_room_layer.h"
+#include "backends/web/canvas_renderer.h"
+#include "backends/web/web_audio_output.h"
+#include "backends/web/web_device.h"
+#include "backends/web/web_key_value_store.h"
 #include "client/board_view.h"
 #include "client/game_client.h"
 #include "core/log.h"
@@ -10,16 +20,6 @@
 #include "game/common/file_utils.h"
 #include "game/common/level.h"
 #include "game/common/string_serializer_utils.h"
-#include "platform/file_analytics/file_analytics.h"
-#include "platform/frontend/fixed_step_clock.h"
-#include "platform/frontend/look_animator.h"
-#include "platform/frontend/touch_feed.h"
-#include "platform/headless/memory_key_value_store.h"
-#include "platform/offline/offline_room_layer.h"
-#include "platform/web/canvas_renderer.h"
-#include "platform/web/web_audio_output.h"
-#include "platform/web/web_device.h"
-#include "platform/web/web_key_value_store.h"
 #include "snapshot.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "desktop_client.h"
 
+#include "backends/embedded_accounts/embedded_account_service.h"
+#include "backends/remote_accounts/remote_account_service.h"
 #include "core/resource_error.h"
-#include "platform/embedded_accounts/embedded_account_service.h"
-#include "platform/remote_accounts/remote_account_service.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +23,8 @@ DesktopClient::DesktopClient(const std::filesystem::path& assetsRoot, Platform::
     : playerData_(std::move(playerData)),
       // The login screen comes after the room client is made, so the ticket is read from the
       // login wrapper's last login whenever the client connects.
-      rooms_(
-          ConnectRoomLayer(server, log_, [] { return Core::OrvaneAuthService::SessionTicket; })) {
+      rooms_(ConnectRoomLayer(server, log_,
+                              [] { return Game::Common::OrvaneAuthService::SessionTicket; })) {
     device_.SetDeviceIdentifier(InstallationIdentifier());
     OpenAccounts(server);
     game_.emplace(assetsRoot, audio,
@@ -89,9 +89,9 @@ void DesktopClient::OpenAccounts(const std::optional<ServerAddress>& server) {
         }
         accounts_ = std::move(opened.store);
     }
-    auth_ = std::make_unique<Core::OrvaneAuthService>(
-        Core::OrvaneAuthServices{*accounts_, *playerData_.store, *playerData_.protectedStore,
-                                 device_, facebook_, google_, log_});
+    auth_ = std::make_unique<Game::Common::OrvaneAuthService>(Game::Common::OrvaneAuthServices{
+        *accounts_, *playerData_.store, *playerData_.protectedStore, device_, facebook_, google_,
+        log_});
 }
 
 void DesktopClient::Poll() {

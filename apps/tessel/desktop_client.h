@@ -5,15 +5,15 @@
 // here draws or reads the mouse.
 #pragma once
 
+#include "backends/sdl/sdl_device.h"
+#include "backends/social/not_set_up_facebook_login.h"
+#include "backends/social/not_set_up_google_sign_in.h"
 #include "client/game_client.h"
 #include "core/log.h"
-#include "core/orvane_auth_service.h"
 #include "desktop_player_data.h"
+#include "game/common/orvane_auth_service.h"
 #include "platform/account_service.h"
 #include "platform/audio_output.h"
-#include "platform/sdl/sdl_device.h"
-#include "platform/social/not_set_up_facebook_login.h"
-#include "platform/social/not_set_up_google_sign_in.h"
 #include "room_connection.h"
 #include "server_address.h"
 
@@ -45,7 +45,7 @@ public:
     Platform::Sdl::SdlDevice& Device() { return device_; }
     Platform::RoomLayer& Room() { return *rooms_.layer; }
     // The login wrapper the login screen uses.
-    Core::OrvaneAuthService& Auth() { return *auth_; }
+    Game::Common::OrvaneAuthService& Auth() { return *auth_; }
 
     // Delivers what the server's services answered since the last frame; once a frame, before
     // the engine's step.
@@ -87,7 +87,7 @@ private:
     std::function<void()> pollAccounts_;
     Platform::Social::NotSetUpFacebookLogin facebook_;
     Platform::Social::NotSetUpGoogleSignIn google_;
-    std::unique_ptr<Core::OrvaneAuthService> auth_;
+    std::unique_ptr<Game::Common::OrvaneAuthService> auth_;
     // Last, so that the game goes before every service it uses.
     std::optional<Client::GameClient> game_;
 };

@@ -1,12 +1,12 @@
 #include "desktop_player_data.h"
 
-#include "platform/file_analytics/file_analytics.h"
-#include "platform/headless/memory_key_value_store.h"
-#include "platform/headless/memory_protected_store.h"
-#include "platform/headless/recording_analytics.h"
-#include "platform/sqlite/data_directory.h"
-#include "platform/sqlite/sqlite_key_value_store.h"
-#include "platform/sqlite/sqlite_protected_store.h"
+#include "backends/file_analytics/file_analytics.h"
+#include "backends/headless/memory_key_value_store.h"
+#include "backends/headless/memory_protected_store.h"
+#include "backends/headless/recording_analytics.h"
+#include "backends/sqlite/data_directory.h"
+#include "backends/sqlite/sqlite_key_value_store.h"
+#include "backends/sqlite/sqlite_protected_store.h"
 
 namespace Tessel::Desktop {
 

@@ -1,7 +1,7 @@
 #include "room_connection.h"
 
-#include "platform/net/network_room_client.h"
-#include "platform/offline/offline_room_layer.h"
+#include "backends/net/network_room_client.h"
+#include "backends/offline/offline_room_layer.h"
 
 #include <string>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "server_address.h"
 
-#include "platform/remote_accounts/loopback_address.h"
+#include "backends/remote_accounts/loopback_address.h"
 
 #include <charconv>
 #include <fstream>

@@ -3,7 +3,7 @@
 // the command line or in the settings file of the player's data folder.
 #pragma once
 
-#include "platform/remote_accounts/account_http_client.h"
+#include "backends/remote_accounts/account_http_client.h"
 
 #include <cstdint>
 #include <filesystem>

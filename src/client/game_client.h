@@ -4,22 +4,22 @@
 // page drives it from outside; nothing here draws or reads the pointer.
 #pragma once
 
+#include "backends/local_store/local_in_app_purchases.h"
+#include "backends/local_store/local_rewarded_video.h"
 #include "core/engine.h"
-#include "core/orvane_auth_service.h"
 #include "core/popup_registry.h"
 #include "core/resources.h"
 #include "core/scene_manager.h"
 #include "core/sprite_catalogue.h"
 #include "game/common/game_board.h"
 #include "game/common/game_services.h"
+#include "game/common/orvane_auth_service.h"
 #include "game/scenes/game_scene.h"
 #include "game/ui/shop_services.h"
 #include "platform/analytics.h"
 #include "platform/audio_output.h"
 #include "platform/device.h"
 #include "platform/key_value_store.h"
-#include "platform/local_store/local_in_app_purchases.h"
-#include "platform/local_store/local_rewarded_video.h"
 #include "platform/room_layer.h"
 
 #include <filesystem>
@@ -31,11 +31,12 @@ namespace Tessel::Client {
 
 // What the game's objects take from the front end; each outlives the client.
 struct GameClientServices {
-    Platform::KeyValueStore& store;      // the player's data
-    Platform::Analytics& analytics;      // where the game's events are reported
-    Platform::Device& device;            // the screen and clock the game runs on
-    Platform::RoomLayer& room;           // single-player rooms, and the duel's where it has them
-    Core::OrvaneAuthService* login = {}; // the login wrapper, where there is an account service
+    Platform::KeyValueStore& store; // the player's data
+    Platform::Analytics& analytics; // where the game's events are reported
+    Platform::Device& device;       // the screen and clock the game runs on
+    Platform::RoomLayer& room;      // single-player rooms, and the duel's where it has them
+    Game::Common::OrvaneAuthService* login =
+        {}; // the login wrapper, where there is an account service
 };
 
 class GameClient {
@@ -92,7 +93,7 @@ private:
     Core::PopupRegistry popups_;
     Platform::KeyValueStore& store_;
     Platform::RoomLayer& room_;
-    Core::OrvaneAuthService* login_;
+    Game::Common::OrvaneAuthService* login_;
     // Local stand-ins: no payment service or video provider exists for these front ends.
     Platform::LocalStore::LocalInAppPurchases purchases_;
     Platform::LocalStore::LocalRewardedVideo rewardedVideo_;

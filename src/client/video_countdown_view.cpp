@@ -1,5 +1,6 @@
 #include "client/video_countdown_view.h"
 
+#include "backends/local_store/local_rewarded_video.h"
 #include "core/animated_button.h"
 #include "core/canvas.h"
 #include "core/graphic.h"
@@ -7,7 +8,6 @@
 #include "core/rect_layout.h"
 #include "core/transition.h"
 #include "game/common/puzzle_match_manager.h"
-#include "platform/local_store/local_rewarded_video.h"
 
 #include <string>
 

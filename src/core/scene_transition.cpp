@@ -5,7 +5,7 @@
 namespace Tessel::Core {
 
 std::unique_ptr<Attachment> SceneTransition::Clone() const {
-    auto copy = std::make_unique<SceneTransition>(scenes_, isOfflineMode_);
+    auto copy = std::make_unique<SceneTransition>(scenes_, redirect_);
     copy->scene = scene;
     copy->duration = duration;
     copy->color = color;
@@ -13,11 +13,7 @@ std::unique_ptr<Attachment> SceneTransition::Clone() const {
 }
 
 void SceneTransition::PerformTransition() {
-    std::string target = scene;
-    if (target == "LevelScene" && isOfflineMode_ && !isOfflineMode_()) {
-        target = "MultiplayerScene";
-    }
-    Transition::LoadLevel(scenes_, target, duration, color);
+    Transition::LoadLevel(scenes_, redirect_ ? redirect_(scene) : scene, duration, color);
 }
 
 } // namespace Tessel::Core

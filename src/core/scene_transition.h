@@ -1,6 +1,6 @@
-// The attachment on a button or pop-up that leads to another scene, with a fade. Every way back
-// to the level map from a duel ends in the duel lobby instead: while the room layer is online,
-// a target of "LevelScene" becomes "MultiplayerScene".
+// The attachment on a button or pop-up that leads to another scene, with a fade. The game may
+// give it a redirect, which names the scene actually loaded for a target at the moment the
+// transition starts (so that a way back to one screen can end at another while a duel is on).
 #pragma once
 
 #include "core/geometry.h"
@@ -15,12 +15,11 @@ class SceneManager;
 
 class SceneTransition final : public Attachment {
 public:
-    // Whether the room layer is in offline mode (single-player); without one the game is
-    // offline.
-    using OfflineModeQuery = std::function<bool()>;
+    // The scene to load for a target; without one the target itself is loaded.
+    using Redirect = std::function<std::string(const std::string& target)>;
 
-    explicit SceneTransition(SceneManager& scenes, OfflineModeQuery isOfflineMode = {})
-        : scenes_(scenes), isOfflineMode_(std::move(isOfflineMode)) {}
+    explicit SceneTransition(SceneManager& scenes, Redirect redirect = {})
+        : scenes_(scenes), redirect_(std::move(redirect)) {}
 
     std::string scene = "<Insert scene name>";
     double duration = 1.0;               // seconds
@@ -32,7 +31,7 @@ public:
 
 private:
     SceneManager& scenes_;
-    OfflineModeQuery isOfflineMode_;
+    Redirect redirect_;
 };
 
 } // namespace Tessel::Core

@@ -1,13 +1,13 @@
 // A front end's game objects without a window or a page: what the pause, resume and quit
 // notices of the window or the page do to the player's lives.
+#include "backends/headless/headless_audio_output.h"
+#include "backends/headless/headless_device.h"
+#include "backends/headless/memory_key_value_store.h"
+#include "backends/headless/recording_analytics.h"
+#include "backends/offline/offline_room_layer.h"
 #include "client/game_client.h"
 #include "game/common/stored_keys.h"
 #include "game/scenes/home_scene.h"
-#include "platform/headless/headless_audio_output.h"
-#include "platform/headless/headless_device.h"
-#include "platform/headless/memory_key_value_store.h"
-#include "platform/headless/recording_analytics.h"
-#include "platform/offline/offline_room_layer.h"
 #include "support/client_lives.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
+#include "backends/headless/headless_device.h"
 #include "core/behaviour.h"
 #include "core/engine.h"
 #include "core/scene_manager.h"
 #include "core/set_fps.h"
-#include "platform/headless/headless_device.h"
 #include "support/recording_log.h"
 
 #include <gtest/gtest.h>

@@ -9,17 +9,18 @@
 namespace Tessel::Core {
 namespace {
 
-TEST(SceneTransitionTest, OnlineTheWayBackToTheLevelMapEndsInTheDuelLobby) {
+// The redirect is asked when the transition starts and decides what loads; without one the
+// target itself loads.
+TEST(SceneTransitionTest, TheRedirectChoosesTheSceneLoadedWhenTheTransitionStarts) {
     struct Case {
         std::string target;
-        bool hasRoomLayer;
-        bool offline;
+        bool withRedirect;
         std::string loaded;
     };
     const std::vector<Case> cases{
-        {"LevelScene", true, false, "MultiplayerScene"}, {"LevelScene", true, true, "LevelScene"},
-        {"LevelScene", false, false, "LevelScene"}, // no room layer: single-player only
-        {"HomeScene", true, false, "HomeScene"},         {"GameScene", true, false, "GameScene"},
+        {"LevelScene", true, "MultiplayerScene"},
+        {"GameScene", true, "GameScene"},
+        {"LevelScene", false, "LevelScene"},
     };
     for (const Case& testCase : cases) {
         Engine engine;
@@ -29,12 +30,13 @@ TEST(SceneTransitionTest, OnlineTheWayBackToTheLevelMapEndsInTheDuelLobby) {
         }
         scenes.LoadScene("HomeScene");
         Node& button = scenes.CurrentSceneRoot()->CreateChild("BackButton");
-        const bool offline = testCase.offline;
-        SceneTransition::OfflineModeQuery query;
-        if (testCase.hasRoomLayer) {
-            query = [offline] { return offline; };
+        SceneTransition::Redirect redirect;
+        if (testCase.withRedirect) {
+            redirect = [](const std::string& target) {
+                return target == "LevelScene" ? std::string("MultiplayerScene") : target;
+            };
         }
-        auto& transition = button.Attach<SceneTransition>(scenes, query);
+        auto& transition = button.Attach<SceneTransition>(scenes, redirect);
         transition.scene = testCase.target;
         transition.duration = 0.2;
         transition.PerformTransition();
@@ -42,7 +44,7 @@ TEST(SceneTransitionTest, OnlineTheWayBackToTheLevelMapEndsInTheDuelLobby) {
             engine.Step(100'000);
         }
         EXPECT_EQ(scenes.CurrentSceneName(), testCase.loaded)
-            << testCase.target << (testCase.offline ? " offline" : " online");
+            << testCase.target << (testCase.withRedirect ? " redirected" : "");
     }
 }
 

@@ -1,11 +1,11 @@
+#include "backends/headless/headless_audio_output.h"
+#include "backends/headless/memory_key_value_store.h"
 #include "core/background_music.h"
 #include "core/engine.h"
 #include "core/object_pool.h"
 #include "core/scene_manager.h"
 #include "core/sound_fx.h"
 #include "core/sound_manager.h"
-#include "platform/headless/headless_audio_output.h"
-#include "platform/headless/memory_key_value_store.h"
 #include "support/recording_log.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,10 @@
 // exist, empty, for the ways out.
 #pragma once
 
+#include "backends/headless/headless_audio_output.h"
+#include "backends/headless/headless_device.h"
+#include "backends/headless/memory_key_value_store.h"
+#include "backends/headless/recording_analytics.h"
 #include "core/animated_button.h"
 #include "core/base_scene.h"
 #include "core/engine.h"
@@ -16,10 +20,6 @@
 #include "game/common/level.h"
 #include "game/common/puzzle_match_manager.h"
 #include "game/popups/game_scene_controls.h"
-#include "platform/headless/headless_audio_output.h"
-#include "platform/headless/headless_device.h"
-#include "platform/headless/memory_key_value_store.h"
-#include "platform/headless/recording_analytics.h"
 #include "support/offline_flag_room_layer.h"
 #include "support/recording_log.h"
 

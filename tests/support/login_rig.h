@@ -4,12 +4,12 @@
 // new wrapper to see what the next start of the game does.
 #pragma once
 
-#include "core/orvane_auth_service.h"
-#include "platform/accounts/test_token_verifier.h"
-#include "platform/embedded_accounts/embedded_account_service.h"
-#include "platform/headless/headless_device.h"
-#include "platform/headless/memory_key_value_store.h"
-#include "platform/headless/memory_protected_store.h"
+#include "backends/accounts/test_token_verifier.h"
+#include "backends/embedded_accounts/embedded_account_service.h"
+#include "backends/headless/headless_device.h"
+#include "backends/headless/memory_key_value_store.h"
+#include "backends/headless/memory_protected_store.h"
+#include "game/common/orvane_auth_service.h"
 #include "support/recording_log.h"
 #include "support/scripted_social_sign_in.h"
 #include "support/temporary_directory.h"
@@ -58,26 +58,26 @@ public:
         EXPECT_TRUE(opened) << opened.error;
         accounts = std::move(opened.store);
         device.SetDeviceIdentifier("device-of-ann");
-        displayId_ = Core::OrvaneAuthService::OnDisplayAuthentication.AddListener(
+        displayId_ = Game::Common::OrvaneAuthService::OnDisplayAuthentication.AddListener(
             [this] { ++events.displayAuthentication; });
-        successId_ = Core::OrvaneAuthService::OnLoginSuccess.AddListener(
+        successId_ = Game::Common::OrvaneAuthService::OnLoginSuccess.AddListener(
             [this](const Platform::LoginResult& result) { events.successes.push_back(result); });
-        errorId_ = Core::OrvaneAuthService::OnOrvaneError.AddListener(
+        errorId_ = Game::Common::OrvaneAuthService::OnOrvaneError.AddListener(
             [this](const Platform::AccountServiceError& error) { events.errors.push_back(error); });
-        Core::OrvaneAuthService::OrvaneId.clear();
-        Core::OrvaneAuthService::SessionTicket.clear();
+        Game::Common::OrvaneAuthService::OrvaneId.clear();
+        Game::Common::OrvaneAuthService::SessionTicket.clear();
     }
     LoginRig(const LoginRig&) = delete;
     LoginRig& operator=(const LoginRig&) = delete;
     ~LoginRig() {
-        Core::OrvaneAuthService::OnDisplayAuthentication.RemoveListener(displayId_);
-        Core::OrvaneAuthService::OnLoginSuccess.RemoveListener(successId_);
-        Core::OrvaneAuthService::OnOrvaneError.RemoveListener(errorId_);
+        Game::Common::OrvaneAuthService::OnDisplayAuthentication.RemoveListener(displayId_);
+        Game::Common::OrvaneAuthService::OnLoginSuccess.RemoveListener(successId_);
+        Game::Common::OrvaneAuthService::OnOrvaneError.RemoveListener(errorId_);
     }
 
     // A wrapper as a new start of the game makes it: nothing typed, nothing in memory.
-    std::unique_ptr<Core::OrvaneAuthService> MakeWrapper() {
-        return std::make_unique<Core::OrvaneAuthService>(Core::OrvaneAuthServices{
+    std::unique_ptr<Game::Common::OrvaneAuthService> MakeWrapper() {
+        return std::make_unique<Game::Common::OrvaneAuthService>(Game::Common::OrvaneAuthServices{
             *accounts, store, protectedStore, device, facebook, google, log});
     }
 

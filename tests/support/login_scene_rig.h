@@ -4,6 +4,9 @@
 // build where neither is set up.
 #pragma once
 
+#include "backends/headless/recording_analytics.h"
+#include "backends/social/not_set_up_facebook_login.h"
+#include "backends/social/not_set_up_google_sign_in.h"
 #include "core/animated_button.h"
 #include "core/engine.h"
 #include "core/popup_registry.h"
@@ -12,9 +15,6 @@
 #include "core/sprite_catalogue.h"
 #include "game/common/game_services.h"
 #include "game/scenes/login_scene.h"
-#include "platform/headless/recording_analytics.h"
-#include "platform/social/not_set_up_facebook_login.h"
-#include "platform/social/not_set_up_google_sign_in.h"
 #include "support/login_rig.h"
 #include "support/offline_flag_room_layer.h"
 
@@ -33,7 +33,7 @@ public:
     static constexpr Core::Microseconds FRAME = 50'000; // a frame of 0.05 s
 
     explicit LoginSceneRig(SocialSignIns social = SocialSignIns::Scripted)
-        : wrapper(Core::OrvaneAuthServices{
+        : wrapper(Game::Common::OrvaneAuthServices{
               *accounts.accounts, accounts.store, accounts.protectedStore, accounts.device,
               social == SocialSignIns::Scripted
                   ? static_cast<Platform::FacebookLogin&>(accounts.facebook)
@@ -86,7 +86,7 @@ public:
     LoginRig accounts;
     Platform::Social::NotSetUpFacebookLogin notSetUpFacebook;
     Platform::Social::NotSetUpGoogleSignIn notSetUpGoogle;
-    Core::OrvaneAuthService wrapper;
+    Game::Common::OrvaneAuthService wrapper;
     Platform::Headless::RecordingAnalytics analytics;
     OfflineFlagRoomLayer room;
     Core::Resources resources{TESSEL_TEST_ASSETS_DIR};

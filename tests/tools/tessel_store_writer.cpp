@@ -3,7 +3,7 @@
 // acknowledged. The crash test kills it mid-stream and checks that every acknowledged number is
 // in the store intact and that the number it interrupted is whole or absent.
 //   tessel_store_writer STORE_FILE
-#include "platform/sqlite/sqlite_key_value_store.h"
+#include "backends/sqlite/sqlite_key_value_store.h"
 #include "store_writer_values.h"
 
 #include <cstdio>

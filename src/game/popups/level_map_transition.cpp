@@ -11,7 +11,10 @@ namespace Tessel::Game::Popups {
 Core::SceneTransition& AddLevelMapTransition(Core::Node& popupRoot,
                                              const Common::GameServices& services) {
     Core::SceneTransition& transition = popupRoot.Attach<Core::SceneTransition>(
-        services.scenes, [&room = services.room] { return room.IsOfflineMode(); });
+        services.scenes, [&room = services.room](const std::string& target) {
+            const bool toMapDuringDuel = target == LEVEL_MAP_SCENE && !room.IsOfflineMode();
+            return toMapDuringDuel ? std::string(DUEL_LOBBY_SCENE) : target;
+        });
     transition.scene = std::string(LEVEL_MAP_SCENE);
     return transition;
 }

@@ -4,10 +4,10 @@
 #include "core/graphic.h"
 #include "core/log.h"
 #include "core/node.h"
-#include "core/orvane_auth_service.h"
 #include "core/popup_layout.h"
 #include "core/text_field.h"
 #include "core/toggle.h"
+#include "game/common/orvane_auth_service.h"
 #include "game/ui/login_progress_bar.h"
 #include "platform/social_sign_in.h"
 
@@ -16,8 +16,8 @@
 
 namespace Tessel::Game::Scenes {
 
-using Core::Authtypes;
-using Core::OrvaneAuthService;
+using Common::Authtypes;
+using Common::OrvaneAuthService;
 using Platform::AccountErrorCode;
 
 namespace {

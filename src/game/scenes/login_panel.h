@@ -15,10 +15,13 @@ class AnimatedButton;
 class Engine;
 class Log;
 class Node;
-class OrvaneAuthService;
 class Text;
 class Toggle;
 } // namespace Tessel::Core
+
+namespace Tessel::Game::Common {
+class OrvaneAuthService;
+}
 
 namespace Tessel::Platform {
 struct FacebookLoginResult;
@@ -38,7 +41,7 @@ public:
                                                                 "user_friends"};
 
     // The wrapper and the log must outlive the panel.
-    LoginPanel(Core::OrvaneAuthService& auth, Core::Log& log);
+    LoginPanel(Common::OrvaneAuthService& auth, Core::Log& log);
     LoginPanel(const LoginPanel&) = delete;
     LoginPanel& operator=(const LoginPanel&) = delete;
     // Stops listening to the wrapper's events and forgets the social answers still to come.
@@ -65,7 +68,7 @@ public:
     Core::Node* Panel = nullptr;         // the whole login panel
     Platform::InfoRequestParameters InfoRequestParams;
 
-    Core::OrvaneAuthService& Auth() const { return auth_; }
+    Common::OrvaneAuthService& Auth() const { return auth_; }
 
     // The wrapper's events.
     void OnDisplayAuthentication();
@@ -107,7 +110,7 @@ private:
     void SetLive(Core::Node* node, bool active);
     std::string FieldText(const Core::Text* field) const;
 
-    Core::OrvaneAuthService& auth_;
+    Common::OrvaneAuthService& auth_;
     Core::Log& log_;
     Core::Event<>::ListenerId displayListener_ = 0;
     Core::Event<const Platform::LoginResult&>::ListenerId successListener_ = 0;

@@ -22,14 +22,14 @@ public:
     static constexpr std::string_view HOME_SCENE_NAME = "HomeScene";
 
     // The services and the wrapper outlive the scene.
-    LoginScene(const Common::GameServices& services, Core::OrvaneAuthService& auth);
+    LoginScene(const Common::GameServices& services, Common::OrvaneAuthService& auth);
 
     // Builds the scene's objects under its root: the controller with its transition to the home
     // screen, and the canvas with the login panel and the progress bar.
     static LoginScene& Build(Core::Node& sceneRoot, const Common::GameServices& services,
-                             Core::OrvaneAuthService& auth);
+                             Common::OrvaneAuthService& auth);
     // Registers the scene under SCENE_NAME with the scene manager.
-    static void Register(const Common::GameServices& services, Core::OrvaneAuthService& auth);
+    static void Register(const Common::GameServices& services, Common::OrvaneAuthService& auth);
 
     Core::SceneTransition* transition = nullptr; // to HOME_SCENE_NAME
 

@@ -3,14 +3,14 @@
 #include "core/animated_button.h"
 #include "core/engine.h"
 #include "core/graphic.h"
-#include "core/orvane_auth_service.h"
 #include "core/popup_layout.h"
 #include "core/toggle.h"
+#include "game/common/orvane_auth_service.h"
 
 namespace Tessel::Game::Scenes {
 
 LoginWindowView& LoginWindowView::Build(Core::Node& parent, Core::Engine& engine,
-                                        Core::OrvaneAuthService& auth) {
+                                        Common::OrvaneAuthService& auth) {
     Core::Node& root = Core::PopupLayout::Element(parent, "LoginWindowView", {}, {1080, 1920});
     LoginWindowView& view = root.Attach<LoginWindowView>(auth, engine.GetLog());
     BuildLayout(root, engine, view);
@@ -41,7 +41,7 @@ void LoginWindowView::OnRegistrationCancelled() {
     }
 }
 
-LoggedInWindowView& LoggedInWindowView::Build(Core::Node& parent, Core::OrvaneAuthService& auth) {
+LoggedInWindowView& LoggedInWindowView::Build(Core::Node& parent, Common::OrvaneAuthService& auth) {
     using namespace Core::PopupLayout;
     Core::Node& root = Element(parent, "LoggedInWindowView", {}, {900, 300});
     LoggedInWindowView& view = root.Attach<LoggedInWindowView>(auth);

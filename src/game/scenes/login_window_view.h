@@ -11,11 +11,11 @@ namespace Tessel::Game::Scenes {
 class LoginWindowView final : public Core::Behaviour, public LoginPanel {
 public:
     // The wrapper and the log outlive the view.
-    LoginWindowView(Core::OrvaneAuthService& auth, Core::Log& log) : LoginPanel(auth, log) {}
+    LoginWindowView(Common::OrvaneAuthService& auth, Core::Log& log) : LoginPanel(auth, log) {}
 
     // Builds the view under `parent`: the login panel's layout and the `Next` button.
     static LoginWindowView& Build(Core::Node& parent, Core::Engine& engine,
-                                  Core::OrvaneAuthService& auth);
+                                  Common::OrvaneAuthService& auth);
 
     // Hidden at start and when registration is cancelled; shown on a successful login.
     Core::Node* Next = nullptr;
@@ -32,10 +32,10 @@ protected:
 class LoggedInWindowView final : public Core::Behaviour {
 public:
     // The wrapper outlives the view.
-    explicit LoggedInWindowView(Core::OrvaneAuthService& auth) : auth_(auth) {}
+    explicit LoggedInWindowView(Common::OrvaneAuthService& auth) : auth_(auth) {}
 
     // Builds the view under `parent`: a panel with the remember-me toggle.
-    static LoggedInWindowView& Build(Core::Node& parent, Core::OrvaneAuthService& auth);
+    static LoggedInWindowView& Build(Core::Node& parent, Common::OrvaneAuthService& auth);
 
     Core::Toggle* RememberMe = nullptr;
 
@@ -48,7 +48,7 @@ public:
 private:
     void ShowRememberMe();
 
-    Core::OrvaneAuthService& auth_;
+    Common::OrvaneAuthService& auth_;
 };
 
 } // namespace Tessel::Game::Scenes

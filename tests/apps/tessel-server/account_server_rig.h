@@ -4,8 +4,8 @@
 #pragma once
 
 #include "account_server.h"
-#include "platform/embedded_accounts/embedded_account_service.h"
-#include "platform/remote_accounts/remote_account_service.h"
+#include "backends/embedded_accounts/embedded_account_service.h"
+#include "backends/remote_accounts/remote_account_service.h"
 #include "support/temporary_directory.h"
 
 #include <chrono>

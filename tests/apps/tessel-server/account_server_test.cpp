@@ -1,6 +1,6 @@
 #include "account_server_rig.h"
-#include "platform/remote_accounts/account_http_client.h"
-#include "platform/remote_accounts/account_wire.h"
+#include "backends/remote_accounts/account_http_client.h"
+#include "backends/remote_accounts/account_wire.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>

@@ -2,10 +2,10 @@
 // in, the remembered repeat and the error the screen shows, with answers that arrive when the
 // game polls the remote service once a frame.
 #include "account_server_rig.h"
-#include "core/orvane_auth_service.h"
-#include "platform/headless/headless_device.h"
-#include "platform/headless/memory_key_value_store.h"
-#include "platform/headless/memory_protected_store.h"
+#include "backends/headless/headless_device.h"
+#include "backends/headless/memory_key_value_store.h"
+#include "backends/headless/memory_protected_store.h"
+#include "game/common/orvane_auth_service.h"
 #include "support/recording_log.h"
 #include "support/scripted_social_sign_in.h"
 
@@ -16,8 +16,8 @@
 namespace Tessel::Server::Testing {
 namespace {
 
-using Core::Authtypes;
-using Core::OrvaneAuthService;
+using Game::Common::Authtypes;
+using Game::Common::OrvaneAuthService;
 using Platform::AccountErrorCode;
 
 constexpr const char* PASSWORD = "correct horse battery";
@@ -42,7 +42,7 @@ protected:
     }
 
     std::unique_ptr<OrvaneAuthService> MakeWrapper() {
-        return std::make_unique<OrvaneAuthService>(Core::OrvaneAuthServices{
+        return std::make_unique<OrvaneAuthService>(Game::Common::OrvaneAuthServices{
             *service, store, protectedStore, device, facebook, google, log});
     }
     // Polls as the game's frames would until `count` answers have come, or five seconds pass.

@@ -1,12 +1,12 @@
 // The desktop client's game objects without a window: what the window's pause, resume and quit
 // notices do to the player's lives, and who the player is in a real server's rooms.
+#include "backends/headless/headless_audio_output.h"
+#include "backends/headless/memory_key_value_store.h"
+#include "backends/headless/memory_protected_store.h"
+#include "backends/headless/recording_analytics.h"
 #include "desktop_client.h"
 #include "game/common/stored_keys.h"
 #include "game/scenes/login_scene.h"
-#include "platform/headless/headless_audio_output.h"
-#include "platform/headless/memory_key_value_store.h"
-#include "platform/headless/memory_protected_store.h"
-#include "platform/headless/recording_analytics.h"
 #include "support/client_lives.h"
 #include "support/server_process.h"
 
@@ -75,8 +75,8 @@ protected:
     ~ServerDesktopClientTest() override { ForgetTheLogin(); }
     // The login values are the process's: another test's login is not this one's.
     static void ForgetTheLogin() {
-        Core::OrvaneAuthService::OrvaneId.clear();
-        Core::OrvaneAuthService::SessionTicket.clear();
+        OrvaneAuthService::OrvaneId.clear();
+        OrvaneAuthService::SessionTicket.clear();
     }
     // Polls and steps as the window's frames would until `done`, or five seconds pass.
     bool RunUntil(const std::function<bool()>& done) {
@@ -95,10 +95,10 @@ protected:
 
 TEST_F(ServerDesktopClientTest, APlayerWhoLoggedInAfterTheClientWasMadeIsItsAccountInTheRooms) {
     client->Auth().SilentlyAuthenticate();
-    ASSERT_TRUE(RunUntil([] { return !Core::OrvaneAuthService::OrvaneId.empty(); }));
+    ASSERT_TRUE(RunUntil([] { return !OrvaneAuthService::OrvaneId.empty(); }));
     ASSERT_TRUE(client->Room().ConnectUsingSettings());
     ASSERT_TRUE(RunUntil([&] { return client->Room().IsConnectedAndReady(); }));
-    EXPECT_EQ(client->Room().LocalPlayer().userId, Core::OrvaneAuthService::OrvaneId);
+    EXPECT_EQ(client->Room().LocalPlayer().userId, OrvaneAuthService::OrvaneId);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Plays the desktop client in a virtual display as a person would: touches by script, then the
 // screenshots are read by their pixels and the board is compared with the lab's replay.
+#include "backends/sqlite/sqlite_key_value_store.h"
 #include "game/common/stored_keys.h"
 #include "lab.h"
-#include "platform/sqlite/sqlite_key_value_store.h"
 #include "support/server_process.h"
 #include "support/temporary_directory.h"
 #include "support/test_levels.h"

@@ -1,6 +1,6 @@
+#include "backends/headless/memory_key_value_store.h"
 #include "game/common/coins_system.h"
 #include "game/common/stored_keys.h"
-#include "platform/headless/memory_key_value_store.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

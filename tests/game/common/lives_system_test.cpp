@@ -1,11 +1,11 @@
+#include "backends/headless/headless_device.h"
+#include "backends/headless/memory_key_value_store.h"
 #include "core/engine.h"
 #include "core/node.h"
 #include "game/common/coins_system.h"
 #include "game/common/lives_system.h"
 #include "game/common/local_date_time_text.h"
 #include "game/common/stored_keys.h"
-#include "platform/headless/headless_device.h"
-#include "platform/headless/memory_key_value_store.h"
 
 #include <chrono>
 #include <gmock/gmock.h>

@@ -1,11 +1,11 @@
+#include "backends/headless/headless_device.h"
+#include "backends/headless/memory_key_value_store.h"
 #include "core/engine.h"
 #include "core/node.h"
 #include "core/resources.h"
 #include "game/common/prize_grant.h"
 #include "game/common/puzzle_match_manager.h"
 #include "game/common/stored_keys.h"
-#include "platform/headless/headless_device.h"
-#include "platform/headless/memory_key_value_store.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>

@@ -1,3 +1,5 @@
+#include "backends/headless/headless_device.h"
+#include "backends/headless/memory_key_value_store.h"
 #include "core/engine.h"
 #include "core/node.h"
 #include "core/resource_error.h"
@@ -5,8 +7,6 @@
 #include "game/common/local_date_time_text.h"
 #include "game/common/puzzle_match_manager.h"
 #include "game/common/stored_keys.h"
-#include "platform/headless/headless_device.h"
-#include "platform/headless/memory_key_value_store.h"
 
 #include <chrono>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "core/graphic.h"
-#include "core/orvane_auth_service.h"
 #include "core/toggle.h"
+#include "game/common/orvane_auth_service.h"
 #include "game/scenes/login_scene.h"
 #include "game/ui/login_progress_bar.h"
 #include "support/login_scene_rig.h"
@@ -13,7 +13,7 @@
 namespace Tessel::Game::Scenes {
 namespace {
 
-using Core::Authtypes;
+using Common::Authtypes;
 using Testing::LOGIN_PASSWORD;
 using Testing::LoginSceneRig;
 
@@ -40,20 +40,20 @@ protected:
         rig.wrapper.Email.clear();
         rig.wrapper.Password.clear();
         rig.wrapper.AuthTicket.clear();
-        Core::OrvaneAuthService::OrvaneId.clear();
+        Common::OrvaneAuthService::OrvaneId.clear();
     }
     // A remembered e-mail login of the last run, as the wrapper stores it.
     void StoreRememberedLogin(int authType) {
-        EXPECT_EQ(rig.accounts.store.SetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, authType),
+        EXPECT_EQ(rig.accounts.store.SetInt(Common::OrvaneAuthService::AUTH_TYPE_KEY, authType),
                   Platform::StoreResult::Written);
-        EXPECT_EQ(rig.accounts.store.SetInt(Core::OrvaneAuthService::REMEMBER_ME_KEY, 1),
+        EXPECT_EQ(rig.accounts.store.SetInt(Common::OrvaneAuthService::REMEMBER_ME_KEY, 1),
                   Platform::StoreResult::Written);
-        EXPECT_EQ(rig.accounts.protectedStore.SetString(Core::OrvaneAuthService::REMEMBER_ME_ID_KEY,
-                                                        "id"),
+        EXPECT_EQ(rig.accounts.protectedStore.SetString(
+                      Common::OrvaneAuthService::REMEMBER_ME_ID_KEY, "id"),
                   Platform::StoreResult::Written);
     }
     int StoredAuthType() const {
-        return rig.accounts.store.GetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, -1);
+        return rig.accounts.store.GetInt(Common::OrvaneAuthService::AUTH_TYPE_KEY, -1);
     }
 
     LoginSceneRig rig;
@@ -93,11 +93,11 @@ TEST_F(LoginSceneTest, TheScreensInfoRequestGoesWithEveryLogin) {
     rig.accounts.RegisterAccount(EMAIL);
     scene = &rig.Load([](LoginScene& login) { login.InfoRequestParams.getUserAccountInfo = true; });
     std::optional<std::string> userName;
-    const auto listener = Core::OrvaneAuthService::OnLoginSuccess.AddListener(
+    const auto listener = Common::OrvaneAuthService::OnLoginSuccess.AddListener(
         [&](const Platform::LoginResult& result) { userName = result.userName; });
     Type(EMAIL, LOGIN_PASSWORD);
     rig.Tap(scene->LoginButton);
-    Core::OrvaneAuthService::OnLoginSuccess.RemoveListener(listener);
+    Common::OrvaneAuthService::OnLoginSuccess.RemoveListener(listener);
     EXPECT_TRUE(userName.has_value());
 }
 
@@ -107,12 +107,12 @@ TEST_F(LoginSceneTest, AGuestIsLoggedInAndLedToTheHomeScreen) {
     EXPECT_EQ(Label(), "Logging In As Guest ...");
     EXPECT_FALSE(PanelShown());
     EXPECT_EQ(StoredAuthType(), 1);
-    EXPECT_TRUE(rig.Logged("Logged In as: " + Core::OrvaneAuthService::OrvaneId));
+    EXPECT_TRUE(rig.Logged("Logged In as: " + Common::OrvaneAuthService::OrvaneId));
     EXPECT_TRUE(ReachedHome());
 }
 
 TEST_F(LoginSceneTest, AfterAGuestLoginTheNextStartMovesOnWithoutThePanel) {
-    EXPECT_EQ(rig.accounts.store.SetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, 1),
+    EXPECT_EQ(rig.accounts.store.SetInt(Common::OrvaneAuthService::AUTH_TYPE_KEY, 1),
               Platform::StoreResult::Written);
     scene = &rig.Load();
     EXPECT_FALSE(PanelShown());
@@ -120,7 +120,7 @@ TEST_F(LoginSceneTest, AfterAGuestLoginTheNextStartMovesOnWithoutThePanel) {
 }
 
 TEST_F(LoginSceneTest, AStoredGoogleLoginWithoutItsCodeFailsAtStartAndShowsThePanel) {
-    EXPECT_EQ(rig.accounts.store.SetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, 7),
+    EXPECT_EQ(rig.accounts.store.SetInt(Common::OrvaneAuthService::AUTH_TYPE_KEY, 7),
               Platform::StoreResult::Written);
     scene = &rig.Load();
     EXPECT_TRUE(PanelShown());
@@ -178,7 +178,7 @@ TEST_F(LoginSceneTest, TurningRememberMeOffIsStoredAtOnceAndTheNextStartShowsThe
     scene = &rig.Load();
     EXPECT_TRUE(scene->RememberMe->IsOn());
     scene->RememberMe->SetIsOn(false);
-    EXPECT_EQ(rig.accounts.store.GetInt(Core::OrvaneAuthService::REMEMBER_ME_KEY, -1), 0);
+    EXPECT_EQ(rig.accounts.store.GetInt(Common::OrvaneAuthService::REMEMBER_ME_KEY, -1), 0);
     // The remembered identifier made a new account: move on, then start again.
     ASSERT_TRUE(ReachedHome());
     scene = &rig.Load();
@@ -196,7 +196,7 @@ TEST_F(LoginSceneTest, DifferentPasswordsAreRefusedAndTheRefusalStaysWhileNothin
     rig.FramesFor(3.0);
     EXPECT_EQ(Label(), "Passwords do not Match.");
     EXPECT_EQ(StoredAuthType(), -1);
-    EXPECT_EQ(Core::OrvaneAuthService::OrvaneId, "");
+    EXPECT_EQ(Common::OrvaneAuthService::OrvaneId, "");
 }
 
 TEST_F(LoginSceneTest, RegisteringMakesAnAccountTheAddressLogsInTo) {
@@ -207,7 +207,7 @@ TEST_F(LoginSceneTest, RegisteringMakesAnAccountTheAddressLogsInTo) {
     scene->ConfirmPassword->SetText(LOGIN_PASSWORD);
     rig.Tap(scene->RegisterButton);
     EXPECT_EQ(Label(), "Registering User ann@example.com ...");
-    const std::string account = Core::OrvaneAuthService::OrvaneId;
+    const std::string account = Common::OrvaneAuthService::OrvaneId;
     EXPECT_EQ(StoredAuthType(), 3);
     ASSERT_TRUE(ReachedHome());
 
@@ -216,7 +216,7 @@ TEST_F(LoginSceneTest, RegisteringMakesAnAccountTheAddressLogsInTo) {
     EXPECT_TRUE(PanelShown());
     Type(EMAIL, LOGIN_PASSWORD);
     rig.Tap(scene->LoginButton);
-    EXPECT_EQ(Core::OrvaneAuthService::OrvaneId, account);
+    EXPECT_EQ(Common::OrvaneAuthService::OrvaneId, account);
     EXPECT_TRUE(ReachedHome());
 }
 
@@ -273,7 +273,7 @@ TEST_F(LoginSceneTest, AFacebookLoginAsksForTheReadPermissionsAndLeadsHome) {
 TEST_F(LoginSceneTest, AFacebookTokenKeptFromAnEarlierRunLogsInWhenFacebookIsReady) {
     rig.accounts.facebook.completeAtOnce = false;
     rig.accounts.facebook.storedToken = Testing::FACEBOOK_TOKEN;
-    EXPECT_EQ(rig.accounts.store.SetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, 6),
+    EXPECT_EQ(rig.accounts.store.SetInt(Common::OrvaneAuthService::AUTH_TYPE_KEY, 6),
               Platform::StoreResult::Written);
     scene = &rig.Load();
     EXPECT_TRUE(PanelShown()); // Facebook is not ready yet
@@ -285,7 +285,7 @@ TEST_F(LoginSceneTest, AFacebookTokenKeptFromAnEarlierRunLogsInWhenFacebookIsRea
 TEST_F(LoginSceneTest, TwoLoginsUnderWayAtOnceLeadHomeOnce) {
     rig.accounts.facebook.completeAtOnce = false;
     rig.accounts.facebook.storedToken = Testing::FACEBOOK_TOKEN;
-    EXPECT_EQ(rig.accounts.store.SetInt(Core::OrvaneAuthService::AUTH_TYPE_KEY, 1),
+    EXPECT_EQ(rig.accounts.store.SetInt(Common::OrvaneAuthService::AUTH_TYPE_KEY, 1),
               Platform::StoreResult::Written);
     scene = &rig.Load();
     rig.accounts.facebook.CompleteInitialisation();
@@ -312,16 +312,16 @@ TEST_F(LoginSceneTest, AFailedGoogleSignInChangesNothing) {
 TEST_F(LoginSceneTest, ClearStoredLoginForgetsEveryWayOfLoggingIn) {
     StoreRememberedLogin(1);
     rig.wrapper.Authenticate();
-    const std::string guest = Core::OrvaneAuthService::OrvaneId;
+    const std::string guest = Common::OrvaneAuthService::OrvaneId;
 
     rig.Load([](LoginScene& login) { login.ClearStoredLogin = true; });
     scene = rig.scene;
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(StoredAuthType(), 0);
-    EXPECT_FALSE(rig.accounts.store.HasKey(Core::OrvaneAuthService::REMEMBER_ME_KEY));
-    EXPECT_FALSE(rig.accounts.protectedStore.HasKey(Core::OrvaneAuthService::REMEMBER_ME_ID_KEY));
+    EXPECT_FALSE(rig.accounts.store.HasKey(Common::OrvaneAuthService::REMEMBER_ME_KEY));
+    EXPECT_FALSE(rig.accounts.protectedStore.HasKey(Common::OrvaneAuthService::REMEMBER_ME_ID_KEY));
     rig.Tap(scene->PlayAsGuestButton);
-    EXPECT_NE(Core::OrvaneAuthService::OrvaneId, guest); // the device was unlinked
+    EXPECT_NE(Common::OrvaneAuthService::OrvaneId, guest); // the device was unlinked
 }
 
 TEST(LoginSceneNotSetUpTest, SocialButtonsSayPlainlyThatTheyAreNotSetUpHere) {

@@ -2,8 +2,8 @@
 #include "core/behaviour.h"
 #include "core/engine.h"
 #include "core/graphic.h"
-#include "core/orvane_auth_service.h"
 #include "core/toggle.h"
+#include "game/common/orvane_auth_service.h"
 #include "game/scenes/login_window_view.h"
 #include "game/ui/login_progress_bar.h"
 #include "support/login_rig.h"
@@ -33,7 +33,7 @@ protected:
 
     Testing::LoginRig rig;
     // The second panel's own wrapper over the same services.
-    std::unique_ptr<Core::OrvaneAuthService> wrapper = rig.MakeWrapper();
+    std::unique_ptr<Common::OrvaneAuthService> wrapper = rig.MakeWrapper();
     Core::Engine engine{rig.log};
     Core::Node root{engine, "Canvas"};
     LoginWindowView& view;
@@ -74,7 +74,7 @@ TEST_F(LoginWindowViewTest, TheViewSharesTheLoginScreensAnswers) {
 TEST_F(LoginWindowViewTest, TheLoggedInPanelShowsRememberMeWheneverItIsShownAndStoresChanges) {
     EXPECT_FALSE(loggedIn.RememberMe->IsOn());
     loggedIn.RememberMe->SetIsOn(true);
-    EXPECT_EQ(rig.store.GetInt(Core::OrvaneAuthService::REMEMBER_ME_KEY, -1), 1);
+    EXPECT_EQ(rig.store.GetInt(Common::OrvaneAuthService::REMEMBER_ME_KEY, -1), 1);
 
     loggedIn.GetNode().SetLive(false);
     wrapper->SetRememberMe(false);

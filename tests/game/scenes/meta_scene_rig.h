@@ -6,6 +6,13 @@
 // time: the player-data manager and the sound manager are one of a kind.
 #pragma once
 
+#include "backends/headless/headless_audio_output.h"
+#include "backends/headless/headless_device.h"
+#include "backends/headless/memory_key_value_store.h"
+#include "backends/headless/recording_analytics.h"
+#include "backends/local_store/local_in_app_purchases.h"
+#include "backends/local_store/local_rewarded_video.h"
+#include "backends/offline/offline_room_layer.h"
 #include "core/animated_button.h"
 #include "core/base_scene.h"
 #include "core/engine.h"
@@ -16,13 +23,6 @@
 #include "game/common/game_services.h"
 #include "game/common/puzzle_match_manager.h"
 #include "game/ui/shop_services.h"
-#include "platform/headless/headless_audio_output.h"
-#include "platform/headless/headless_device.h"
-#include "platform/headless/memory_key_value_store.h"
-#include "platform/headless/recording_analytics.h"
-#include "platform/local_store/local_in_app_purchases.h"
-#include "platform/local_store/local_rewarded_video.h"
-#include "platform/offline/offline_room_layer.h"
 #include "support/recording_log.h"
 #include "support/temporary_directory.h"
 

@@ -1,7 +1,7 @@
+#include "backends/headless/headless_device.h"
 #include "core/engine.h"
 #include "core/rect_layout.h"
 #include "game/ui/safe_area.h"
-#include "platform/headless/headless_device.h"
 #include "support/recording_log.h"
 
 #include <gtest/gtest.h>

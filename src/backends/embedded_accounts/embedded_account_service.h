@@ -1,0 +1,76 @@
+// The account service of the game's own process, needing no server: the account rules over an
+// SQLite file in the data directory. Every call is answered before it returns.
+#pragma once
+
+#include "backends/accounts/account_rules.h"
+#include "backends/sqlite/sqlite_account_storage.h"
+#include "backends/sqlite/store_opening.h"
+#include "platform/account_service.h"
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace Tessel::Platform::EmbeddedAccounts {
+
+inline constexpr std::string_view ACCOUNTS_DATABASE_FILE_NAME = "accounts.db";
+// The secret key of the identifier hashes, readable by the player only.
+inline constexpr std::string_view ACCOUNTS_KEY_FILE_NAME = "accounts.key";
+
+class EmbeddedAccountService final : public AccountService {
+public:
+    struct Options {
+        Accounts::AccountSettings settings;
+        Accounts::AccountLog log;                      // the rules' lines and the storage's reports
+        const Accounts::AccountClock* clock = nullptr; // none: the system clock; must outlive
+        Accounts::AccountRandom* random = nullptr;     // none: the system's; must outlive
+        std::unique_ptr<Accounts::SocialTokenVerifier> facebook; // none: not set up
+        std::unique_ptr<Accounts::SocialTokenVerifier> google;   // none: not set up
+    };
+
+    // Opens the accounts in `directory` (the data directory), creating the database and the
+    // key file there when missing.
+    static Sqlite::OpenResult<EmbeddedAccountService> Open(const std::filesystem::path& directory,
+                                                           Options options);
+
+    void LoginWithCustomId(const LoginWithCustomIdRequest& request,
+                           AccountSuccess<LoginResult> onSuccess, AccountFailure onError) override;
+    void LoginWithEmailAddress(const LoginWithEmailAddressRequest& request,
+                               AccountSuccess<LoginResult> onSuccess,
+                               AccountFailure onError) override;
+    void LoginWithDeviceId(const LoginWithDeviceIdRequest& request,
+                           AccountSuccess<LoginResult> onSuccess, AccountFailure onError) override;
+    void LoginWithFacebook(const LoginWithFacebookRequest& request,
+                           AccountSuccess<LoginResult> onSuccess, AccountFailure onError) override;
+    void LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request,
+                                AccountSuccess<LoginResult> onSuccess,
+                                AccountFailure onError) override;
+    void AddUsernamePassword(const AddUsernamePasswordRequest& request,
+                             AccountSuccess<AddUsernamePasswordResult> onSuccess,
+                             AccountFailure onError) override;
+    void LinkCustomId(const LinkCustomIdRequest& request,
+                      AccountSuccess<LinkCustomIdResult> onSuccess,
+                      AccountFailure onError) override;
+    void UnlinkDeviceId(const UnlinkDeviceIdRequest& request,
+                        AccountSuccess<UnlinkDeviceIdResult> onSuccess,
+                        AccountFailure onError) override;
+
+    // The account id of a live session ticket, or the refusal; answered at once.
+    Accounts::AccountOutcome<std::string> CheckSessionTicket(std::string_view ticket) {
+        return rules_.CheckSessionTicket(ticket);
+    }
+
+    const std::filesystem::path& DatabaseFile() const { return storage_->File(); }
+
+private:
+    EmbeddedAccountService(std::unique_ptr<Sqlite::SqliteAccountStorage> storage, Options options,
+                           const Accounts::IdentifierKey& key);
+
+    std::unique_ptr<Sqlite::SqliteAccountStorage> storage_;
+    std::unique_ptr<Accounts::SocialTokenVerifier> facebook_;
+    std::unique_ptr<Accounts::SocialTokenVerifier> google_;
+    std::unique_ptr<Accounts::AccountRandom> ownRandom_; // when none was given
+    Accounts::AccountRules rules_;
+};
+
+} // namespace Tessel::Platform::EmbeddedAccounts

@@ -1,0 +1,268 @@
+#include "backends/net/network_session.h"
+
+#include "backends/net/room_service_url.h"
+#include "backends/remote_accounts/loopback_address.h"
+
+#include <utility>
+
+namespace Tessel::Platform::Net {
+
+using namespace Rooms;
+
+namespace {
+
+// A quiet session says it is still there this often, well within the service's idle timeout.
+constexpr std::chrono::seconds KEEP_ALIVE{15};
+
+} // namespace
+
+NetworkSession::NetworkSession(NetworkRoomSettings settings,
+                               std::unique_ptr<RoomTransport> transport)
+    : RoomClient({}, settings.nickName, settings.log), settings_(std::move(settings)),
+      transport_(std::move(transport)) {
+    const std::optional<RoomServiceUrl> url = ParseRoomServiceUrl(settings_.serviceUrl);
+    if (!url) {
+        unusableWhy_ = "The room service address \"" + settings_.serviceUrl +
+                       "\" is not a ws:// or wss:// address";
+    } else if (!url->isSecure && !RemoteAccounts::IsLoopbackHost(url->host)) {
+        unusableWhy_ = "The room service at " + settings_.serviceUrl +
+                       " must be reached with wss://: plain ws:// is allowed only to this "
+                       "machine's loopback";
+    } else {
+        isUsable_ = true;
+    }
+}
+
+NetworkSession::~NetworkSession() {
+    CloseTransport();
+}
+
+bool NetworkSession::ConnectUsingSettings() {
+    if (!isUsable_) {
+        Log(unusableWhy_);
+        return false;
+    }
+    if (IsConnecting()) {
+        return true;
+    }
+    if (!IsConnectedAndReady()) {
+        OpenTransport();
+        BeginConnecting();
+    }
+    Submit(ConnectAsLocalUser());
+    return true;
+}
+
+void NetworkSession::Disconnect() {
+    if (IsConnectedAndReady() || IsConnecting()) {
+        disconnectAsked_ = true;
+        Submit(DisconnectRequest{});
+    }
+}
+
+bool NetworkSession::ReconnectAndRejoin() {
+    if (!isUsable_ || InRoom() || LastRoomName().empty()) {
+        return false;
+    }
+    if (!IsConnectedAndReady() && !IsConnecting()) {
+        OpenTransport();
+        BeginConnecting();
+        Submit(ConnectAsLocalUser());
+    }
+    Submit(RejoinRoomRequest{LastRoomName()});
+    return true;
+}
+
+void NetworkSession::SendOutgoingCommands() {
+    if (outgoing_.empty()) {
+        return;
+    }
+    if (connection_ == 0) {
+        Log(std::to_string(outgoing_.size()) +
+            " request(s) dropped: not connected to the room service");
+        outgoing_.clear();
+        return;
+    }
+    for (RoomRequest& request : outgoing_) {
+        if (const auto* connect = std::get_if<ConnectRequest>(&request)) {
+            std::optional<std::string> ticket = CurrentSessionTicket();
+            // The secret brings back the identity it was given to; after another login the
+            // player comes as the new login's account instead.
+            if (ticket != ticketOfSecret_) {
+                rejoinSecret_.reset();
+            }
+            ticketOfSecret_ = ticket;
+            Send(ConnectFrame{connect->nickName, std::move(ticket), rejoinSecret_});
+        } else {
+            Send(std::move(request));
+        }
+        ++requestsSent_;
+    }
+    outgoing_.clear();
+}
+
+std::optional<std::string> NetworkSession::CurrentSessionTicket() const {
+    std::string ticket = settings_.sessionTicket ? settings_.sessionTicket() : std::string();
+    if (ticket.empty()) {
+        return std::nullopt;
+    }
+    return ticket;
+}
+
+void NetworkSession::Poll() {
+    SendOutgoingCommands();
+    KeepAlive();
+    Receive();
+    DispatchPending();
+}
+
+void NetworkSession::DisconnectNow() {
+    if (!IsConnectedAndReady() && !IsConnecting()) {
+        return;
+    }
+    Receive();
+    DispatchPending();
+    if (IsConnectedAndReady() || IsConnecting()) {
+        CloseTransport();
+        outgoing_.clear();
+        RoomDelivery ended = DisconnectedDelivery{DisconnectCause::ClientRequest};
+        Apply(ended);
+    }
+}
+
+bool NetworkSession::AwaitServiceCaughtUp(std::chrono::milliseconds limit) {
+    if (connection_ == 0) {
+        return false;
+    }
+    const std::uint32_t ping = ++lastPing_;
+    Send(PingFrame{ping});
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        Receive();
+        if (static_cast<std::int32_t>(lastPong_ - ping) >= 0) {
+            return true;
+        }
+        if (connection_ == 0) {
+            return false;
+        }
+        std::unique_lock lock(mutex_);
+        if (!arrived_.wait_until(lock, deadline, [this] { return !inbox_.empty(); })) {
+            return false;
+        }
+    }
+}
+
+void NetworkSession::DropConnection() {
+    outgoing_.clear();
+    if (connection_ != 0) {
+        CloseTransport();
+        Log("The connection to the room service at " + settings_.serviceUrl + " dropped");
+        received_.push_back(DisconnectedDelivery{DisconnectCause::ConnectionLost});
+    }
+}
+
+void NetworkSession::TakeDeliveries(std::vector<RoomDelivery>& into) {
+    into.clear();
+    std::swap(into, received_);
+}
+
+void NetworkSession::OpenTransport() {
+    CloseTransport();
+    connection_ = ++lastConnection_;
+    sessionEnding_ = false;
+    disconnectAsked_ = false;
+    refusedByService_ = false;
+    const std::uint64_t connection = connection_;
+    auto tell = [this, connection](Inbound::Kind kind, std::string text) {
+        {
+            std::lock_guard lock(mutex_);
+            inbox_.push_back(Inbound{connection, kind, std::move(text)});
+        }
+        arrived_.notify_all();
+    };
+    TransportEvents events;
+    events.onOpen = [tell] { tell(Inbound::Kind::Open, {}); };
+    events.onText = [tell](std::string text) { tell(Inbound::Kind::Text, std::move(text)); };
+    events.onClosed = [tell](std::string why) { tell(Inbound::Kind::Closed, std::move(why)); };
+    lastSent_ = std::chrono::steady_clock::now();
+    transport_->Open(settings_.serviceUrl, std::move(events));
+}
+
+void NetworkSession::CloseTransport() {
+    if (connection_ != 0) {
+        connection_ = 0;
+        transport_->Close();
+    }
+}
+
+void NetworkSession::Send(const ClientFrame& frame) {
+    transport_->SendText(EncodeClientFrame(frame));
+    lastSent_ = std::chrono::steady_clock::now();
+}
+
+void NetworkSession::KeepAlive() {
+    if (connection_ != 0 && IsConnectedAndReady() &&
+        std::chrono::steady_clock::now() - lastSent_ > KEEP_ALIVE) {
+        Send(PingFrame{++lastPing_});
+    }
+}
+
+void NetworkSession::Receive() {
+    {
+        std::lock_guard lock(mutex_);
+        std::swap(taking_, inbox_);
+    }
+    for (Inbound& inbound : taking_) {
+        Take(inbound);
+    }
+    taking_.clear();
+}
+
+void NetworkSession::Take(Inbound& inbound) {
+    if (connection_ == 0 || inbound.connection != connection_) {
+        return;
+    }
+    switch (inbound.kind) {
+    case Inbound::Kind::Open:
+        return;
+    case Inbound::Kind::Text:
+        TakeFrame(inbound.text);
+        return;
+    case Inbound::Kind::Closed:
+        break;
+    }
+    CloseTransport();
+    if (sessionEnding_) {
+        return;
+    }
+    Log("The room service connection ended: " + inbound.text);
+    const DisconnectCause cause = disconnectAsked_    ? DisconnectCause::ClientRequest
+                                  : refusedByService_ ? DisconnectCause::ServiceRefused
+                                                      : DisconnectCause::ConnectionLost;
+    received_.push_back(DisconnectedDelivery{cause});
+}
+
+void NetworkSession::TakeFrame(const std::string& text) {
+    Decoded<ServerFrame> decoded = DecodeServerFrame(text);
+    if (!decoded) {
+        Log("A frame from the room service was dropped: " + decoded.error);
+        return;
+    }
+    ServerFrame& frame = *decoded.frame;
+    if (auto* welcome = std::get_if<WelcomeFrame>(&frame)) {
+        SetLocalUserId(std::move(welcome->userId));
+        rejoinSecret_ = std::move(welcome->rejoinSecret);
+    } else if (const auto* pong = std::get_if<PongFrame>(&frame)) {
+        lastPong_ = pong->id;
+    } else if (const auto* error = std::get_if<ErrorFrame>(&frame)) {
+        Log("The room service refused (" + std::string(RefusalCodeName(error->code)) +
+            "): " + error->message);
+        refusedByService_ = refusedByService_ || error->code == RefusalCode::ServiceFull;
+    } else {
+        RoomDelivery& delivery = std::get<RoomDelivery>(frame);
+        sessionEnding_ = sessionEnding_ || std::holds_alternative<DisconnectedDelivery>(delivery);
+        received_.push_back(std::move(delivery));
+    }
+}
+
+} // namespace Tessel::Platform::Net

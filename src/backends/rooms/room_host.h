@@ -1,0 +1,181 @@
+// The room rules, free of any transport: connected clients, rooms by unique name, their players,
+// master and networked object, and, for every connection, the ordered deliveries it must hear.
+// Requests come in as plain values, time comes in through Tick, and each connection's transport
+// takes its deliveries when it is ready to send them.
+#pragma once
+
+#include "backends/rooms/room_deliveries.h"
+#include "backends/rooms/room_log.h"
+#include "backends/rooms/room_refusal.h"
+#include "backends/rooms/room_requests.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Tessel::Platform::Rooms {
+
+// Names one connection for the life of the host; never reused.
+using ConnectionId = std::uint64_t;
+
+// What a host allows beyond the rules every room keeps. The default allows all the rules do; a
+// service open to anyone narrows it.
+struct RoomPolicy {
+    std::optional<int> mostPlayersPerRoom; // a room holds at most this many, whatever was asked
+    std::optional<std::size_t> mostRooms;  // rooms the host holds at once; none: no limit
+    // Messages on the object come only from its owner, except the master's messages below.
+    bool messagesOnlyFromOwner = false;
+    std::vector<std::string> masterMessages; // messages only the master may send, owner or not
+    std::vector<std::uint8_t> masterEvents;  // event codes only the master may raise
+};
+
+// Hears each refused request with the connection that made it, instead of the log.
+using RoomRefusalSink =
+    std::function<void(ConnectionId connection, RefusalCode code, std::string_view line)>;
+
+class RoomHost {
+public:
+    // `log` receives one line for every request refused without a failure delivery.
+    explicit RoomHost(RoomLog log = {}, RoomPolicy policy = {});
+
+    // With a sink, refusals of a connection's requests go to it rather than to the log.
+    void SetRefusalSink(RoomRefusalSink sink) { refusalSink_ = std::move(sink); }
+
+    // A new connection; its first request must be a ConnectRequest.
+    ConnectionId OpenConnection();
+    // Processes one request; what it causes is appended to the outboxes of the connections
+    // concerned, after everything earlier requests caused.
+    void Handle(ConnectionId connection, RoomRequest request);
+    // The connection is gone without a word. Its player is handled as a dropped one, and what it
+    // had not taken yet is kept for that player if it stays in the room inactive.
+    void ConnectionDropped(ConnectionId connection);
+    // Moves the host's time to `nowMs`; inactive players whose time-to-live has run out leave
+    // for good. Deadlines of players who drop are counted from the time of the last tick.
+    void Tick(std::int64_t nowMs);
+
+    // Hands over what the connection must hear, in order: `into` is cleared and receives it.
+    // A connection that was closed is forgotten once its last deliveries are taken.
+    void TakeDeliveries(ConnectionId connection, std::vector<RoomDelivery>& into);
+    // The connections that have deliveries waiting since the last call, each once, so that a
+    // transport with many connections need not look at every one: `into` is cleared and
+    // receives them.
+    void TakeWaitingConnections(std::vector<ConnectionId>& into);
+
+    bool HasRoom(std::string_view name) const;
+    std::size_t RoomCount() const { return rooms_.size(); }
+
+private:
+    struct Member {
+        RoomPlayer player;
+        std::optional<ConnectionId> connection; // none while inactive
+        std::int64_t inactiveUntilMs = 0;       // while inactive: when it leaves for good
+        std::vector<RoomDelivery> kept;         // held while inactive, in order
+    };
+
+    struct RoomObject {
+        int objectId = 0;
+        std::string templateName;
+        ObjectPosition position;
+        RoomPlayer creator;
+        int ownerActorNumber = 0; // always a player of the room
+    };
+
+    struct Room {
+        std::string name;
+        RoomOptions options;
+        std::vector<Member> members; // by actor number; active and inactive
+        int nextActorNumber = 1;
+        int masterActorNumber = 0;
+        std::optional<RoomObject> object; // a room holds one at most
+    };
+
+    struct Connection {
+        ConnectionId id = 0;
+        std::string userId;
+        std::string nickName;
+        bool hasSession = false; // a ConnectRequest was accepted
+        bool isClosing = false;  // its last delivery is queued; forgotten once taken
+        Room* room = nullptr;    // the room it is an active player of
+        int actorNumber = 0;
+        std::vector<RoomDelivery> outbox;
+        bool isWaiting = false; // listed in waiting_
+    };
+
+    // How a player who goes away leaves its room.
+    enum class Departure {
+        ForGood,        // the player is removed
+        BecomeInactive, // kept inactive when the room has a player time-to-live
+    };
+
+    void Process(ConnectionId id, Connection& connection, ConnectRequest& request);
+    void Process(ConnectionId id, Connection& connection, DisconnectRequest& request);
+    void Process(ConnectionId id, Connection& connection, JoinRandomRoomRequest& request);
+    void Process(ConnectionId id, Connection& connection, CreateRoomRequest& request);
+    void Process(ConnectionId id, Connection& connection, JoinRoomRequest& request);
+    void Process(ConnectionId id, Connection& connection, RejoinRoomRequest& request);
+    void Process(ConnectionId id, Connection& connection, LeaveRoomRequest& request);
+    void Process(ConnectionId id, Connection& connection, InstantiateRequest& request);
+    void Process(ConnectionId id, Connection& connection, TransferOwnershipRequest& request);
+    void Process(ConnectionId id, Connection& connection, RoomMessageRequest& request);
+    void Process(ConnectionId id, Connection& connection, RaiseEventRequest& request);
+    void Process(ConnectionId id, Connection& connection, LoadSceneRequest& request);
+
+    // Matchmaking needs a session and no room yet; otherwise the operation fails.
+    bool MayMatch(Connection& connection, RoomOperation operation);
+    void Fail(Connection& connection, RoomOperation operation, RoomErrorCode code,
+              std::string message);
+    void Admit(ConnectionId id, Connection& connection, Room& room);
+    void Readmit(ConnectionId id, Connection& connection, Room& room, Member& member);
+    // Takes the connection out of its room as `departure` says and removes a deserted room.
+    void LeaveCurrentRoom(Connection& connection, Departure departure,
+                          std::vector<RoomDelivery>* undelivered);
+    void RemoveForGood(Room& room, int actorNumber);
+    void RemoveRoomIfDeserted(const Room& room);
+
+    // The sender of a play request: the active player behind the connection, or nothing (and a
+    // log line saying what was refused).
+    Member* PlayingMember(Connection& connection, std::string_view what);
+    // Appends to the connection's outbox and lists it as waiting.
+    void Post(Connection& connection, RoomDelivery delivery);
+    void Deliver(Member& member, RoomDelivery delivery);
+    void DeliverToRoom(Room& room, const RoomDelivery& delivery, int exceptActorNumber = 0);
+    void Refuse(std::string_view line, RefusalCode code = RefusalCode::NotAllowed) const;
+    // Hands the master to the first active player when the master is not active.
+    void PassMasterOnIfAway(Room& room);
+    // Whether a play request of `sender` passes the policy; refused (and logged) if not.
+    bool PolicyAllowsMessage(Room& room, const Member& sender, const std::string& name);
+    bool PolicyAllowsEvent(Room& room, const Member& sender, std::uint8_t code);
+
+    static Member* FindMember(Room& room, int actorNumber);
+    static bool HasFreePlace(const Room& room);
+    static bool HasUser(const Room& room, std::string_view userId);
+    static bool HasActivePlayer(const Room& room);
+    static int ChooseMaster(const Room& room);
+    JoinedRoomDelivery Joined(Room& room, int actorNumber, bool isRejoin);
+    RoomObjectState ObjectState(Room& room);
+    // The room of that name that has an active player, one with a free place first: only such a
+    // room can be joined, and only such a room holds its name against a new one, a listed room
+    // only while it has a free place. A room whose players are all inactive waits only for them.
+    Room* FindLiveRoom(std::string_view name);
+    // The room of that name for a join or a rejoin, or nothing, the failure told, when the
+    // connection may not join now or there is no such room.
+    Room* RoomToJoin(Connection& connection, std::string_view name);
+
+    RoomLog log_;
+    RoomPolicy policy_;
+    RoomRefusalSink refusalSink_;
+    std::optional<ConnectionId> handling_; // the connection whose request is being handled
+    std::vector<ConnectionId> waiting_;    // connections whose outbox became non-empty
+    std::unordered_map<ConnectionId, Connection> connections_;
+    std::vector<std::unique_ptr<Room>> rooms_; // in creation order
+    ConnectionId nextConnectionId_ = 1;
+    std::int64_t nowMs_ = 0;
+};
+
+} // namespace Tessel::Platform::Rooms

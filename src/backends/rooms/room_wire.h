@@ -1,0 +1,97 @@
+// The room service's frames on a network: one JSON object per WebSocket text frame, its kind in
+// "t". The server and the network client share this codec, so both read exactly what the other
+// writes. Decoding is strict: a frame that is not JSON, nests deeper than a few levels, lacks a
+// member, carries one of the wrong kind or one it does not know, or names no known kind is an
+// error value; nothing here throws.
+//
+// Client to service (P: a player, see below):
+//   {"t":"connect","nick":S[,"ticket":S][,"secret":S]}   opens the session; the service names the
+//        user: from the account of a valid session ticket, from the rejoin secret of an earlier
+//        connection, or a new guest
+//   {"t":"ping","id":N}                                   answered by a pong after all before it
+//   {"t":"disconnect"}  {"t":"joinRandom"}  {"t":"join","name":S}  {"t":"rejoin","name":S}
+//   {"t":"create","name":S,"options":O}                  O: {"maxPlayers":N|null,"visible":B,
+//                                                            "playerTtl":N|null}
+//   {"t":"leave","inactive":B}
+//   {"t":"instantiate","object":N,"template":S,"at":[X,Y,Z]}
+//   {"t":"transfer","object":N,"to":ACTOR}
+//   {"t":"message","object":N,"name":S,"args":[N or S, ...]}   (N: a 32-bit integer)
+//   {"t":"event","code":0..255}  {"t":"loadScene","scene":S}
+// Service to client:
+//   {"t":"welcome","user":S,"secret":S}   the identity of this connection, before "connected"
+//   {"t":"pong","id":N}  {"t":"error","code":S,"message":S}   (codes: RefusalCodeName)
+//   {"t":"connected"}  {"t":"disconnected","cause":"client"|"lost"|"refused"}  {"t":"left"}
+//   {"t":"joined","room":{"name":S,"players":N,"options":O},"you":ACTOR,"players":[P...],
+//        "master":ACTOR,"rejoin":B[,"object":OS]}
+//   {"t":"entered","player":P}  {"t":"gone","player":P}  {"t":"master","player":P}
+//   {"t":"failed","op":"joinRandom"|"create"|"join","code":N,"message":S}
+//   {"t":"created","object":OS}  {"t":"owner","object":N,"owner":P[,"previous":P]}
+//   {"t":"message","object":N,"name":S,"args":[...],"from":P}  {"t":"event","code":N,"from":P}
+//   {"t":"loadScene","scene":S}
+// P: {"actor":N,"user":S,"nick":S,"inactive":B}
+// OS: {"id":N,"template":S,"at":[X,Y,Z],"creator":P,"owner":P}
+#pragma once
+
+#include "backends/rooms/room_deliveries.h"
+#include "backends/rooms/room_refusal.h"
+#include "backends/rooms/room_requests.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace Tessel::Platform::Rooms {
+
+// How a client opens its session on the network. A ConnectRequest travels as this frame: the
+// service, not the client, names the user.
+struct ConnectFrame {
+    std::string nickName;
+    std::optional<std::string> ticket;       // the session ticket of this server's accounts
+    std::optional<std::string> rejoinSecret; // from an earlier connection's welcome
+};
+
+// Asks the service to answer once everything sent before it has been handled.
+struct PingFrame {
+    std::uint32_t id = 0;
+};
+
+using ClientFrame = std::variant<ConnectFrame, PingFrame, RoomRequest>;
+
+// The identity the service gave this connection.
+struct WelcomeFrame {
+    std::string userId;
+    std::string rejoinSecret; // presented again to come back as the same player
+};
+
+struct PongFrame {
+    std::uint32_t id = 0;
+};
+
+// A refused request or frame.
+struct ErrorFrame {
+    RefusalCode code = RefusalCode::NotAllowed;
+    std::string message;
+};
+
+using ServerFrame = std::variant<WelcomeFrame, PongFrame, ErrorFrame, RoomDelivery>;
+
+// A decoded frame, or why the text is not one.
+template <class Frame>
+struct [[nodiscard]] Decoded {
+    std::optional<Frame> frame;
+    std::string error; // empty when a frame was read
+
+    explicit operator bool() const { return frame.has_value(); }
+};
+
+// Frames nested deeper than this are refused before they are parsed.
+inline constexpr int WIRE_MOST_NESTING = 8;
+
+std::string EncodeClientFrame(const ClientFrame& frame);
+std::string EncodeServerFrame(const ServerFrame& frame);
+Decoded<ClientFrame> DecodeClientFrame(std::string_view text);
+Decoded<ServerFrame> DecodeServerFrame(std::string_view text);
+
+} // namespace Tessel::Platform::Rooms

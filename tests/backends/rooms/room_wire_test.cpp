@@ -1,0 +1,184 @@
+#include "backends/rooms/room_wire.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace Tessel::Platform::Rooms {
+namespace {
+
+RoomPlayer Player(int actor, std::string nick, bool inactive = false) {
+    return RoomPlayer{actor, "user-" + nick, nick, false, inactive};
+}
+
+RoomObjectState Board() {
+    return RoomObjectState{1, "GameBoard", {1.5f, -2.0f, 0.0f}, Player(1, "ann"), Player(2, "bea")};
+}
+
+// Every kind of frame, each field away from its default, so that a field the codec drops or
+// mixes up changes the text written again.
+std::vector<ClientFrame> ClientFrames() {
+    std::vector<RoomArgument> arguments{std::int32_t{-2147483647 - 1},
+                                        std::string("{\"a\":\"\\n\"}"), std::int32_t{2147483647},
+                                        std::string("ünï")};
+    return {
+        ConnectFrame{"ann", std::nullopt, std::nullopt},
+        ConnectFrame{"ann", "ticket", "secret"},
+        PingFrame{4294967295u},
+        RoomRequest(DisconnectRequest{}),
+        RoomRequest(JoinRandomRoomRequest{}),
+        RoomRequest(CreateRoomRequest{"null", RoomOptions{2, true, 30000}}),
+        RoomRequest(CreateRoomRequest{"secret", RoomOptions{std::nullopt, false, std::nullopt}}),
+        RoomRequest(JoinRoomRequest{"secret"}),
+        RoomRequest(RejoinRoomRequest{"null"}),
+        RoomRequest(LeaveRoomRequest{true}),
+        RoomRequest(InstantiateRequest{7, "GameBoard", {0.25f, 3.0f, -1.0f}}),
+        RoomRequest(TransferOwnershipRequest{7, 2}),
+        RoomRequest(RoomMessageRequest{7, "PerformNormalMove", arguments}),
+        RoomRequest(RoomMessageRequest{7, "RegenerateLevel", {}}),
+        RoomRequest(RaiseEventRequest{255}),
+        RoomRequest(LoadSceneRequest{"GameScene"}),
+    };
+}
+
+std::vector<ServerFrame> ServerFrames() {
+    JoinedRoomDelivery joined{RoomInfo{"null", 2, RoomOptions{2, true, 30000}},
+                              2,
+                              {Player(1, "ann"), Player(2, "bea", true)},
+                              1,
+                              Board(),
+                              true};
+    JoinedRoomDelivery fresh{
+        RoomInfo{"x", 1, RoomOptions{}}, 1, {Player(1, "ann")}, 1, std::nullopt, false};
+    return {
+        WelcomeFrame{"guest-1", "0123abcd"},
+        PongFrame{9},
+        ErrorFrame{RefusalCode::NotOwner, "only the owner"},
+        RoomDelivery(ConnectedDelivery{}),
+        RoomDelivery(DisconnectedDelivery{DisconnectCause::ServiceRefused}),
+        RoomDelivery(joined),
+        RoomDelivery(fresh),
+        RoomDelivery(LeftRoomDelivery{}),
+        RoomDelivery(PlayerEnteredDelivery{Player(3, "cat")}),
+        RoomDelivery(PlayerLeftDelivery{Player(3, "cat", true)}),
+        RoomDelivery(MasterSwitchedDelivery{Player(2, "bea")}),
+        RoomDelivery(OperationFailedDelivery{RoomOperation::Create,
+                                             RoomErrorCode::GameIdAlreadyExists, "exists"}),
+        RoomDelivery(ObjectCreatedDelivery{Board()}),
+        RoomDelivery(OwnerChangedDelivery{1, Player(2, "bea"), Player(1, "ann")}),
+        RoomDelivery(OwnerChangedDelivery{1, Player(1, "ann"), std::nullopt}),
+        RoomDelivery(RoomMessageDelivery{1, "SetLevel", {std::string("{}"), 5}, Player(1, "ann")}),
+        RoomDelivery(RoomEventDelivery{2, Player(1, "ann")}),
+        RoomDelivery(LoadSceneDelivery{"GameScene"}),
+    };
+}
+
+TEST(RoomWireTest, EveryClientFrameReadsBackAsItWasWritten) {
+    for (const ClientFrame& frame : ClientFrames()) {
+        const std::string text = EncodeClientFrame(frame);
+        const Decoded<ClientFrame> decoded = DecodeClientFrame(text);
+        ASSERT_TRUE(decoded) << text << ": " << decoded.error;
+        EXPECT_EQ(decoded.frame->index(), frame.index()) << text;
+        EXPECT_EQ(EncodeClientFrame(*decoded.frame), text);
+    }
+}
+
+TEST(RoomWireTest, EveryServerFrameReadsBackAsItWasWritten) {
+    for (const ServerFrame& frame : ServerFrames()) {
+        const std::string text = EncodeServerFrame(frame);
+        const Decoded<ServerFrame> decoded = DecodeServerFrame(text);
+        ASSERT_TRUE(decoded) << text << ": " << decoded.error;
+        EXPECT_EQ(decoded.frame->index(), frame.index()) << text;
+        EXPECT_EQ(EncodeServerFrame(*decoded.frame), text);
+    }
+}
+
+TEST(RoomWireTest, AMessageKeepsItsArgumentsKindsAndValues) {
+    const Decoded<ClientFrame> decoded = DecodeClientFrame(
+        R"({"t":"message","object":3,"name":"PerformNormalMove","args":[10,"11",-4]})");
+    ASSERT_TRUE(decoded) << decoded.error;
+    const auto& message = std::get<RoomMessageRequest>(std::get<RoomRequest>(*decoded.frame));
+    EXPECT_EQ(message.objectId, 3);
+    EXPECT_EQ(message.arguments,
+              (std::vector<RoomArgument>{10, std::string("11"), std::int32_t{-4}}));
+}
+
+TEST(RoomWireTest, AConnectRequestTravelsWithoutTheUserTheClientWouldClaim) {
+    const std::string text =
+        EncodeClientFrame(RoomRequest(ConnectRequest{"someone-else", "mallory"}));
+    EXPECT_EQ(text.find("someone-else"), std::string::npos) << text;
+    const Decoded<ClientFrame> decoded = DecodeClientFrame(text);
+    ASSERT_TRUE(decoded) << decoded.error;
+    EXPECT_EQ(std::get<ConnectFrame>(*decoded.frame).nickName, "mallory");
+    EXPECT_FALSE(DecodeClientFrame(R"({"t":"connect","nick":"m","user":"someone-else"})"));
+}
+
+struct Malformed {
+    const char* text;
+    const char* problem; // a part of the error
+};
+
+TEST(RoomWireTest, AMalformedClientFrameIsAnErrorThatSaysWhy) {
+    const std::string deep = std::string(20, '[') + std::string(20, ']');
+    const std::string huge = R"({"t":"event","code":1)" + std::string(100000, ' ') + "}";
+    const Malformed cases[] = {
+        {"", "not JSON"},
+        {"\xff\xfe garbage", "not JSON"},
+        {R"({"t":"join","name":"a")", "not JSON"},
+        {"[1,2,3]", "is not an object"},
+        {"42", "is not an object"},
+        {"{}", "lacks t"},
+        {R"({"t":7})", "t is not a text"},
+        {R"({"t":"dance"})", "no known kind"},
+        {R"({"t":"join"})", "lacks name"},
+        {R"({"t":"join","name":5})", "name is not a text"},
+        {R"({"t":"join","name":"a","extra":1})", "unknown member"},
+        {R"({"t":"leave","inactive":"yes"})", "not true or false"},
+        {R"({"t":"event","code":256})", "out of range"},
+        {R"({"t":"event","code":-1})", "out of range"},
+        {R"({"t":"event","code":1.5})", "not a whole number"},
+        {R"({"t":"transfer","object":1,"to":4294967296})", "out of range"},
+        {R"({"t":"message","object":1,"name":"M","args":[2147483648]})", "out of range"},
+        {R"({"t":"message","object":1,"name":"M","args":[[1]]})", "not a whole number"},
+        {R"({"t":"message","object":1,"name":"M","args":{}})", "not a list"},
+        {R"({"t":"instantiate","object":1,"template":"B","at":[1,2]})", "three numbers"},
+        {R"({"t":"instantiate","object":1,"template":"B","at":[1,2,"z"]})", "three numbers"},
+        {R"({"t":"create","name":"r","options":{"visible":true}})", "lacks maxPlayers"},
+        {R"({"t":"create","name":"r","options":[]})", "is not an object"},
+        {R"({"t":"ping","id":-3})", "out of range"},
+        {deep.c_str(), "nests deeper"},
+    };
+    for (const Malformed& malformed : cases) {
+        const Decoded<ClientFrame> decoded = DecodeClientFrame(malformed.text);
+        EXPECT_FALSE(decoded) << malformed.text;
+        EXPECT_NE(decoded.error.find(malformed.problem), std::string::npos)
+            << malformed.text << " gave: " << decoded.error;
+    }
+    // Surrounding space is JSON; a frame's size is the transport's to limit.
+    EXPECT_TRUE(DecodeClientFrame(huge));
+}
+
+TEST(RoomWireTest, AMalformedServerFrameIsAnErrorThatSaysWhy) {
+    const Malformed cases[] = {
+        {R"({"t":"error","code":"teapot","message":"m"})", "not a refusal code"},
+        {R"({"t":"disconnected","cause":"bored"})", "not a cause"},
+        {R"({"t":"failed","op":"fly","code":1,"message":"m"})", "not an operation"},
+        {R"({"t":"entered","player":{"actor":1,"user":"u","nick":"n"}})", "lacks inactive"},
+        {R"({"t":"joined","room":{"name":"r","players":1,"options":{"maxPlayers":null,)"
+         R"("visible":true,"playerTtl":null}},"you":1,"players":{},"master":1,"rejoin":false})",
+         "players is not a list"},
+        {R"({"t":"owner","object":1,"owner":{"actor":"1","user":"u","nick":"n",)"
+         R"("inactive":false}})",
+         "not a whole number"},
+        {R"({"t":"connected","x":1})", "unknown member"},
+    };
+    for (const Malformed& malformed : cases) {
+        const Decoded<ServerFrame> decoded = DecodeServerFrame(malformed.text);
+        EXPECT_FALSE(decoded) << malformed.text;
+        EXPECT_NE(decoded.error.find(malformed.problem), std::string::npos)
+            << malformed.text << " gave: " << decoded.error;
+    }
+}
+
+} // namespace
+} // namespace Tessel::Platform::Rooms
