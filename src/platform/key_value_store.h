@@ -77,6 +77,9 @@ public:
     // Runs after the commit with its outcome, in the order queued. A step may queue more
     // writes only into a transaction of its own.
     void AfterCommit(std::function<void(StoreResult)> step);
+    // Moves the steps queued so far out of the transaction, for a change that is stored at once
+    // but shown later: the caller runs them with the outcome when it shows the change.
+    std::vector<std::function<void(StoreResult)>> TakeAfterCommit();
 
     // Stores the writes in one transaction (nothing to store counts as Written), then runs the
     // queued steps. The transaction is empty again afterwards.
@@ -157,6 +160,10 @@ inline void StoreTransaction::DeleteKey(std::string_view key) {
 
 inline void StoreTransaction::AfterCommit(std::function<void(StoreResult)> step) {
     afterCommit_.push_back(std::move(step));
+}
+
+inline std::vector<std::function<void(StoreResult)>> StoreTransaction::TakeAfterCommit() {
+    return std::exchange(afterCommit_, {});
 }
 
 inline StoreResult StoreTransaction::Commit() {

@@ -11,6 +11,7 @@
 #include "game/ui/unsaved_change_notice.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace Tessel::Game::Popups {
 
@@ -32,19 +33,30 @@ void DailyBonusPopup::SetInfo(int day) {
     }
 }
 
+void DailyBonusPopup::SetClaim(std::function<void(Platform::StoreTransaction&)> claim) {
+    claim_ = std::move(claim);
+}
+
 void DailyBonusPopup::OnButtonPressed() {
     if (IsClosing()) {
         return;
     }
     Core::BaseScene* scene = parentScene;
-    const bool granted = [this] {
-        Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
-        return !manager || !hasPrize_ ||
-               Common::GrantPrize(*manager, currentType, currentAmount) ==
-                   Platform::StoreResult::Written;
-    }();
+    Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
+    if (!manager) {
+        Close();
+        return;
+    }
+    Platform::StoreTransaction collect(manager->Store());
+    if (claim_) {
+        claim_(collect);
+    }
+    if (hasPrize_) {
+        Common::GrantPrize(*manager, currentType, currentAmount, collect);
+    }
+    const Platform::StoreResult stored = collect.Commit();
     Close();
-    if (!granted) {
+    if (stored != Platform::StoreResult::Written) {
         UI::ShowUnsavedChange(scene, UI::UNSAVED_PRIZE_TEXT);
     }
 }

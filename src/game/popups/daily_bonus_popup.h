@@ -4,7 +4,9 @@
 
 #include "core/popup.h"
 #include "game/common/enums.h"
+#include "platform/key_value_store.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -33,7 +35,10 @@ public:
     // Shows every day's configured prize, days 0 to `day` highlighted, and makes day `day`'s
     // prize today's. A day beyond the configured days leaves nothing to collect.
     void SetInfo(int day);
-    // Grants today's prize and closes; once only.
+    // What collecting the bonus stores besides the prize: that today's bonus was collected.
+    void SetClaim(std::function<void(Platform::StoreTransaction&)> claim);
+    // Stores the claim and today's prize as one change and closes; once only. A change the
+    // store refused grants nothing, says so, and leaves the bonus due at the next visit.
     void OnButtonPressed();
 
     // A plain layout: a centred box with a title, the seven days in two rows and a collect
@@ -43,6 +48,7 @@ public:
 
 private:
     bool hasPrize_ = false; // SetInfo found a configured prize for the day
+    std::function<void(Platform::StoreTransaction&)> claim_;
 };
 
 } // namespace Tessel::Game::Popups

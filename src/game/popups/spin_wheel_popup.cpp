@@ -19,9 +19,13 @@
 
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Tessel::Game::Popups {
 
@@ -90,7 +94,8 @@ void SpinWheelPopup::OnSpinButtonPressed() {
                                         std::to_string(spinWheelItems.size()));
         return;
     }
-    // The payment, the count of spins and the day of the spin are one change.
+    // The payment (or the day's free spin), the count of spins, the day of the spin and the
+    // prize are one change: a spin is never paid without its prize, nor the prize had unpaid.
     Platform::StoreTransaction spin(services_.store);
     if (!isFreeSpin) {
         if (spin.GetInt(Common::StoredKeys::NUM_COINS) < spinCost) {
@@ -105,18 +110,26 @@ void SpinWheelPopup::OnSpinButtonPressed() {
     }
     spin.SetInt(numSpinsKey, spin.GetInt(numSpinsKey) + 1);
     spin.SetString(dateLastSpinKey, MidnightText(services_.device.GetLocalNow()));
-    if (spin.Commit() != Platform::StoreResult::Written) {
+    std::uniform_int_distribution<int> segments(0, SEGMENTS - 1);
+    const int drawn = segments(services_.engine.PlatformRandom());
+    AwardPrize(drawn, spin);
+    // The balances are shown changed when the wheel comes to rest, not while it turns.
+    std::vector<std::function<void(Platform::StoreResult)>> shown = spin.TakeAfterCommit();
+    const Platform::StoreResult stored = spin.Commit();
+    if (stored != Platform::StoreResult::Written) {
+        for (const auto& step : shown) {
+            step(stored);
+        }
         UI::ShowUnsavedChange(parentScene, UI::UNSAVED_PURCHASE_TEXT);
         return;
     }
+    shownAtRest_ = std::move(shown);
     isSpinning = true;
-    std::uniform_int_distribution<int> segments(0, SEGMENTS - 1);
-    selectedItem = segments(services_.engine.PlatformRandom());
+    selectedItem = drawn;
     const std::string_view trigger = SEGMENT_TRIGGERS[static_cast<std::size_t>(selectedItem)];
     if (wheel) {
         wheel->Spin(trigger, selectedItem, SEGMENTS);
-    }
-    if (!wheel) {
+    } else {
         OnSpinWheelAnimationFinished();
     }
 }
@@ -128,31 +141,29 @@ void SpinWheelPopup::OnCloseButtonPressed() {
     }
 }
 
-const Common::SpinWheelItem* SpinWheelPopup::WonItem() const {
-    const auto index = static_cast<std::size_t>(selectedItem);
-    return index < spinWheelItems.size() ? &spinWheelItems[index] : nullptr;
-}
-
 void SpinWheelPopup::OnSpinWheelAnimationFinished() {
     Core::BaseScene* scene = parentScene;
-    const Common::SpinWheelItem* won = WonItem();
-    const Common::SpinWheelItem prize = won ? *won : Common::SpinWheelItem{};
+    const auto index = static_cast<std::size_t>(selectedItem);
+    const std::optional<Common::SpinWheelItem> won =
+        index < spinWheelItems.size() ? std::optional{spinWheelItems[index]} : std::nullopt;
     Close();
-    if (AwardPrize() != Platform::StoreResult::Written) {
-        UI::ShowUnsavedChange(scene, UI::UNSAVED_PRIZE_TEXT);
-        return;
+    // The prize was stored with the spin; now the bars and buttons hear it.
+    for (const auto& step : std::exchange(shownAtRest_, {})) {
+        step(Platform::StoreResult::Written);
     }
     if (scene && won) {
         scene->OpenPopup<SpinWheelPrizePopup>(
-            SPIN_WHEEL_PRIZE_POPUP, [&prize](SpinWheelPrizePopup& popup) { popup.SetInfo(prize); });
+            SPIN_WHEEL_PRIZE_POPUP, [&won](SpinWheelPrizePopup& popup) { popup.SetInfo(*won); });
     }
 }
 
-Platform::StoreResult SpinWheelPopup::AwardPrize() {
+void SpinWheelPopup::AwardPrize(int segment, Platform::StoreTransaction& spin) {
     Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
-    const Common::SpinWheelItem* won = WonItem();
-    return won && manager ? Common::GrantPrize(*manager, won->type, won->amount)
-                          : Platform::StoreResult::Written;
+    const auto index = static_cast<std::size_t>(segment);
+    if (manager && index < spinWheelItems.size()) {
+        Common::GrantPrize(*manager, spinWheelItems[index].type, spinWheelItems[index].amount,
+                           spin);
+    }
 }
 
 std::unique_ptr<Core::Node> SpinWheelPopup::Build(Core::Engine& engine,

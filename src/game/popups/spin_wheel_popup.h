@@ -1,6 +1,6 @@
 // The spin wheel: eight prizes on a wheel, the first spin of each calendar day free and every
-// further one that day dearer than the one before. The wheel draws a segment, spins to it, and
-// the pop-up closes, hands out the prize and shows it.
+// further one that day dearer than the one before. A spin draws a segment and stores its price
+// and its prize together; the wheel spins to it, and at rest the pop-up closes and shows the prize.
 #pragma once
 
 #include "core/node.h"
@@ -11,6 +11,7 @@
 #include "platform/key_value_store.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -67,13 +68,14 @@ public:
     void SetFreeSpin();
     void SetSpinCost();
     // Ignored while spinning. A paid spin the balance does not cover closes the wheel for the coin
-    // shop; otherwise the coins are taken, a segment is drawn and the wheel spins to it.
+    // shop; otherwise a segment is drawn, the price and the prize are stored as one change and
+    // the wheel spins to it. A change the store refused spins nothing and says so.
     void OnSpinButtonPressed();
     void OnCloseButtonPressed();
-    // Closes, hands out the drawn prize and shows it.
+    // Closes, lets the balances show the stored spin and shows the prize.
     void OnSpinWheelAnimationFinished() override;
-    // Hands out the drawn prize; Failed when it could not be stored.
-    Platform::StoreResult AwardPrize();
+    // Adds the prize of `segment` to the spin's change, which stores it with the payment.
+    void AwardPrize(int segment, Platform::StoreTransaction& spin);
 
     // A plain layout: a centred box with the wheel and its eight segments, the price with its
     // coin, a spin button and a close button.
@@ -82,7 +84,8 @@ public:
     static void Register(Core::PopupRegistry& registry, const Common::GameServices& services);
 
 private:
-    const Common::SpinWheelItem* WonItem() const;
+    // What tells the bars and buttons of the stored spin, run when the wheel comes to rest.
+    std::vector<std::function<void(Platform::StoreResult)>> shownAtRest_;
 
     const Common::GameServices& services_;
 };

@@ -180,35 +180,35 @@ void HomeScene::CheckDailyBonus() {
 
 Core::Sequence HomeScene::DailyBonusCheck() {
     co_await Core::Wait(DAILY_BONUS_DELAY);
-    // The day of the award and the next day of the cycle are one change.
-    Platform::StoreTransaction award(services_.store);
-    if (award.HasKey(dateLastPlayedKey)) {
+    int day = services_.store.GetInt(dailyBonusDayKey);
+    if (services_.store.HasKey(dateLastPlayedKey)) {
         const std::optional<std::chrono::microseconds> sinceLastAward = Popups::TimeSinceDay(
-            award.GetString(dateLastPlayedKey), services_.device.GetLocalNow());
+            services_.store.GetString(dateLastPlayedKey), services_.device.GetLocalNow());
         if (sinceLastAward && *sinceLastAward < std::chrono::hours{24}) {
             co_return;
         }
         // A broken streak, or a day that cannot be read, starts the cycle again.
         if (!sinceLastAward || *sinceLastAward >= std::chrono::hours{48}) {
-            award.DeleteKey(dateLastPlayedKey);
-            award.DeleteKey(dailyBonusDayKey);
+            day = 0;
         }
     }
-    AwardDailyBonus(award);
+    AwardDailyBonus(day);
 }
 
-void HomeScene::AwardDailyBonus(Platform::StoreTransaction& award) {
-    award.SetString(dateLastPlayedKey, Popups::MidnightText(services_.device.GetLocalNow()));
-    const int day = award.GetInt(dailyBonusDayKey);
-    award.SetInt(dailyBonusDayKey, (day + 1) % Popups::DailyBonusPopup::DAYS);
-    // An award that was not stored is not shown: it is still due at the next visit.
-    if (award.Commit() != Platform::StoreResult::Written) {
-        services_.engine.GetLog().Warning("the daily bonus could not be stored: it comes again");
-        return;
-    }
-    OpenPopup<Popups::DailyBonusPopup>(
-        Core::PopupPath<Popups::DailyBonusPopup>(),
-        [day](Popups::DailyBonusPopup& popup) { popup.SetInfo(day); });
+void HomeScene::AwardDailyBonus(int day) {
+    // Today marked as collected and the next day of the cycle are stored with the prize, when
+    // the player collects it: a bonus shown and never collected comes again at the next visit.
+    const std::string today = Popups::MidnightText(services_.device.GetLocalNow());
+    const int nextDay = (day + 1) % Popups::DailyBonusPopup::DAYS;
+    OpenPopup<Popups::DailyBonusPopup>(Core::PopupPath<Popups::DailyBonusPopup>(),
+                                       [day, today, nextDay](Popups::DailyBonusPopup& popup) {
+                                           popup.SetInfo(day);
+                                           popup.SetClaim(
+                                               [today, nextDay](Platform::StoreTransaction& claim) {
+                                                   claim.SetString(dateLastPlayedKey, today);
+                                                   claim.SetInt(dailyBonusDayKey, nextDay);
+                                               });
+                                       });
 }
 
 void HomeScene::OnSettingsButtonPressed() {

@@ -51,10 +51,9 @@ public:
     // After DAILY_BONUS_DELAY: awards the bonus unless one was collected today; a gap of two
     // calendar days or more starts the cycle again.
     void CheckDailyBonus();
-    // Marks today as collected and moves the cycle on, together with what `award` already holds
-    // (a streak started again), then shows the bonus of the day. An award that cannot be stored
-    // is not shown.
-    void AwardDailyBonus(Platform::StoreTransaction& award);
+    // Shows the bonus of `day` of the cycle; collecting it marks today as collected and moves
+    // the cycle on, stored together with the prize.
+    void AwardDailyBonus(int day);
     void OnSettingsButtonPressed();
     // Switch the sound effects or the music; the icon flips through the button's own binding.
     void OnSoundButtonPressed();

@@ -329,7 +329,7 @@ TEST_F(TesselWindowTest, TheGameOpensAtTheLoginAndAGuestReachesTheHomeScreenAtOn
     script << "1.0 screenshot " << (folder / "login.png").string() << "\n"
            << TapAt(1.2, GUEST_BUTTON_Y) << "4.0 screenshot " << (folder / "home.png").string()
            << "\n"
-           << "4.1 quit\n";
+           << TapAt(4.1, COLLECT_BUTTON_Y) << "4.5 quit\n";
     const ClientRun run = RunClient(folder, script.str(), "");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // A first start asks how to log in: the pale e-mail field and the white guest button.

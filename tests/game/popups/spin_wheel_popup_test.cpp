@@ -1,3 +1,4 @@
+#include "core/alert_popup.h"
 #include "core/graphic.h"
 #include "core/node.h"
 #include "game/common/stored_keys.h"
@@ -8,9 +9,12 @@
 #include "game/scenes/meta_scene_rig.h"
 #include "game/ui/spin_wheel.h"
 #include "game/ui/spin_wheel_widget.h"
+#include "game/ui/unsaved_change_notice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace Tessel::Game::Popups {
@@ -47,6 +51,13 @@ protected:
         const int prize = 1000 * (popup.selectedItem + 1);
         rig.Advance(popup.wheel->spinTime);
         return prize;
+    }
+    // A spin made today already, so that the next one costs spinWheelCost, and the balance.
+    void SpunTodayWith(int coins) {
+        EXPECT_EQ(rig.store.SetString(DATE_LAST_SPIN, "03/15/2024 00:00:00"),
+                  Platform::StoreResult::Written);
+        EXPECT_EQ(rig.store.SetInt(NUM_SPINS, 1), Platform::StoreResult::Written);
+        EXPECT_EQ(rig.store.SetInt(NUM_COINS, coins), Platform::StoreResult::Written);
     }
     static bool PriceShown(const SpinWheelPopup& popup) {
         return popup.costText->GetNode().IsLiveSelf() && popup.coinImage->GetNode().IsLiveSelf();
@@ -93,27 +104,72 @@ TEST_F(SpinWheelPopupTest, SpinPricesOverOneDay) {
     EXPECT_EQ(rig.store.GetInt(NUM_SPINS), 0);
 }
 
-TEST_F(SpinWheelPopupTest, ThePrizeIsGrantedAndShownWhenTheWheelStops) {
+TEST_F(SpinWheelPopupTest, ThePriceAndThePrizeAreOneChangeShownWhenTheWheelStops) {
     rig.engine.PlatformRandom().seed(7);
-    EXPECT_EQ(rig.store.SetInt(NUM_COINS, 0), Platform::StoreResult::Written);
+    SpunTodayWith(100);
+    std::vector<int> heardCoins;
+    const Common::Subscription subscription =
+        rig.manager->coinsSystem.Subscribe([&](int coins) { heardCoins.push_back(coins); });
     SpinWheelPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
+    rig.store.ClearWrites();
     popup->OnSpinButtonPressed();
     const int segment = popup->selectedItem;
+    const int balance = 100 - 50 + 1000 * (segment + 1);
     EXPECT_EQ(popup->wheelAnimator->LastTrigger(),
               SpinWheelPopup::SEGMENT_TRIGGERS[static_cast<std::size_t>(segment)]);
+    // A kill while the wheel turns finds the spin paid and its prize kept, or neither.
+    using Keys = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(rig.TransactionKeys(), (Keys{{std::string(NUM_COINS), std::string(NUM_SPINS),
+                                            std::string(DATE_LAST_SPIN), std::string(NUM_COINS)}}));
+    EXPECT_EQ(rig.store.GetInt(NUM_COINS), balance);
     // Pressing again while it turns changes nothing.
     popup->OnSpinButtonPressed();
-    EXPECT_EQ(rig.store.GetInt(NUM_SPINS), 1);
+    EXPECT_EQ(rig.store.GetInt(NUM_SPINS), 2);
 
+    // The balance shown changes when the wheel comes to rest, with the prize.
     rig.Advance(popup->wheel->spinTime - 0.01);
-    EXPECT_EQ(rig.store.GetInt(NUM_COINS), 0);
+    EXPECT_TRUE(heardCoins.empty());
+    EXPECT_EQ(rig.Top<SpinWheelPrizePopup>(), nullptr);
     rig.Advance(0.01);
-    EXPECT_EQ(rig.store.GetInt(NUM_COINS), 1000 * (segment + 1));
+    ASSERT_FALSE(heardCoins.empty());
+    EXPECT_EQ(std::count(heardCoins.begin(), heardCoins.end(), balance), std::ssize(heardCoins));
     auto* prize = rig.Top<SpinWheelPrizePopup>();
     ASSERT_NE(prize, nullptr);
     EXPECT_EQ(prize->text->GetText(), std::to_string(1000 * (segment + 1)));
     EXPECT_EQ(rig.Scene()->currentPopups.size(), 1u);
+    rig.manager->coinsSystem.Unsubscribe(subscription);
+}
+
+TEST_F(SpinWheelPopupTest, ASpinWhosePrizeCannotBeStoredCostsNothingAndDoesNotTurn) {
+    // Every segment a bomb, and the bombs' row refused: the whole spin is refused with it.
+    for (Common::SpinWheelItem& item : rig.manager->gameConfig.spinWheelItems) {
+        item = {DailyBonusType::Bomb, 2};
+    }
+    rig.store.FailWritesTo(Common::StoredKeys::NumBoostersKey(Common::BoosterType::Bomb));
+    for (const bool free : {true, false}) {
+        if (free) {
+            EXPECT_EQ(rig.store.SetInt(NUM_COINS, 100), Platform::StoreResult::Written);
+        } else {
+            SpunTodayWith(100);
+        }
+        SpinWheelPopup* popup = Open();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->isFreeSpin, free);
+        popup->OnSpinButtonPressed();
+        EXPECT_FALSE(popup->isSpinning) << free;
+        EXPECT_EQ(rig.store.GetInt(NUM_COINS), 100) << free;
+        EXPECT_EQ(rig.store.GetInt(NUM_SPINS), free ? 0 : 1) << free;
+        EXPECT_EQ(rig.store.HasKey(DATE_LAST_SPIN), !free) << free;
+        auto* alert = dynamic_cast<Core::AlertPopup*>(rig.Scene()->CurrentPopup());
+        ASSERT_NE(alert, nullptr) << free;
+        EXPECT_EQ(alert->bodyText->GetText(), UI::UNSAVED_PURCHASE_TEXT);
+        rig.Advance(10.0);
+        EXPECT_EQ(rig.Top<SpinWheelPrizePopup>(), nullptr) << free;
+        rig.Scene()->CloseCurrentPopup(); // the notice
+        rig.Scene()->CloseCurrentPopup(); // the wheel
+        rig.Advance(1.0);
+    }
 }
 
 TEST_F(SpinWheelPopupTest, TheWheelTurnsSlowerAndSlowerAndStopsWithThePrizeUnderThePointer) {
@@ -152,10 +208,7 @@ TEST_F(SpinWheelPopupTest, TheWheelTurnsSlowerAndSlowerAndStopsWithThePrizeUnder
 }
 
 TEST_F(SpinWheelPopupTest, APaidSpinWithTooFewCoinsGoesToTheCoinShopWithoutComingBack) {
-    EXPECT_EQ(rig.store.SetString(DATE_LAST_SPIN, "03/15/2024 00:00:00"),
-              Platform::StoreResult::Written);
-    EXPECT_EQ(rig.store.SetInt(NUM_SPINS, 1), Platform::StoreResult::Written);
-    EXPECT_EQ(rig.store.SetInt(NUM_COINS, 49), Platform::StoreResult::Written);
+    SpunTodayWith(49);
     SpinWheelPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     popup->OnSpinButtonPressed();
@@ -169,10 +222,7 @@ TEST_F(SpinWheelPopupTest, APaidSpinWithTooFewCoinsGoesToTheCoinShopWithoutComin
 
 TEST_F(SpinWheelPopupTest, AWheelShortOfPrizesTakesNoCoinsAndDoesNotSpin) {
     rig.manager->gameConfig.spinWheelItems.resize(3);
-    EXPECT_EQ(rig.store.SetString(DATE_LAST_SPIN, "03/15/2024 00:00:00"),
-              Platform::StoreResult::Written);
-    EXPECT_EQ(rig.store.SetInt(NUM_SPINS, 1), Platform::StoreResult::Written);
-    EXPECT_EQ(rig.store.SetInt(NUM_COINS, 500), Platform::StoreResult::Written);
+    SpunTodayWith(500);
     SpinWheelPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     popup->OnSpinButtonPressed();

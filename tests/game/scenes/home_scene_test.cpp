@@ -1,3 +1,4 @@
+#include "core/alert_popup.h"
 #include "core/animated_button.h"
 #include "core/graphic.h"
 #include "core/sprite_swapper.h"
@@ -8,9 +9,11 @@
 #include "game/scenes/meta_scene_rig.h"
 #include "game/ui/daily_bonus_widget.h"
 #include "game/ui/switch_button.h"
+#include "game/ui/unsaved_change_notice.h"
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Tessel::Game::Scenes {
@@ -59,24 +62,45 @@ TEST_F(HomeSceneTest, TheFirstStartShowsDayZeroOfTheBonusAfterHalfASecond) {
     for (std::size_t i = 1; i < popup->items.size(); ++i) {
         EXPECT_FALSE(popup->items[i]->glitter->IsLiveSelf()) << "day " << i;
     }
-    EXPECT_EQ(rig.store.GetInt(DAILY_BONUS_DAY), 1);
-    EXPECT_EQ(rig.store.GetString(DATE_LAST_PLAYED), "03/15/2024 00:00:00");
 }
 
-TEST_F(HomeSceneTest, ABonusWhoseDayCannotBeStoredIsNotShownAndComesAtTheNextVisit) {
-    // The day of the award and the next day of the cycle are one change: the second is refused.
-    rig.store.FailWritesTo(std::string(DAILY_BONUS_DAY));
+TEST_F(HomeSceneTest, CollectingStoresTheDayWithThePrizeInOneChange) {
+    // The shipped configuration gives 10 coins on day 0.
+    const int coins = rig.store.GetInt(Common::StoredKeys::NUM_COINS);
     rig.SetDate(year{2024} / March / 15);
     rig.Load(HomeScene::SCENE_NAME);
     rig.Advance(HomeScene::DAILY_BONUS_DELAY);
-    EXPECT_EQ(rig.Top<Popups::DailyBonusPopup>(), nullptr);
+    auto* popup = rig.Top<Popups::DailyBonusPopup>();
+    ASSERT_NE(popup, nullptr);
+    // Shown is not collected: a kill before the button keeps the bonus due.
     EXPECT_FALSE(rig.store.HasKey(DATE_LAST_PLAYED));
+    EXPECT_FALSE(rig.store.HasKey(DAILY_BONUS_DAY));
+    rig.store.ClearWrites();
+    rig.Tap(popup->GetNode(), "CollectButton");
+    using Keys = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(rig.TransactionKeys(),
+              (Keys{{std::string(DATE_LAST_PLAYED), std::string(DAILY_BONUS_DAY),
+                     std::string(Common::StoredKeys::NUM_COINS)}}));
+    EXPECT_EQ(rig.store.GetInt(DAILY_BONUS_DAY), 1);
+    EXPECT_EQ(rig.store.GetString(DATE_LAST_PLAYED), "03/15/2024 00:00:00");
+    EXPECT_EQ(rig.store.GetInt(Common::StoredKeys::NUM_COINS), coins + 10);
+}
+
+TEST_F(HomeSceneTest, ABonusThatCannotBeStoredGrantsNothingSaysSoAndComesAtTheNextVisit) {
+    const int coins = rig.store.GetInt(Common::StoredKeys::NUM_COINS);
+    // The next day of the cycle is refused: the day and the prize of the same change with it.
+    rig.store.FailWritesTo(std::string(DAILY_BONUS_DAY));
+    ASSERT_EQ(Visit(rig, year{2024} / March / 15), 0);
+    EXPECT_FALSE(rig.store.HasKey(DATE_LAST_PLAYED));
+    EXPECT_EQ(rig.store.GetInt(Common::StoredKeys::NUM_COINS), coins);
+    auto* alert = dynamic_cast<Core::AlertPopup*>(rig.Scene()->CurrentPopup());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->bodyText->GetText(), UI::UNSAVED_PRIZE_TEXT);
 
     rig.store.ClearFailingKeys();
-    rig.Load(HomeScene::SCENE_NAME);
-    rig.Advance(HomeScene::DAILY_BONUS_DELAY);
-    EXPECT_NE(rig.Top<Popups::DailyBonusPopup>(), nullptr);
+    ASSERT_EQ(Visit(rig, year{2024} / March / 15), 0);
     EXPECT_EQ(rig.store.GetInt(DAILY_BONUS_DAY), 1);
+    EXPECT_EQ(rig.store.GetInt(Common::StoredKeys::NUM_COINS), coins + 10);
 }
 
 TEST_F(HomeSceneTest, CollectingTheBonusGrantsTheDaysPrizeOnce) {
@@ -121,13 +145,17 @@ TEST_F(HomeSceneTest, TheBonusIsDueAtTheFirstMidnightAfterTheLastOne) {
     rig.SetDate(year{2024} / March / 15, 23);
     rig.Load(HomeScene::SCENE_NAME);
     rig.Advance(HomeScene::DAILY_BONUS_DELAY);
-    ASSERT_NE(rig.Top<Popups::DailyBonusPopup>(), nullptr);
+    auto* popup = rig.Top<Popups::DailyBonusPopup>();
+    ASSERT_NE(popup, nullptr);
+    rig.Tap(popup->GetNode(), "CollectButton");
 
     // One hour later, but on the next calendar day.
     rig.SetDate(year{2024} / March / 16, 0);
     rig.Load(HomeScene::SCENE_NAME);
     rig.Advance(HomeScene::DAILY_BONUS_DELAY);
-    EXPECT_NE(rig.Top<Popups::DailyBonusPopup>(), nullptr);
+    popup = rig.Top<Popups::DailyBonusPopup>();
+    ASSERT_NE(popup, nullptr);
+    rig.Tap(popup->GetNode(), "CollectButton");
     EXPECT_EQ(rig.store.GetInt(DAILY_BONUS_DAY), 2);
 }
 

@@ -29,6 +29,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Tessel::Testing {
 
@@ -60,6 +61,17 @@ public:
     }
     // Taps the button of that name anywhere under `root` and lets its action run.
     void Tap(const Core::Node& root, std::string_view buttonName);
+    // The keys written by each transaction the store kept since its log was last cleared.
+    std::vector<std::vector<std::string>> TransactionKeys() const {
+        std::vector<std::vector<std::string>> keys;
+        for (const auto& transaction : store.Transactions()) {
+            keys.emplace_back();
+            for (const auto& write : transaction) {
+                keys.back().push_back(write.key);
+            }
+        }
+        return keys;
+    }
     // The first node of that name under `root`, depth first, or nothing.
     static Core::Node* Find(const Core::Node& root, std::string_view name);
     // Runs the timed events of `seconds` without a frame, or whole frames.
