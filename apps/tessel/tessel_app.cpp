@@ -10,7 +10,9 @@
 #include "backends/sdl/sprite_textures.h"
 #include "backends/sdl/text_textures.h"
 #include "client/board_view.h"
+#include "core/base_scene.h"
 #include "core/log.h"
+#include "core/popup.h"
 #include "core/resource_error.h"
 #include "core/resources.h"
 #include "desktop_client.h"
@@ -27,6 +29,7 @@
 #include <ctime>
 #include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace Tessel::Desktop {
@@ -41,6 +44,19 @@ constexpr SDL_Color BACKGROUND{46, 28, 72, 255};
 constexpr double DRAG_STEP_TIME = 0.05; // seconds
 // The time a frame may spend rasterising pictures it has not drawn before.
 constexpr double RASTER_BUDGET = 4.0; // milliseconds
+
+// What a wait of the script holds for, in words.
+std::string DescribeWait(const ScriptAction& wait) {
+    switch (wait.waitFor) {
+    case ScriptAction::Condition::Scene:
+        return "the scene " + wait.file;
+    case ScriptAction::Condition::Popup:
+        return "the pop-up " + wait.file;
+    case ScriptAction::Condition::Play:
+        return "play to begin";
+    }
+    return "nothing";
+}
 
 template <class T>
 std::optional<T> WholeNumber(std::string_view word) {
@@ -92,6 +108,8 @@ private:
     void RunScriptActions();
     // The due actions, the touches among them queued on the window; whether any were.
     bool QueueScriptActions();
+    // Whether what a wait of the script holds for is there now.
+    bool WaitHolds(const ScriptAction& wait);
     // The screen point at the centre of a cell, through the camera; nothing without a board.
     std::optional<Core::Vector2> CellOnScreen(int cell) const;
     void UpdateWorldMask();
@@ -195,7 +213,10 @@ bool DesktopRun::QueueScriptActions() {
     if (!script_) {
         return touched;
     }
-    while (std::optional<ScriptAction> action = script_->NextDue(now)) {
+    const TouchScript::Condition holds = [this](const ScriptAction& wait) {
+        return WaitHolds(wait);
+    };
+    while (std::optional<ScriptAction> action = script_->NextDue(now, holds)) {
         switch (action->kind) {
         case ScriptAction::Kind::Down:
         case ScriptAction::Kind::Move:
@@ -248,9 +269,33 @@ bool DesktopRun::QueueScriptActions() {
         case ScriptAction::Kind::Quit:
             quit_ = true;
             break;
+        case ScriptAction::Kind::Wait:
+            err_ << "tessel: the script waited " << TouchScript::WAIT_DEADLINE
+                 << " seconds in vain for " << DescribeWait(*action) << "\n";
+            ++failures_;
+            quit_ = true;
+            break;
         }
     }
     return touched;
+}
+
+bool DesktopRun::WaitHolds(const ScriptAction& wait) {
+    switch (wait.waitFor) {
+    case ScriptAction::Condition::Scene:
+        return client_.Scenes().CurrentSceneName() == wait.file;
+    case ScriptAction::Condition::Popup: {
+        std::vector<Core::BaseScene*> scenes;
+        if (Core::Node* root = client_.Scenes().CurrentSceneRoot()) {
+            root->FindAllBelow(scenes);
+        }
+        const Core::Popup* popup = scenes.empty() ? nullptr : scenes.front()->CurrentPopup();
+        return popup && popup->GetNode().name == wait.file;
+    }
+    case ScriptAction::Condition::Play:
+        return client_.Scene() && client_.Scene()->gameStarted;
+    }
+    return false;
 }
 
 void DesktopRun::UpdateWorldMask() {

@@ -128,6 +128,21 @@ std::optional<ScriptAction> ParseLine(const std::string& line,
         action.kind = words[2] == "enter" ? ScriptAction::Kind::Enter : ScriptAction::Kind::Erase;
         return action;
     }
+    if (verb == "wait") {
+        const std::string_view what = operands >= 1 ? words[2] : std::string_view();
+        const bool named = what == "scene" || what == "popup";
+        if (!(named && operands == 2) && !(what == "play" && operands == 1)) {
+            error = "wait takes what to wait for: T wait scene NAME, T wait popup NAME, "
+                    "T wait play";
+            return std::nullopt;
+        }
+        action.kind = ScriptAction::Kind::Wait;
+        action.waitFor = what == "scene"   ? ScriptAction::Condition::Scene
+                         : what == "popup" ? ScriptAction::Condition::Popup
+                                           : ScriptAction::Condition::Play;
+        action.file = named ? words[3] : std::string();
+        return action;
+    }
     for (const auto& [word, kind] :
          {std::pair{"board", ScriptAction::Kind::Board}, {"quit", ScriptAction::Kind::Quit}}) {
         if (verb == word) {
@@ -140,7 +155,7 @@ std::optional<ScriptAction> ParseLine(const std::string& line,
         }
     }
     error = "unknown action " + verb + " (the actions are down, move, up, drag, type, key, " +
-            "size, screenshot, board and quit)";
+            "size, screenshot, board, quit and wait)";
     return std::nullopt;
 }
 
@@ -169,9 +184,25 @@ ParsedScript ParseTouchScript(std::istream& in) {
     return parsed;
 }
 
-std::optional<ScriptAction> TouchScript::NextDue(double now) {
-    if (next_ < actions_.size() && actions_[next_].time <= now) {
-        return actions_[next_++];
+std::optional<ScriptAction> TouchScript::NextDue(double now, const Condition& holds) {
+    while (next_ < actions_.size() && actions_[next_].time + held_ <= now) {
+        ScriptAction action = actions_[next_];
+        const double due = action.time + held_;
+        action.time = due;
+        if (action.kind != ScriptAction::Kind::Wait) {
+            ++next_;
+            return action;
+        }
+        if (holds(action)) {
+            held_ += now - due;
+            ++next_;
+            continue;
+        }
+        if (now - due >= WAIT_DEADLINE) {
+            ++next_;
+            return action;
+        }
+        return std::nullopt;
     }
     return std::nullopt;
 }

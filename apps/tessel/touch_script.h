@@ -10,10 +10,17 @@
 //   T size W H        the window is resized to W x H points, as a person would drag its edge
 //   T board           the board is printed as one JSON line on standard output
 //   T quit            the client ends
+//   T wait scene NAME the script holds until the scene NAME is shown
+//   T wait popup NAME ... until the pop-up NAME is the one on top
+//   T wait play       ... until play has begun on the level's board
 // T is in seconds of game time since the client started. Blank lines and lines starting with '#'
-// are no actions. Actions run in order of time, and in the file's order at the same time.
+// are no actions. Actions run in order of time, and in the file's order at the same time. A wait
+// lets the script follow a game whose pace depends on the machine (a login answered by a server,
+// a loaded machine): the actions after it come as long after the moment its condition held as
+// they are written after it. A wait still unmet after WAIT_DEADLINE fails the run.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -35,6 +42,13 @@ struct ScriptAction {
         Resize,     // the window takes a new size
         Board,      // the board printed
         Quit,       // the end of the run
+        Wait,       // the script holds until `waitFor` holds
+    };
+    // What a wait holds for.
+    enum class Condition {
+        Scene, // the scene named in `file` is shown
+        Popup, // the pop-up named in `file` is on top
+        Play,  // play has begun on the level's board
     };
     double time = 0.0; // seconds of game time
     Kind kind = Kind::Quit;
@@ -42,7 +56,8 @@ struct ScriptAction {
     float y = 0.0f;   // window points from the top; a new height
     int from = 0;     // cell
     int to = 0;       // cell
-    std::string file; // the screenshot's file, or the text typed
+    std::string file; // the screenshot's file, the text typed, or the name waited for
+    Condition waitFor = Condition::Scene;
 };
 
 struct ParsedScript {
@@ -55,15 +70,24 @@ ParsedScript ParseTouchScript(std::istream& in);
 // Hands out the actions that are due as game time goes by.
 class TouchScript {
 public:
+    // How long a wait may hold before the run fails with it.
+    static constexpr double WAIT_DEADLINE = 60.0; // seconds of game time
+
+    // Whether the condition of a wait holds now.
+    using Condition = std::function<bool(const ScriptAction& wait)>;
+
     explicit TouchScript(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
 
-    // The next action due at or before `now`, or nothing.
-    std::optional<ScriptAction> NextDue(double now);
+    // The next action due at or before `now`, or nothing, its time moved on by the time spent
+    // in the waits before it. A due wait whose condition holds is passed over; one that has not
+    // held for WAIT_DEADLINE is handed out, and the run fails with it.
+    std::optional<ScriptAction> NextDue(double now, const Condition& holds);
     bool IsFinished() const { return next_ >= actions_.size(); }
 
 private:
     std::vector<ScriptAction> actions_;
     std::size_t next_ = 0;
+    double held_ = 0.0; // seconds spent in the waits passed so far
 };
 
 } // namespace Tessel::Desktop

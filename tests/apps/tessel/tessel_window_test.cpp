@@ -326,10 +326,13 @@ int InkedColumns(const Picture& picture, int y, int left, int right) {
 TEST_F(TesselWindowTest, TheGameOpensAtTheLoginAndAGuestReachesTheHomeScreenAtOnceNextTime) {
     const Testing::TemporaryDirectory folder;
     std::ostringstream script;
-    script << "1.0 screenshot " << (folder / "login.png").string() << "\n"
-           << TapAt(1.2, GUEST_BUTTON_Y) << "4.0 screenshot " << (folder / "home.png").string()
-           << "\n"
-           << TapAt(4.1, COLLECT_BUTTON_Y) << "4.5 quit\n";
+    // The guest's login is answered by the account service at the pace of the machine: the
+    // script waits for the day's bonus, and pictures it once it has come fully into view.
+    script << "0 wait scene LoginScene\n"
+           << "1.0 screenshot " << (folder / "login.png").string() << "\n"
+           << TapAt(1.2, GUEST_BUTTON_Y) << "1.3 wait popup DailyBonusPopup\n"
+           << "2.3 screenshot " << (folder / "home.png").string() << "\n"
+           << TapAt(2.4, COLLECT_BUTTON_Y) << "2.8 quit\n";
     const ClientRun run = RunClient(folder, script.str(), "");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // A first start asks how to log in: the pale e-mail field and the white guest button.
@@ -353,7 +356,9 @@ TEST_F(TesselWindowTest, TheGameOpensAtTheLoginAndAGuestReachesTheHomeScreenAtOn
 
     // The next start logs the guest in by itself: the home screen, its bonus collected today.
     std::ostringstream again;
-    again << "2.5 screenshot " << (folder / "again.png").string() << "\n2.6 quit\n";
+    // Long enough after the home screen came that a bonus still due would be in view.
+    again << "0 wait scene HomeScene\n"
+          << "1.5 screenshot " << (folder / "again.png").string() << "\n1.6 quit\n";
     const ClientRun second = RunClient(folder, again.str(), "");
     ASSERT_EQ(second.exitCode, 0) << second.err;
     const Picture next(folder / "again.png");
@@ -918,9 +923,13 @@ StoredLives ReadStoredLives(const Testing::TemporaryDirectory& folder) {
             opened.store->HasKey(Game::Common::StoredKeys::LEVEL_IN_PLAY)};
 }
 
+// The board printed once play has begun: the run is ended from outside once it is printed.
+constexpr std::string_view BOARD_IN_PLAY = "0 wait play\n0.5 board\n";
+
 TEST_F(TesselWindowTest, ClosingTheWindowDuringALevelCostsALifeAsLeavingItDoes) {
     const Testing::TemporaryDirectory folder;
-    const ClientRun run = RunClient(folder, "4 board\n", LevelArguments(), Ending::ByThePlayer);
+    const ClientRun run =
+        RunClient(folder, std::string(BOARD_IN_PLAY), LevelArguments(), Ending::ByThePlayer);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.boards.size(), 1u) << run.err;
 
@@ -932,7 +941,7 @@ TEST_F(TesselWindowTest, ClosingTheWindowDuringALevelCostsALifeAsLeavingItDoes) 
 TEST_F(TesselWindowTest, AClientKilledDuringALevelLosesTheLifeAtItsNextStart) {
     const Testing::TemporaryDirectory folder;
     const ClientRun killed =
-        RunClient(folder, "4 board\n", LevelArguments(), Ending::KilledOutright);
+        RunClient(folder, std::string(BOARD_IN_PLAY), LevelArguments(), Ending::KilledOutright);
     ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.err;
     ASSERT_EQ(killed.boards.size(), 1u) << killed.err;
     // Nothing ran after the kill: the level is still marked as in play, the life not taken.

@@ -56,7 +56,13 @@ TEST(TouchScriptTest, AMalformedLineIsNamedByItsNumberAndNothingRuns) {
         {"1 type\n", "line 1: type takes the text to type: T type TEXT"},
         {"1 key tab\n", "line 1: key takes the key to press: T key enter, T key erase"},
         {"1 jump\n", "line 1: unknown action jump (the actions are down, move, up, drag, type, "
-                     "key, size, screenshot, board and quit)"},
+                     "key, size, screenshot, board, quit and wait)"},
+        {"1 wait\n", "line 1: wait takes what to wait for: T wait scene NAME, T wait popup "
+                     "NAME, T wait play"},
+        {"1 wait scene\n", "line 1: wait takes what to wait for: T wait scene NAME, T wait "
+                           "popup NAME, T wait play"},
+        {"1 wait play now\n", "line 1: wait takes what to wait for: T wait scene NAME, T wait "
+                              "popup NAME, T wait play"},
     };
     for (const auto& [text, error] : cases) {
         const ParsedScript parsed = Parse(text);
@@ -75,16 +81,66 @@ TEST(TouchScriptTest, TypedTextKeepsItsSpacesAndTheKeysAreNamed) {
     EXPECT_EQ(parsed.actions[2].kind, ScriptAction::Kind::Enter);
 }
 
+// A script that never waits: the condition is never asked.
+const TouchScript::Condition NEVER_ASKED = [](const ScriptAction&) {
+    ADD_FAILURE() << "a script without waits asked for a condition";
+    return false;
+};
+
 TEST(TouchScriptTest, HandsOutEachActionOnceWhenItsTimeHasCome) {
     TouchScript script(Parse("1 board\n1 quit\n2 board\n").actions);
-    EXPECT_FALSE(script.NextDue(0.5));
-    ASSERT_TRUE(script.NextDue(1.0));
-    ASSERT_TRUE(script.NextDue(1.0));
-    EXPECT_FALSE(script.NextDue(1.9));
+    EXPECT_FALSE(script.NextDue(0.5, NEVER_ASKED));
+    ASSERT_TRUE(script.NextDue(1.0, NEVER_ASKED));
+    ASSERT_TRUE(script.NextDue(1.0, NEVER_ASKED));
+    EXPECT_FALSE(script.NextDue(1.9, NEVER_ASKED));
     EXPECT_FALSE(script.IsFinished());
-    EXPECT_TRUE(script.NextDue(5.0));
+    EXPECT_TRUE(script.NextDue(5.0, NEVER_ASKED));
     EXPECT_TRUE(script.IsFinished());
-    EXPECT_FALSE(script.NextDue(9.0));
+    EXPECT_FALSE(script.NextDue(9.0, NEVER_ASKED));
+}
+
+TEST(TouchScriptTest, AWaitHoldsTheLaterActionsUntilItsConditionAndKeepsTheirSpacing) {
+    const ParsedScript parsed =
+        Parse("1 wait popup DailyBonusPopup\n1.5 screenshot home.png\n2 wait play\n"
+              "2.25 board\n0.5 board\n");
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_EQ(parsed.actions.size(), 5u);
+    EXPECT_EQ(parsed.actions[1].waitFor, ScriptAction::Condition::Popup);
+    EXPECT_EQ(parsed.actions[1].file, "DailyBonusPopup");
+    EXPECT_EQ(parsed.actions[3].waitFor, ScriptAction::Condition::Play);
+    TouchScript script(parsed.actions);
+    bool popupShown = false;
+    bool playing = false;
+    const TouchScript::Condition holds = [&](const ScriptAction& wait) {
+        return wait.waitFor == ScriptAction::Condition::Popup ? popupShown : playing;
+    };
+    ASSERT_TRUE(script.NextDue(0.5, holds)); // before the wait, on time
+    EXPECT_FALSE(script.NextDue(3.0, holds));
+    popupShown = true;
+    // The pop-up came at 4 s: the screenshot written half a second after the wait comes at 4.5.
+    EXPECT_FALSE(script.NextDue(4.0, holds));
+    EXPECT_FALSE(script.NextDue(4.4, holds));
+    const std::optional<ScriptAction> screenshot = script.NextDue(4.5, holds);
+    ASSERT_TRUE(screenshot);
+    EXPECT_EQ(screenshot->kind, ScriptAction::Kind::Screenshot);
+    EXPECT_DOUBLE_EQ(screenshot->time, 4.5);
+    // The second wait is due at 5 s and holds at once: no time is added.
+    playing = true;
+    EXPECT_FALSE(script.NextDue(5.0, holds));
+    EXPECT_FALSE(script.NextDue(5.2, holds));
+    EXPECT_TRUE(script.NextDue(5.25, holds));
+    EXPECT_TRUE(script.IsFinished());
+}
+
+TEST(TouchScriptTest, AWaitUnmetForItsDeadlineIsHandedOutToFailTheRun) {
+    TouchScript script(Parse("1 wait scene HomeScene\n2 quit\n").actions);
+    const TouchScript::Condition never = [](const ScriptAction&) { return false; };
+    EXPECT_FALSE(script.NextDue(1.0 + TouchScript::WAIT_DEADLINE - 0.1, never));
+    const std::optional<ScriptAction> expired =
+        script.NextDue(1.0 + TouchScript::WAIT_DEADLINE, never);
+    ASSERT_TRUE(expired);
+    EXPECT_EQ(expired->kind, ScriptAction::Kind::Wait);
+    EXPECT_EQ(expired->file, "HomeScene");
 }
 
 } // namespace
