@@ -5,10 +5,9 @@
 #include "game/common/file_utils.h"
 #include "game/common/level.h"
 #include "game/common/string_serializer_utils.h"
-#include "play_session.h"
-#include "replay.h"
+#include "replay_options.h"
+#include "replay_play.h"
 #include "sim.h"
-#include "snapshot.h"
 
 #include <algorithm>
 #include <charconv>
@@ -102,190 +101,29 @@ int Validate(std::span<const std::string_view> levels, const Core::Resources& re
     return failed == 0 ? 0 : 1;
 }
 
-enum class Format {
-    Text, // the grid for people
-    Json, // one snapshot a line
-};
-
-// Where a duel is played.
-enum class Service {
-    InProcess, // replay: an in-process room service
-    Network,   // duel: a room service on the network
-};
-
 int Replay(std::span<const std::string_view> arguments, const LabEnvironment& environment,
-           std::istream& in, std::ostream& out, std::ostream& err, Service service) {
-    std::optional<std::string_view> levelArgument;
-    std::optional<std::string_view> movesFile;
-    std::optional<int> seed;
-    const bool overNetwork = service == Service::Network;
-    bool duel = overNetwork;
-    PlaySession::NetworkPlaces places;
-    Format format = Format::Text;
-    std::vector<std::string_view> given;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        // An option given twice would leave one of its values unused without a word.
-        if (argument.starts_with("--")) {
-            if (std::find(given.begin(), given.end(), argument) != given.end()) {
-                return Usage(err, std::string(argument) + " is given twice");
-            }
-            given.push_back(argument);
-        }
-        if (overNetwork &&
-            (argument == "--server" || argument == "--server-b" || argument == "--room")) {
-            if (i + 1 >= arguments.size()) {
-                return Usage(err, std::string(argument) + " needs a value");
-            }
-            std::string& place = argument == "--server"     ? places.serviceA
-                                 : argument == "--server-b" ? places.serviceB
-                                                            : places.roomName;
-            place = arguments[++i];
-            if (place.empty()) {
-                return Usage(err, std::string(argument) + " needs a value");
-            }
-        } else if (argument == "--seed" || argument == "--format" || argument == "--moves") {
-            if (i + 1 >= arguments.size()) {
-                return Usage(err, std::string(argument) + " needs a value");
-            }
-            const std::string_view value = arguments[++i];
-            if (argument == "--seed") {
-                int parsed = 0;
-                const auto [end, error] =
-                    std::from_chars(value.data(), value.data() + value.size(), parsed);
-                if (error != std::errc() || end != value.data() + value.size() || parsed < 0) {
-                    return Usage(err, "--seed takes a whole number from 0 to 2147483647");
-                }
-                seed = parsed;
-            } else if (argument == "--moves") {
-                movesFile = value;
-            } else if (value == "text") {
-                format = Format::Text;
-            } else if (value == "json") {
-                format = Format::Json;
-            } else {
-                return Usage(err, "--format is text or json");
-            }
-        } else if (argument == "--duel" && !overNetwork) {
-            duel = true;
-        } else if (!argument.starts_with("--") && !levelArgument) {
-            levelArgument = argument;
-        } else {
-            return Usage(err, "unexpected argument " + std::string(argument));
-        }
-    }
-    const std::string command = overNetwork ? "duel" : "replay";
-    if (overNetwork && places.serviceA.empty()) {
-        return Usage(err, "duel needs --server URL");
-    }
-    if (places.serviceB.empty()) {
-        places.serviceB = places.serviceA;
-    }
-    if (!levelArgument) {
-        return Usage(err, command + " needs a LEVEL");
-    }
-    if (!seed) {
-        return Usage(err, command + " needs --seed N");
+           std::istream& in, std::ostream& out, std::ostream& err, RoomService service) {
+    ReplayOptions options;
+    if (std::optional<std::string> problem = ReadReplayOptions(arguments, service, options)) {
+        return Usage(err, *problem);
     }
     std::ifstream file;
-    if (movesFile) {
-        file.open(std::filesystem::path(*movesFile));
+    if (options.moves) {
+        file.open(std::filesystem::path(*options.moves));
         if (!file) {
-            return Usage(err, "cannot read the moves file " + std::string(*movesFile));
+            return Usage(err, "cannot read the moves file " + std::string(*options.moves));
         }
     }
-    std::istream& commands = movesFile ? file : in;
-    const bool prompt = format == Format::Text && !movesFile && environment.interactiveInput;
-
+    std::istream& commands = options.moves ? file : in;
+    const bool prompt =
+        options.format == SnapshotFormat::Text && !options.moves && environment.interactiveInput;
     const Core::Resources resources(environment.assetsRoot);
-    if (!LevelExists(*levelArgument, resources)) {
-        return Usage(err, "no such level: " + std::string(*levelArgument));
+    if (!LevelExists(options.level, resources)) {
+        return Usage(err, "no such level: " + std::string(options.level));
     }
-    std::unique_ptr<PlaySession> session;
-    try {
-        LevelPreset preset{LoadLevel(*levelArgument, resources), *seed};
-        if (overNetwork) {
-            places.log = [&err](std::string_view line) { err << "tessel-lab: " << line << "\n"; };
-            session = PlaySession::NetworkDuel(environment.assetsRoot, std::move(preset), places);
-        } else {
-            session = duel ? PlaySession::Duel(environment.assetsRoot, std::move(preset))
-                           : PlaySession::Offline(environment.assetsRoot, std::move(preset));
-        }
-    } catch (const Core::ResourceError& error) {
-        for (const std::string& problem : error.problems) {
-            err << problem << "\n";
-        }
-        return 1;
-    }
-    if (!session->Start()) {
-        err << "tessel-lab: the level could not be set up and started"
-            << (session->NetworkFailure().empty() ? "" : ": " + session->NetworkFailure()) << "\n";
-        return 1;
-    }
-    GameBoard& board = *session->A().Board();
-    auto print = [&](SnapshotHeader header) {
-        header.end = session->A().AnnouncedEnd();
-        if (PlayClient* b = session->B(); b && b->Board()) {
-            header.duel = DuelFields{session->Owner().Name(), TallyJson(board.OpponentGameState),
-                                     board.currentTurnLimit, InSync(board, *b->Board())};
-        }
-        if (format == Format::Json) {
-            out << Snapshot(board, header).dump() << "\n";
-        } else {
-            out << TextBoard(board, header, environment.colorTerminal);
-        }
-        out.flush();
-    };
-    if (format == Format::Text) {
-        out << "level " << *levelArgument << "  seed " << *seed << (duel ? "  duel" : "") << "\n";
-    }
-    print({0, "setup", "ok", board.consecutiveCascades, {}, {}, {}});
-
-    Replayer replayer(*session);
-    const int cellCount = board.level.width * board.level.height;
-    int step = 0;
-    int lineNumber = 0;
-    std::string line;
-    while (true) {
-        if (prompt) {
-            out << (duel ? "swap A B | wait S | continue | exit | drop B | rejoin B > "
-                         : "swap A B | wait S | continue | exit > ")
-                << std::flush;
-        }
-        if (!std::getline(commands, line)) {
-            break;
-        }
-        ++lineNumber;
-        const ParsedLine parsed = ParseReplayLine(line, cellCount, duel);
-        if (!parsed.error.empty()) {
-            err << "tessel-lab: line " << lineNumber << ": " << parsed.error << "\n";
-            // A person at the prompt types the command again; a file stops at its first fault.
-            if (prompt) {
-                continue;
-            }
-            return 2;
-        }
-        if (!parsed.command) {
-            continue;
-        }
-        const ReplayOutcome outcome = replayer.Run(*parsed.command);
-        if (!session->NetworkFailure().empty()) {
-            err << "tessel-lab: line " << lineNumber << ": " << session->NetworkFailure() << "\n";
-            return 1;
-        }
-        std::vector<std::string> compliments;
-        for (const ComplimentType type : outcome.compliments) {
-            compliments.emplace_back(Core::EnumName(type));
-        }
-        print({++step,
-               line,
-               outcome.result,
-               board.consecutiveCascades,
-               std::move(compliments),
-               {},
-               {}});
-    }
-    return 0;
+    return PlayReplay(
+        options, [&] { return LoadLevel(options.level, resources); }, environment, prompt, commands,
+        out, err);
 }
 
 } // namespace
@@ -313,10 +151,10 @@ int RunLab(std::span<const std::string_view> arguments, const LabEnvironment& en
         return Validate(rest, Core::Resources(chosen.assetsRoot), out, err);
     }
     if (command == "replay") {
-        return Replay(rest, chosen, in, out, err, Service::InProcess);
+        return Replay(rest, chosen, in, out, err, RoomService::InProcess);
     }
     if (command == "duel") {
-        return Replay(rest, chosen, in, out, err, Service::Network);
+        return Replay(rest, chosen, in, out, err, RoomService::Network);
     }
     if (command == "sim") {
         const Core::Resources resources(chosen.assetsRoot);
