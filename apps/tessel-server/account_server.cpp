@@ -106,6 +106,20 @@ Response MakeResponse(const ApiAnswer& answer, unsigned version) {
     return response;
 }
 
+// A file of the web game, or the site's refusal, as an HTTP answer.
+Response MakeSiteResponse(const SiteAnswer& answer, unsigned version) {
+    Response response{static_cast<http::status>(answer.status), version};
+    response.set(http::field::content_type, BeastText(answer.contentType));
+    response.set(http::field::cache_control, "no-cache");
+    response.set(http::field::vary, "Accept-Encoding");
+    response.set("X-Content-Type-Options", "nosniff");
+    if (answer.gzipped) {
+        response.set(http::field::content_encoding, "gzip");
+    }
+    response.body() = answer.body;
+    return response;
+}
+
 } // namespace
 
 struct AccountServer::State {
@@ -135,6 +149,7 @@ struct AccountServer::State {
     AccountServerSettings settings;
     ServerLog log;
     AccountApi api;
+    std::optional<StaticSite> site; // the web game, when it is served
     std::optional<ssl::context> tls;
     asio::io_context context{1};
     tcp::acceptor acceptor{context};
@@ -151,6 +166,16 @@ bool AccountServer::State::IsRoomUpgrade(const Request& request) const {
 Response AccountServer::State::Respond(const Request& request) const {
     const std::string_view target = StdText(request.target());
     const std::string_view path = target.substr(0, target.find('?'));
+    if (site && !api.Knows(path)) {
+        if (request.method() != http::verb::get) {
+            Response response{http::status::method_not_allowed, request.version()};
+            response.set(http::field::allow, "GET");
+            return response;
+        }
+        return MakeSiteResponse(
+            site->Get(target, AcceptsGzip(StdText(request[http::field::accept_encoding]))),
+            request.version());
+    }
     if (!api.Knows(path) || path.size() != target.size()) {
         return MakeResponse(ErrorAnswer(404, AccountErrorCode::InvalidRequest,
                                         "There is no operation at this path"),
@@ -312,7 +337,17 @@ AccountServer::Started AccountServer::Listen(AccountServerSettings settings,
         started.error = "The listen address " + settings.listenAddress + " is not an IP address";
         return started;
     }
+    std::optional<StaticSite> site;
+    if (!settings.webFolder.empty()) {
+        StaticSite::Opened opened = StaticSite::Open(settings.webFolder);
+        if (!opened.site) {
+            started.error = "Cannot serve the web game: " + opened.error;
+            return started;
+        }
+        site = std::move(opened.site);
+    }
     auto state = std::make_unique<State>(std::move(settings), service, std::move(log));
+    state->site = std::move(site);
     if (withTls) {
         ssl::context& tls = state->tls.emplace(ssl::context::tls_server);
         tls.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |

@@ -7,6 +7,7 @@
 #include "account_api.h"
 #include "platform/account_service.h"
 #include "room_service.h"
+#include "static_site.h"
 
 #include <chrono>
 #include <cstddef>
@@ -29,6 +30,8 @@ struct AccountServerSettings {
     std::filesystem::path keyFile;
     std::size_t bodyLimit = 16 * 1024;    // bytes; a larger request body gets 413
     std::chrono::seconds idleTimeout{30}; // a connection that sends nothing for this long
+    // The built web game's folder, served at "/" beside the API; empty: no web game.
+    std::filesystem::path webFolder;
 };
 
 // Receives one line per request (method, path, status, time taken) and the server's reports;

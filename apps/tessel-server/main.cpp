@@ -90,6 +90,11 @@ int main(int argc, char** argv) {
     WriteLine("tessel-server: serving the rooms on " +
               std::string(started.server->UsesTls() ? "wss://" : "ws://") + hostAndPort +
               std::string(Server::ROOMS_PATH));
+    if (!settings.server.webFolder.empty()) {
+        WriteLine("tessel-server: serving the web game on " +
+                  std::string(started.server->UsesTls() ? "https://" : "http://") + hostAndPort +
+                  "/ from " + settings.server.webFolder.string());
+    }
     started.server->Run();
     WriteLine("tessel-server: stopped");
     return EXIT_SUCCESS;

@@ -24,6 +24,7 @@ constexpr Setting SETTINGS[] = {
     {"key", "--key"},
     {"dataDirectory", "--data-dir"},
     {"titleId", "--title-id"},
+    {"web", "--web"},
     {"roomFrameLimit", "--room-frame-limit"},
     {"roomFramesPerSecond", "--room-frames-per-second"},
     {"roomConnections", "--room-connections"},
@@ -71,6 +72,8 @@ std::string Apply(std::string_view fileKey, const std::string& value, ServerSett
         settings.dataDirectory = value;
     } else if (fileKey == "titleId") {
         settings.titleId = value;
+    } else if (fileKey == "web") {
+        settings.server.webFolder = value;
     } else if (IsCount(fileKey)) {
         constexpr unsigned long long MOST = 1'000'000'000;
         unsigned long long number = 0;
@@ -132,12 +135,13 @@ std::string ReadSettingsFile(const std::string& file, std::map<std::string, std:
 std::string ServerUsage() {
     return "usage: tessel-server [--settings FILE] [--listen ADDRESS] [--port N]\n"
            "                     [--certificate FILE --key FILE] [--data-dir DIR] [--title-id ID]\n"
+           "                     [--web DIR]\n"
            "                     [--room-frame-limit BYTES] [--room-frames-per-second N]\n"
            "                     [--room-connections N] [--rooms N] [--room-idle-timeout S]\n"
            "                     [--room-queue-limit BYTES]\n"
-           "Serves the account API and, on WebSocket at /rooms, the room service. Without a\n"
-           "certificate and key it speaks plain HTTP, and then only on a loopback address (the\n"
-           "default, 127.0.0.1).\n";
+           "Serves the account API and, on WebSocket at /rooms, the room service; with --web,\n"
+           "the built web game in DIR at /. Without a certificate and key it speaks plain HTTP,\n"
+           "and then only on a loopback address (the default, 127.0.0.1).\n";
 }
 
 ParsedSettings ParseServerSettings(const std::vector<std::string_view>& arguments) {

@@ -31,7 +31,7 @@ struct ParsedSettings {
 std::string ServerUsage();
 
 // Reads the flags. "--settings FILE" names a JSON object whose members ("listen", "port",
-// "certificate", "key", "dataDirectory", "titleId", and the room service's "roomFrameLimit",
+// "certificate", "key", "dataDirectory", "titleId", "web", and the room service's "roomFrameLimit",
 // "roomFramesPerSecond", "roomConnections", "rooms", "roomIdleTimeout", "roomQueueLimit") are
 // read first; flags given beside it win.
 ParsedSettings ParseServerSettings(const std::vector<std::string_view>& arguments);

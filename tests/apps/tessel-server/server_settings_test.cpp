@@ -10,11 +10,12 @@ namespace {
 TEST(ServerSettingsTest, FlagsWinOverTheSettingsFileWhateverTheirOrder) {
     Tessel::Testing::TemporaryDirectory directory;
     const std::string file = (directory / "server.json").string();
-    std::ofstream(file) << R"({"listen":"0.0.0.0","port":9000,"certificate":"cert.pem",)"
-                           R"("key":"key.pem","dataDirectory":"accounts","titleId":"t1"})";
+    std::ofstream(file)
+        << R"({"listen":"0.0.0.0","port":9000,"certificate":"cert.pem",)"
+           R"("key":"key.pem","dataDirectory":"accounts","titleId":"t1","web":"site"})";
 
-    const ParsedSettings parsed =
-        ParseServerSettings({"--port", "9443", "--settings", file, "--title-id", "t2"});
+    const ParsedSettings parsed = ParseServerSettings(
+        {"--port", "9443", "--settings", file, "--title-id", "t2", "--web", "built/web"});
     ASSERT_TRUE(parsed.settings) << parsed.error;
     const ServerSettings& settings = *parsed.settings;
     EXPECT_EQ(settings.server.listenAddress, "0.0.0.0");
@@ -23,6 +24,7 @@ TEST(ServerSettingsTest, FlagsWinOverTheSettingsFileWhateverTheirOrder) {
     EXPECT_EQ(settings.server.keyFile, "key.pem");
     EXPECT_EQ(settings.dataDirectory, std::filesystem::path("accounts"));
     EXPECT_EQ(settings.titleId, "t2");
+    EXPECT_EQ(settings.server.webFolder, std::filesystem::path("built/web"));
 }
 
 TEST(ServerSettingsTest, TheRoomServiceLimitsComeFromTheFileAndTheFlags) {
