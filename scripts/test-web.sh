@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the web game (scripts/build-web.sh) and drives it in Debian's Chromium with Playwright:
-# the tests under tests/web. Fails with the reason when Chromium, the test's node packages, a
-# Node.js new enough for them or the level tool of the host build (for comparing boards) are
-# missing.
+# Builds the web game (scripts/build-web.sh) and drives it in Debian's Chromium with Playwright,
+# served by the host build's tessel-server: the tests under tests/web. Fails with the reason
+# when Chromium, the test's node packages, a Node.js new enough for them, or the server or the
+# level tool (for comparing boards) of the host build are missing.
 #   scripts/test-web.sh [HOST_BUILD_DIR]
 set -euo pipefail
 
@@ -19,6 +19,7 @@ if [[ ! -d "$root/tests/web/node_modules/playwright-core" ]]; then
     exit 1
 fi
 export TESSEL_LAB="${TESSEL_LAB:-$host_build/apps/tessel-lab/tessel-lab}"
+export TESSEL_SERVER="${TESSEL_SERVER:-$host_build/apps/tessel-server/tessel-server}"
 export TESSEL_WEB_SITE="$root/build-web/web"
 cd "$root/tests/web"
 exec node --test --test-reporter=spec

@@ -1,5 +1,6 @@
 // The duel of a play session over a room service on the network: the clients, and the exchange
 // after each frame that keeps the in-process service's order of delivery.
+#include "backends/net/beast_room_transport.h"
 #include "play_session.h"
 
 #include <thread>
@@ -28,8 +29,9 @@ std::unique_ptr<PlaySession> PlaySession::NetworkDuel(const std::filesystem::pat
                 log(std::string(name) + ": " + std::string(line));
             };
         }
-        session->networkClients_.push_back(
-            std::make_unique<Platform::Net::NetworkRoomClient>(std::move(settings)));
+        auto transport = std::make_unique<Platform::Net::BeastRoomTransport>();
+        session->networkClients_.push_back(std::make_unique<Platform::Net::NetworkRoomClient>(
+            std::move(settings), std::move(transport)));
         session->clients_.push_back(
             std::make_unique<PlayClient>(name, assetsRoot, *session->networkClients_.back()));
     }

@@ -1,30 +1,41 @@
-// The game in a phone's browser: the page's canvas shows the home screen, or a level when the
-// address names one (`?level=N&seed=S`, as the desktop's --level and --seed), fed with the
-// browser's frames in fixed steps and with touches or the mouse. For tests the page answers
-// `window.tessel.board()` with the board as the desktop's "board" script command prints it.
+// The game in a phone's browser: the page's canvas opens at the login screen, with the accounts
+// and the duel's rooms of the tessel-server that served the page, or at a level when the address
+// names one (`?level=N&seed=S`, as the desktop's --level and --seed), fed with the browser's
+// frames in fixed steps, with touches or the mouse and with the keyboard. For tests the page
+// answers `window.tessel.board()` with the board as the desktop's "board" script command prints
+// it.
 #include "backends/file_analytics/file_analytics.h"
 #include "backends/frontend/fixed_step_clock.h"
 #include "backends/frontend/look_animator.h"
 #include "backends/frontend/touch_feed.h"
 #include "backends/headless/memory_key_value_store.h"
-#include "backends/offline/offline_room_layer.h"
+#include "backends/headless/memory_protected_store.h"
+#include "backends/net/network_room_client.h"
+#include "backends/social/not_set_up_facebook_login.h"
+#include "backends/social/not_set_up_google_sign_in.h"
 #include "backends/web/canvas_renderer.h"
+#include "backends/web/fetch_account_service.h"
 #include "backends/web/web_audio_output.h"
 #include "backends/web/web_device.h"
 #include "backends/web/web_key_value_store.h"
+#include "backends/web/web_socket_room_transport.h"
 #include "client/board_view.h"
 #include "client/game_client.h"
+#include "core/graphic.h"
 #include "core/log.h"
 #include "core/resource_error.h"
 #include "core/resources.h"
+#include "core/text_field.h"
 #include "game/common/file_utils.h"
 #include "game/common/level.h"
+#include "game/common/orvane_auth_service.h"
 #include "game/common/string_serializer_utils.h"
 #include "snapshot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -38,6 +49,7 @@ namespace Tessel::Web {
 
 namespace {
 
+using Platform::Frontend::KeyAction;
 using Platform::Frontend::PointerPhase;
 
 // The background behind the board, a deep violet, as on the desktop.
@@ -45,6 +57,8 @@ constexpr Platform::Frontend::Rgba BACKGROUND{46, 28, 72, 255};
 // Script time of the frames most recently run, kept for the page's measurements.
 constexpr std::size_t MEASURED_FRAMES = 600;
 constexpr const char* ANALYTICS_FOLDER = "/data";
+// The name the other player of a duel sees.
+constexpr const char* NICK_NAME = "Player";
 
 // clang-format off
 // A whole number of the address's query, or -1 when it is absent or not one.
@@ -65,6 +79,20 @@ EM_JS(void, WebScreen, (double* screen), {
 EM_JS(void, WebNotice, (const char* text), { Module.web.notice(UTF8ToString(text)); });
 EM_JS(void, WebPreloadArt, (), { Module.web.preloadArt(); });
 EM_JS(void, WebReady, (), { Module.web.ready(); });
+EM_JS(char*, WebRoomsUrl, (), { return Module.web.toHeap(Module.web.roomsUrl()); });
+// The next key the player pressed (its action, and the text typed), which the caller frees;
+// nothing when none is waiting.
+EM_JS(char*, WebTakeKey, (int* action), {
+    const key = Module.web.keyboard.take();
+    if (!key) {
+        return 0;
+    }
+    HEAP32[action >> 2] = key.action;
+    return Module.web.toHeap(key.text);
+});
+EM_JS(void, WebWantText, (int wants, int secret), {
+    Module.web.keyboard.want(wants !== 0, secret !== 0);
+});
 // clang-format on
 
 // Where the browser keeps the player's data, and where the game's events are reported.
@@ -76,10 +104,13 @@ struct WebPlayerData {
 class WebRun {
 public:
     explicit WebRun(WebPlayerData playerData)
-        : playerData_(std::move(playerData)),
+        : playerData_(std::move(playerData)), room_(RoomSettings(), MakeTransport()),
+          auth_(Game::Common::OrvaneAuthServices{accounts_, *playerData_.store, protected_, device_,
+                                                 facebook_, google_, Core::StandardErrorLog()},
+                AuthSettings()),
           client_("/assets", audio_,
                   Client::GameClientServices{*playerData_.store, *playerData_.analytics, device_,
-                                             room_}),
+                                             room_, &auth_}),
           looks_(client_.GetEngine()), renderer_(looks_), pointers_(client_.Scenes()) {
         client_.GetEngine().SetAnimationListener(&looks_);
         renderer_.SetBackground(BACKGROUND);
@@ -98,13 +129,37 @@ public:
     std::string BoardJson() const;
     // The script time of the frames measured since the last call, as a JSON array.
     std::string TakeFrameTimes();
+    // Tells the page whether a text field wants the keyboard now; called in a touch's end as
+    // well, where a phone lets the page show its on-screen keyboard.
+    void FollowKeyboard();
 
 private:
+    static Platform::Net::NetworkRoomSettings RoomSettings();
+    static std::unique_ptr<Platform::Net::RoomTransport> MakeTransport() {
+        return std::make_unique<Platform::Web::WebSocketRoomTransport>();
+    }
+    static Game::Common::OrvaneAuthSettings AuthSettings() {
+        Game::Common::OrvaneAuthSettings settings;
+        settings.deviceModel = "browser";
+        settings.operatingSystem = "web";
+        return settings;
+    }
+    // The keys pressed since the last frame, to the touch feed in the order they came.
+    void TakeKeys();
+
     Platform::Web::WebDevice device_;
     Platform::Web::WebAudioOutput audio_;
     WebPlayerData playerData_;
-    // The browser has no duel yet: its rooms are the offline ones of single-player.
-    Platform::Offline::OfflineRoomLayer room_;
+    // The accounts and the rooms of the server that served the page.
+    Platform::Web::FetchAccountService accounts_;
+    Platform::Net::NetworkRoomClient room_;
+    // The remembered login is a credential, which the browser's storage would keep in the clear:
+    // it is kept for this visit only, and a player who logged in with an e-mail address logs in
+    // again after a reload.
+    Platform::Headless::MemoryProtectedStore protected_;
+    Platform::Social::NotSetUpFacebookLogin facebook_;
+    Platform::Social::NotSetUpGoogleSignIn google_;
+    Game::Common::OrvaneAuthService auth_;
     Client::GameClient client_;
     Platform::Frontend::LookAnimator looks_;
     Platform::Web::CanvasRenderer renderer_;
@@ -118,6 +173,35 @@ private:
     std::deque<double> frames_; // milliseconds of script time
     bool readyReported_ = false;
 };
+
+Platform::Net::NetworkRoomSettings WebRun::RoomSettings() {
+    Platform::Net::NetworkRoomSettings settings;
+    char* url = WebRoomsUrl();
+    settings.serviceUrl = url;
+    std::free(url);
+    settings.nickName = NICK_NAME;
+    // The login comes after the room client is made, so the ticket is read at every connect.
+    settings.sessionTicket = [] { return Game::Common::OrvaneAuthService::SessionTicket; };
+    settings.log = [](std::string_view line) { Core::StandardErrorLog().Warning(line); };
+    return settings;
+}
+
+void WebRun::TakeKeys() {
+    int action = 0;
+    while (char* text = WebTakeKey(&action)) {
+        Platform::Frontend::KeySample key;
+        key.action = static_cast<KeyAction>(action);
+        key.text = text;
+        std::free(text);
+        feed_.Push(std::move(key));
+    }
+}
+
+void WebRun::FollowKeyboard() {
+    const Core::TextField* field = client_.GetEngine().keyboard.Focused();
+    const bool secret = field && field->textComponent && field->textComponent->obscured;
+    WebWantText(field ? 1 : 0, secret ? 1 : 0);
+}
 
 void WebRun::FollowScreen() {
     double screen[5] = {};
@@ -143,6 +227,10 @@ void WebRun::Frame() {
             static_cast<Core::Microseconds>(std::llround((began - lastFrame_) * 1000.0)));
     }
     lastFrame_ = began;
+    TakeKeys();
+    // What the server answered since the last frame, before the steps that act on it.
+    accounts_.Poll();
+    room_.Poll();
     Core::Engine& engine = client_.GetEngine();
     for (int steps = 0;
          steps < Platform::Frontend::FixedStepClock::MAX_STEPS_PER_FRAME && clock_.NextStep() > 0;
@@ -151,6 +239,7 @@ void WebRun::Frame() {
         engine.Step(clock_.NextStep());
         clock_.ConsumeStep();
     }
+    FollowKeyboard();
     if (std::optional<Client::BoardArea> area = Client::BoardMask(client_.Board())) {
         renderer_.SetWorldMask(area->mask, std::move(area->holes));
     } else {
@@ -230,6 +319,9 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
         }
         run->Pointer(phase, Core::PointerButton::Primary, static_cast<double>(touch.targetX),
                      static_cast<double>(touch.targetY));
+    }
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) {
+        run->FollowKeyboard();
     }
     // Taken here, so the browser neither scrolls nor makes mouse events of the touch.
     return EM_TRUE;
@@ -311,7 +403,7 @@ int Start() {
             WebNotice(
                 ("There is no level " + std::to_string(level) + ": " + problem.problems.front())
                     .c_str());
-            client.StartHome();
+            client.Start();
             return 0;
         }
         preset.seed = seed >= 0 ? seed : static_cast<int>(std::random_device{}() % 2147483647u);

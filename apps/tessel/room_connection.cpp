@@ -1,5 +1,6 @@
 #include "room_connection.h"
 
+#include "backends/net/beast_room_transport.h"
 #include "backends/net/network_room_client.h"
 #include "backends/offline/offline_room_layer.h"
 
@@ -20,7 +21,9 @@ RoomConnection ConnectRoomLayer(const std::optional<ServerAddress>& server, Core
     settings.nickName = std::string(NICK_NAME);
     settings.sessionTicket = std::move(sessionTicket);
     settings.log = [&log](std::string_view line) { log.Warning(line); };
-    auto client = std::make_unique<Platform::Net::NetworkRoomClient>(std::move(settings));
+    auto transport = std::make_unique<Platform::Net::BeastRoomTransport>();
+    auto client = std::make_unique<Platform::Net::NetworkRoomClient>(std::move(settings),
+                                                                     std::move(transport));
     Platform::Net::NetworkRoomClient* polled = client.get();
     connection.poll = [polled] { polled->Poll(); };
     connection.layer = std::move(client);

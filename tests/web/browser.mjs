@@ -1,17 +1,22 @@
-// What the browser tests share: the built site served on a free loopback port by a small static
-// server of the test's own, and Debian's Chromium started headless through Playwright with a
-// phone's screen: 390 x 844 CSS pixels at a pixel ratio of 3, with touch.
+// What the browser tests share: the built site served on a free loopback port by the real
+// tessel-server, with its accounts and rooms, and Debian's Chromium started headless through
+// Playwright with a phone's screen: 390 x 844 CSS pixels at a pixel ratio of 3, with touch.
 import { spawn, execFileSync } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { createServer } from "node:net";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import assert from "node:assert/strict";
 import { chromium } from "playwright-core";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, "../..");
 // The site that scripts/build-web.sh builds, or the one TESSEL_WEB_SITE names.
 export const site = process.env.TESSEL_WEB_SITE || path.join(root, "build-web", "web");
+// The server of the host build, or the one TESSEL_SERVER names.
+export const serverProgram =
+    process.env.TESSEL_SERVER || path.join(root, "build", "apps", "tessel-server", "tessel-server");
 
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
@@ -41,37 +46,49 @@ function freePort() {
     });
 }
 
-// Serves the built site; fails with the reason when it is not built or the server does not
-// answer.
-export async function serveSite() {
+// Starts tessel-server on a free loopback port serving the built site, with its accounts in a
+// folder of its own; fails with the reason when the site or the server is not built, or the
+// server does not answer.
+export async function serveGame() {
     if (!existsSync(path.join(site, "index.html")) || !existsSync(path.join(site, "tessel.wasm"))) {
         throw new Error(`the web game is not built in ${site}: run scripts/build-web.sh`);
     }
+    if (!existsSync(serverProgram)) {
+        throw new Error(`tessel-server is not built at ${serverProgram}: build the host targets first`);
+    }
     const port = await freePort();
-    const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", site], {
-        stdio: ["ignore", "ignore", "pipe"],
+    const data = mkdtempSync(path.join(tmpdir(), "tessel-web-test-"));
+    const server = spawn(serverProgram, ["--port", String(port), "--data-dir", data, "--web", site], {
+        stdio: ["ignore", "pipe", "pipe"],
     });
-    let errors = "";
-    server.stderr.on("data", (chunk) => {
-        errors += chunk;
-    });
+    let output = "";
+    const keep = (chunk) => {
+        output += chunk;
+    };
+    server.stdout.on("data", keep);
+    server.stderr.on("data", keep);
+    const stop = () => {
+        server.kill();
+        rmSync(data, { recursive: true, force: true });
+    };
     const address = `http://127.0.0.1:${port}/`;
-    for (let attempt = 0; attempt < 100; ++attempt) {
+    for (let attempt = 0; attempt < 200; ++attempt) {
         if (server.exitCode !== null) {
-            throw new Error(`the static server stopped: ${errors}`);
+            stop();
+            throw new Error(`tessel-server stopped: ${output}`);
         }
         try {
             const answer = await fetch(address);
             if (answer.ok) {
-                return { address, stop: () => server.kill() };
+                return { address, stop, log: () => output };
             }
         } catch {
             // not listening yet
         }
         await new Promise((resolve) => setTimeout(resolve, 50));
     }
-    server.kill();
-    throw new Error(`the static server did not answer on ${address}: ${errors}`);
+    stop();
+    throw new Error(`tessel-server did not answer on ${address}: ${output}`);
 }
 
 export async function launchBrowser() {
@@ -113,6 +130,24 @@ export async function drag(page, from, to, steps = 4) {
 // A finger's tap at a point, in CSS pixels.
 export async function tap(page, x, y) {
     await drag(page, [x, y], [x, y], 1);
+}
+
+// Points of the phone's screen where the buttons show (CSS pixels), in the middle of its width:
+// the login's fields and buttons, the daily bonus's Collect, the home screen's Play and Duel,
+// and the lobby's Random Opponent.
+export const BUTTON_Y = {
+    email: 150, password: 197, logIn: 291, guest: 342, collect: 573, play: 385, duel: 474, randomOpponent: 443,
+};
+
+export function waitForScene(page, scene, timeout = 10000) {
+    return page.waitForFunction((name) => window.tessel.scene() === name, scene, { timeout });
+}
+
+// Logs in as a guest from the login screen of a first visit, and waits for the home screen.
+export async function loginAsGuest(page) {
+    assert.equal(await page.evaluate(() => window.tessel.scene()), "LoginScene");
+    await tap(page, 195, BUTTON_Y.guest);
+    await waitForScene(page, "HomeScene");
 }
 
 const PLAIN = new Set(["B", "O", "G", "R", "P", "Y"]);

@@ -1,5 +1,5 @@
-// The web game in Debian's Chromium with a phone's screen and touch: it reaches the home screen,
-// a level's board matches the level tool's for the same seed, a finger's drag plays a move that
+// The web game in Debian's Chromium with a phone's screen and touch, served by the real
+// tessel-server: a guest logs in and reaches the home screen, a level's board matches the level tool's for the same seed, a finger's drag plays a move that
 // the board and the moves show, and the player's coins outlive a reload. What the player sees is
 // read from the canvas's own pixels and saved as screenshots in the build folder.
 import assert from "node:assert/strict";
@@ -7,7 +7,10 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { drag, launchBrowser, lineMakingSwap, openGame, PHONE, root, serveSite, site, tap, waitForPlay } from "./browser.mjs";
+import {
+    BUTTON_Y, drag, launchBrowser, lineMakingSwap, loginAsGuest, openGame, PHONE, root, serveGame, site, tap,
+    waitForPlay, waitForScene,
+} from "./browser.mjs";
 
 const SEED = 7;
 const BACKGROUND = [46, 28, 72]; // the page's colour behind the board
@@ -20,7 +23,7 @@ let browser;
 
 before(async () => {
     mkdirSync(screenshots, { recursive: true });
-    server = await serveSite();
+    server = await serveGame();
     browser = await launchBrowser();
 });
 
@@ -28,6 +31,26 @@ after(async () => {
     await browser?.close();
     server?.stop();
 });
+
+// Makes an account with an e-mail address and a password on the server, as another device's
+// registration would: a device login, then the address and password added to its account.
+async function registerAccount(email, password) {
+    const post = async (operation, body) => {
+        const answer = await fetch(new URL("/accounts/" + operation, server.address), {
+            method: "POST",
+            headers: { "Content-Type": "application/json" },
+            body: JSON.stringify(body),
+        });
+        const read = await answer.json();
+        assert.ok(read.result, `${operation}: ${JSON.stringify(read)}`);
+        return read.result;
+    };
+    const device = await post("login-with-device-id", {
+        titleId: "tessel", deviceId: "registering-device", deviceModel: "test", operatingSystem: "test",
+        createAccount: true, infoRequestParameters: { getUserAccountInfo: false },
+    });
+    await post("add-username-password", { sessionTicket: device.sessionTicket, userName: "ann", email, password });
+}
 
 async function phonePage(query) {
     const context = await browser.newContext(PHONE);
@@ -62,15 +85,36 @@ function distinctColours(page, [left, top, width, height]) {
     }, [left, top, width, height]);
 }
 
+// How many pixels of a region of the canvas are dark, as a text's letters are, in steps of a
+// CSS pixel.
+function darkPixels(page, [left, top, width, height]) {
+    return page.evaluate(([x, y, w, h]) => {
+        const canvas = document.getElementById("game");
+        const ratio = canvas.width / canvas.clientWidth;
+        const data = canvas.getContext("2d").getImageData(x * ratio, y * ratio, w * ratio, h * ratio).data;
+        let dark = 0;
+        for (let i = 0; i < data.length; i += 4 * ratio) {
+            dark += data[i] + data[i + 1] + data[i + 2] < 150 ? 1 : 0;
+        }
+        return dark;
+    }, [left, top, width, height]);
+}
+
 function near(colour, other, tolerance = 12) {
     return colour.every((channel, i) => Math.abs(channel - other[i]) <= tolerance);
 }
 
 describe("the web game on a phone", () => {
-    test("reaches the home screen, drawn on the whole canvas, without errors", async () => {
+    test("opens at the login, where a guest logs in and reaches the home screen, drawn on the whole canvas", async () => {
         const { context, page } = await phonePage("");
         try {
-            assert.equal(await page.evaluate(() => window.tessel.scene()), "HomeScene");
+            await page.screenshot({ path: path.join(screenshots, "login.png") });
+            // The login panel: the pale e-mail field and the white guest button.
+            const [field, guest] = await canvasColours(page, [[80, BUTTON_Y.email], [120, BUTTON_Y.guest]]);
+            assert.ok(field[2] > 220 && field[0] < 230, `the e-mail field shows ${field}`);
+            assert.ok(near(guest, [255, 255, 255], 8), `the guest button shows ${guest}`);
+            await loginAsGuest(page);
+            assert.match(server.log(), /POST \/accounts\/login-with-device-id 200/);
             const size = await page.evaluate(() => {
                 const canvas = document.getElementById("game");
                 return [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight];
@@ -86,15 +130,48 @@ describe("the web game on a phone", () => {
         }
     });
 
+    test("the login's fields take the keyboard, and the typed address and password log a player in", async () => {
+        await registerAccount("ann@example.org", "correct horse");
+        const { context, page } = await phonePage("");
+        try {
+            const field = [60, BUTTON_Y.email - 12, 270, 24];
+            const empty = await darkPixels(page, field);
+            await tap(page, 195, BUTTON_Y.email);
+            // The touched field takes the keyboard through the page's hidden input, which a
+            // phone answers with its on-screen keyboard.
+            await page.waitForFunction(() => document.activeElement?.id === "keyboard");
+            await page.keyboard.type("ann@example");
+            // A phone's keyboard sends its words as the input's text, without key presses.
+            await page.keyboard.insertText(".orgg");
+            await page.keyboard.press("Backspace");
+            await tap(page, 195, BUTTON_Y.password);
+            await page.waitForFunction(() => document.activeElement?.type === "password");
+            await page.keyboard.type("correct horse");
+            await page.waitForTimeout(200);
+            await page.screenshot({ path: path.join(screenshots, "login-typed.png") });
+            assert.ok(await darkPixels(page, field) > empty + 200, "the address shows in its field");
+            await tap(page, 195, BUTTON_Y.logIn);
+            // Only the address and the password exactly as registered log the player in.
+            await waitForScene(page, "HomeScene");
+            assert.match(server.log(), /POST \/accounts\/login-with-email 200 /);
+            // With no field left, the hidden input gives the focus back (a phone hides its keyboard).
+            assert.notEqual(await page.evaluate(() => document.activeElement?.id), "keyboard");
+            assert.deepEqual(page.problems, []);
+        } finally {
+            await context.close();
+        }
+    });
+
     test("a level starts from the home screen through the map and its start pop-up", async () => {
         const { context, page } = await phonePage("");
         try {
+            await loginAsGuest(page);
             // Points of the phone's screen where the buttons show (CSS pixels): the daily
             // bonus's button, the home screen's Play, the map's first level and the level's Play.
             await page.waitForTimeout(800);
-            await tap(page, 195, 573);
+            await tap(page, 195, BUTTON_Y.collect);
             await page.waitForTimeout(1200);
-            await tap(page, 195, 385);
+            await tap(page, 195, BUTTON_Y.play);
             await page.waitForFunction(() => window.tessel.scene() === "LevelScene", null, { timeout: 10000 });
             await page.waitForTimeout(2000);
             await page.screenshot({ path: path.join(screenshots, "map.png") });
@@ -173,18 +250,21 @@ describe("the web game on a phone", () => {
         }
     });
 
-    test("the coins collected from the daily bonus outlive a reload", async () => {
+    test("the coins collected from the daily bonus outlive a reload, which logs the guest in again", async () => {
         const { context, page } = await phonePage("");
         try {
+            await loginAsGuest(page);
             const coins = await page.evaluate(() => window.tessel.storedNumber("num_coins", -1));
             await page.waitForTimeout(800);
             // The daily bonus's button, in the middle of the pop-up's foot.
-            await tap(page, 195, 573);
+            await tap(page, 195, BUTTON_Y.collect);
             await page.waitForFunction((was) => window.tessel.storedNumber("num_coins", -1) > was, coins,
                                        { timeout: 5000 });
             const collected = await page.evaluate(() => window.tessel.storedNumber("num_coins", -1));
             await page.reload();
             await page.waitForFunction(() => window.tesselReadyAt !== undefined, null, { timeout: 20000 });
+            // The guest's way of logging in was kept, and the login screen takes it by itself.
+            await waitForScene(page, "HomeScene");
             assert.equal(await page.evaluate(() => window.tessel.storedNumber("num_coins", -1)), collected);
             await page.waitForTimeout(800);
             await page.screenshot({ path: path.join(screenshots, "home-after-reload.png") });
@@ -234,24 +314,27 @@ describe("the web game on a phone", () => {
         const context = await browser.newContext({ viewport: PHONE.viewport, deviceScaleFactor: 3 });
         try {
             const page = await openGame(context, server.address, "");
+            await page.waitForTimeout(300);
+            await page.mouse.click(195, BUTTON_Y.guest);
+            await waitForScene(page, "HomeScene");
             const coins = await page.evaluate(() => window.tessel.storedNumber("num_coins", -1));
             await page.waitForTimeout(800);
-            await page.mouse.click(195, 573);
+            await page.mouse.click(195, BUTTON_Y.collect);
             await page.waitForFunction((was) => window.tessel.storedNumber("num_coins", -1) > was, coins,
                                        { timeout: 5000 });
             await page.waitForTimeout(1200);
-            await page.mouse.click(195, 385);
+            await page.mouse.click(195, BUTTON_Y.play);
             await page.waitForFunction(() => window.tessel.scene() === "LevelScene", null, { timeout: 10000 });
         } finally {
             await context.close();
         }
     });
 
-    test("an address naming a level the game does not have says so and opens the home screen", async () => {
+    test("an address naming a level the game does not have says so and opens the login", async () => {
         const { context, page } = await phonePage("?level=999&seed=1");
         try {
             assert.match(await page.locator("#notice").textContent(), /There is no level 999/);
-            assert.equal(await page.evaluate(() => window.tessel.scene()), "HomeScene");
+            assert.equal(await page.evaluate(() => window.tessel.scene()), "LoginScene");
         } finally {
             await context.close();
         }
@@ -272,7 +355,7 @@ describe("the web game on a phone", () => {
             const notice = page.locator("#notice");
             assert.ok(await notice.isVisible());
             assert.match(await notice.textContent(), /will not be kept/);
-            assert.equal(await page.evaluate(() => window.tessel.scene()), "HomeScene");
+            await loginAsGuest(page);
             await page.screenshot({ path: path.join(screenshots, "storage-refused.png") });
         } finally {
             await context.close();

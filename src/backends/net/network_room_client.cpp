@@ -1,14 +1,8 @@
 #include "backends/net/network_room_client.h"
 
-#include "backends/net/beast_room_transport.h"
-
 #include <utility>
 
 namespace Tessel::Platform::Net {
-
-NetworkRoomClient::NetworkRoomClient(NetworkRoomSettings settings)
-    : NetworkRoomClient(settings,
-                        std::make_unique<BeastRoomTransport>(settings.certificateAuthorityFile)) {}
 
 NetworkRoomClient::NetworkRoomClient(NetworkRoomSettings settings,
                                      std::unique_ptr<RoomTransport> transport)

@@ -1,8 +1,8 @@
 // The room layer of a duel over the network: a client of tessel-server's room service. Online
-// it is a network session whose socket runs on a thread of its own; in offline mode it is an
-// offline room layer. The front end calls Poll once a frame on the main thread: it sends what
-// the frame queued and dispatches what arrived, so every notice, message and event runs on
-// the main thread between frames.
+// it is a network session over a transport (the desktop's socket on a thread of its own, or the
+// browser's WebSocket); in offline mode it is an offline room layer. The front end calls Poll once
+// a frame on the main thread: it sends what the frame queued and dispatches what arrived, so every
+// notice, message and event runs on the main thread between frames.
 #pragma once
 
 #include "backends/net/network_room_settings.h"
@@ -16,9 +16,7 @@ namespace Tessel::Platform::Net {
 
 class NetworkRoomClient final : public Offline::SwitchableRoomLayer {
 public:
-    // Uses the desktop's WebSocket transport.
-    explicit NetworkRoomClient(NetworkRoomSettings settings);
-    // Uses `transport`, e.g. a browser's WebSocket.
+    // Talks to the service through `transport`: the desktop's WebSocket or the browser's.
     NetworkRoomClient(NetworkRoomSettings settings, std::unique_ptr<RoomTransport> transport);
 
     // Once a frame, on the main thread: sends what is queued and dispatches what arrived.

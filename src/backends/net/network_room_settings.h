@@ -3,7 +3,6 @@
 
 #include "backends/rooms/room_log.h"
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -18,8 +17,7 @@ struct NetworkRoomSettings {
     // connect and reconnect, since the player may log in after the client is made. Without it, or
     // when it answers an empty ticket, the player joins as a guest.
     std::function<std::string()> sessionTicket;
-    Rooms::RoomLog log;                             // one line per refusal, drop and failure
-    std::filesystem::path certificateAuthorityFile; // checks a wss:// server; empty: the system's
+    Rooms::RoomLog log; // one line per refusal, drop and failure
 };
 
 } // namespace Tessel::Platform::Net

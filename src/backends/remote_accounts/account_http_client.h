@@ -3,6 +3,8 @@
 // loopback only. Failures are values: the text says what went wrong, for logs and players.
 #pragma once
 
+#include "backends/remote_accounts/account_exchange.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -25,11 +27,6 @@ struct AccountServerAddress {
     // The certificates the server's must chain to (PEM); empty: the system's trusted ones.
     std::filesystem::path certificateAuthorityFile;
     std::chrono::milliseconds timeout{10'000}; // for the whole exchange of one request
-};
-
-struct HttpAnswer {
-    unsigned status = 0;
-    std::string body;
 };
 
 class AccountHttpClient {

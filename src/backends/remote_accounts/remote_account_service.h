@@ -4,7 +4,7 @@
 #pragma once
 
 #include "backends/remote_accounts/account_http_client.h"
-#include "platform/account_service.h"
+#include "backends/remote_accounts/wire_account_service.h"
 
 #include <condition_variable>
 #include <deque>
@@ -22,7 +22,7 @@ namespace Tessel::Platform::RemoteAccounts {
 // an answer that is not one of the service's) ends in its error continuation with UnknownError.
 // Calls still unanswered when the service goes away are dropped without a continuation; going
 // away waits for the exchange under way, at most its timeout.
-class RemoteAccountService final : public AccountService {
+class RemoteAccountService final : public WireAccountService {
 public:
     struct Created;
 
@@ -34,42 +34,18 @@ public:
     // calls were made; returns how many ran.
     int Poll();
 
-    void LoginWithCustomId(const LoginWithCustomIdRequest& request,
-                           AccountSuccess<LoginResult> onSuccess, AccountFailure onError) override;
-    void LoginWithEmailAddress(const LoginWithEmailAddressRequest& request,
-                               AccountSuccess<LoginResult> onSuccess,
-                               AccountFailure onError) override;
-    void LoginWithDeviceId(const LoginWithDeviceIdRequest& request,
-                           AccountSuccess<LoginResult> onSuccess, AccountFailure onError) override;
-    void LoginWithFacebook(const LoginWithFacebookRequest& request,
-                           AccountSuccess<LoginResult> onSuccess, AccountFailure onError) override;
-    void LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request,
-                                AccountSuccess<LoginResult> onSuccess,
-                                AccountFailure onError) override;
-    void AddUsernamePassword(const AddUsernamePasswordRequest& request,
-                             AccountSuccess<AddUsernamePasswordResult> onSuccess,
-                             AccountFailure onError) override;
-    void LinkCustomId(const LinkCustomIdRequest& request,
-                      AccountSuccess<LinkCustomIdResult> onSuccess,
-                      AccountFailure onError) override;
-    void UnlinkDeviceId(const UnlinkDeviceIdRequest& request,
-                        AccountSuccess<UnlinkDeviceIdResult> onSuccess,
-                        AccountFailure onError) override;
-
 private:
     // A request waiting to be sent, and what to do with its exchange's outcome on the game's
     // thread.
     struct Job {
         std::string_view path;
         std::string body;
-        std::function<void(const std::variant<HttpAnswer, std::string>& exchanged)> deliver;
+        Deliver deliver;
     };
 
     explicit RemoteAccountService(std::unique_ptr<AccountHttpClient> client);
 
-    template <class Result>
-    void Send(std::string_view path, std::string body, AccountSuccess<Result> onSuccess,
-              AccountFailure onError);
+    void Post(std::string_view path, std::string body, Deliver deliver) override;
     void Work();
 
     std::unique_ptr<AccountHttpClient> client_; // used by the worker only

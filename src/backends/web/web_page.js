@@ -204,7 +204,7 @@ Module.web = (() => {
             context.restore();
             context.setTransform(1, 0, 0, 1, 0, 0);
         },
-        item(kind, name, pixelWidth, pixelHeight, align, x, y, w, h, angle, r, g, b, a, clip, corner) {
+        item(kind, name, pixelWidth, pixelHeight, align, x, y, w, h, angle, r, g, b, a, clip, corner, caret) {
             if (a === 0) {
                 return;
             }
@@ -225,6 +225,14 @@ Module.web = (() => {
                 for (const line of lines) {
                     context.fillText(line, left, middle + BASELINE_BELOW_MIDDLE * size);
                     middle += step;
+                }
+                if (caret) {
+                    // A bar as tall as the font just after the last line, as the desktop draws it.
+                    const last = lines[lines.length - 1];
+                    const width = last === "" ? 0 : context.measureText(last).width;
+                    const bar = Math.max(2, size / 14);
+                    const end = align === 0 ? left + width : align === 2 ? left : left + width / 2;
+                    context.fillRect(end + bar / 2, middle - step - size / 2, bar, size);
                 }
             } else if (kind === NINE_SLICE) {
                 const panel = raster(name, pixelWidth, pixelHeight, r, g, b);
@@ -398,6 +406,115 @@ Module.web = (() => {
         };
     })();
 
+    // The account server that served the page, reached at the same origin. Requests go one after
+    // another in the order they were made, and their answers wait in order until the game takes
+    // them between frames.
+    const accounts = (() => {
+        const TIMEOUT = 10000; // milliseconds for one exchange
+        const answered = [];
+        let last = Promise.resolve();
+        async function exchange(request, path, body) {
+            const abort = new AbortController();
+            const timer = setTimeout(() => abort.abort(), TIMEOUT);
+            try {
+                const answer = await fetch(path, {
+                    method: "POST",
+                    headers: { "Content-Type": "application/json" },
+                    body,
+                    cache: "no-store",
+                    credentials: "same-origin",
+                    signal: abort.signal,
+                });
+                answered.push({ request, status: answer.status, text: await answer.text() });
+            } catch (failure) {
+                const why = failure.name === "AbortError" ? "it did not answer in time" : String(failure.message || failure);
+                answered.push({ request, status: 0, text: "The account server could not be reached: " + why });
+            } finally {
+                clearTimeout(timer);
+            }
+        }
+        return {
+            post(request, path, body) {
+                last = last.then(() => exchange(request, path, body));
+            },
+            take() {
+                return answered.shift() || null;
+            },
+        };
+    })();
+
+    // The room service of the server that served the page, over TLS when the page came so.
+    function roomsUrl() {
+        return (window.location.protocol === "https:" ? "wss://" : "ws://") + window.location.host + "/rooms";
+    }
+
+    // The keyboard for the game's text fields: typed text, the erase key and the enter key wait
+    // until the game takes them between frames. While a field wants text a hidden input of the
+    // page holds the focus, so that a phone shows its on-screen keyboard and typed text, pasted
+    // text and composed characters all arrive as that input's text.
+    const keyboard = (() => {
+        // The game's key actions, in the order of its KeyAction.
+        const TYPE = 0;
+        const ERASE = 1;
+        const CONFIRM = 2;
+        const keys = [];
+        const input = document.getElementById("keyboard");
+        let wanted = false;
+        function takeText() {
+            if (input.value !== "") {
+                keys.push({ action: TYPE, text: input.value });
+                input.value = "";
+            }
+        }
+        input.addEventListener("input", (event) => {
+            if (!event.isComposing) {
+                takeText();
+            }
+        });
+        input.addEventListener("compositionend", takeText);
+        input.addEventListener("beforeinput", (event) => {
+            if (event.inputType === "deleteContentBackward") {
+                event.preventDefault();
+                keys.push({ action: ERASE, text: "" });
+            } else if (event.inputType === "insertLineBreak") {
+                event.preventDefault();
+                keys.push({ action: CONFIRM, text: "" });
+            }
+        });
+        window.addEventListener("keydown", (event) => {
+            if (!wanted || event.isComposing) {
+                return;
+            }
+            if (event.key === "Backspace") {
+                event.preventDefault();
+                keys.push({ action: ERASE, text: "" });
+            } else if (event.key === "Enter") {
+                event.preventDefault();
+                keys.push({ action: CONFIRM, text: "" });
+            } else if (event.target !== input && event.key.length === 1 && !event.ctrlKey && !event.metaKey) {
+                // The input lost the focus (the page was clicked around it): the key still types.
+                event.preventDefault();
+                keys.push({ action: TYPE, text: event.key });
+            }
+        });
+        return {
+            // Whether a text field wants text, and whether it is a secret such as a password.
+            want(wants, secret) {
+                wanted = wants;
+                input.type = secret ? "password" : "text";
+                if (wants && document.activeElement !== input) {
+                    input.focus({ preventScroll: true });
+                } else if (!wants && document.activeElement === input) {
+                    input.value = "";
+                    input.blur();
+                }
+            },
+            take() {
+                return keys.shift() || null;
+            },
+        };
+    })();
+
     // A line across the top of the page that the player cannot miss, until they tap it away.
     function notice(text) {
         const line = document.getElementById("notice");
@@ -421,6 +538,9 @@ Module.web = (() => {
         storage,
         deviceIdentifier,
         audio,
+        accounts,
+        roomsUrl,
+        keyboard,
         notice,
         preloadArt() {
             preloadArt(ART_FOLDER);

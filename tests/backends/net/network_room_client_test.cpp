@@ -4,6 +4,7 @@
 // with the reason in the log.
 #include "apps/tessel-server/account_server_rig.h"
 #include "apps/tessel-server/test_certificate.h"
+#include "backends/net/beast_room_transport.h"
 #include "backends/net/network_room_client.h"
 #include "backends/remote_accounts/remote_account_service.h"
 #include "support/server_process.h"
@@ -41,8 +42,8 @@ struct Client {
     explicit Client(std::string url, std::string nick = "ann",
                     std::function<std::string()> ticket = {}, std::filesystem::path trusted = {})
         : room(NetworkRoomSettings{std::move(url), std::move(nick), std::move(ticket),
-                                   [this](std::string_view line) { log.emplace_back(line); },
-                                   std::move(trusted)}) {
+                                   [this](std::string_view line) { log.emplace_back(line); }},
+               std::make_unique<BeastRoomTransport>(std::move(trusted))) {
         room.AddCallbackTarget(heard);
     }
     ~Client() { room.RemoveCallbackTarget(heard); }
