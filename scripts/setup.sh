@@ -19,7 +19,7 @@ packages=(
     clang-format
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl1-mesa-dri
     fonts-dejavu-core xvfb xauth
-    emscripten chromium python3
+    emscripten chromium python3 openssl
 )
 
 install_packages setup "${packages[@]}"
