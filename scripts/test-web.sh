@@ -7,7 +7,8 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-host_build="${1:-$root/build}"
+# Made absolute, since the tests run from their own folder.
+host_build="$(realpath -m "${1:-$root/build}")"
 
 if ! node -e 'process.exit(Number(process.versions.node.split(".")[0]) >= 20 ? 0 : 1)'; then
     echo "test-web: playwright-core needs Node.js 20 or newer; this is $(node --version)" >&2

@@ -1,11 +1,15 @@
-// Measures the web game against its budgets: the first load's size compressed, the time to the
-// home screen in headless Chromium, and the script time of each frame during the cascades of
+// Measures the web game against its budgets, served by tessel-server: the first load's size
+// compressed, the time to the home screen in headless Chromium (a first visit to its login
+// screen and a guest's login from there, and a returning guest's visit, who is logged in by
+// itself), and the script time of each frame during the cascades of
 // level 1 on a phone's screen (390 x 844 CSS pixels at a pixel ratio of 3).
 //   node measure.mjs        (after scripts/build-web.sh)
 import { readFileSync } from "node:fs";
 import path from "node:path";
-import { brotliCompressSync, constants, gzipSync } from "node:zlib";
-import { drag, launchBrowser, lineMakingSwap, openGame, PHONE, serveSite, site, waitForPlay } from "./browser.mjs";
+import { brotliCompressSync, constants } from "node:zlib";
+import {
+    BUTTON_Y, drag, launchBrowser, lineMakingSwap, openGame, PHONE, serveGame, site, tap, waitForPlay,
+} from "./browser.mjs";
 
 const SEED = 7;
 const LOADS = 5;
@@ -24,10 +28,10 @@ function kilobytes(bytes) {
 // and the preloaded resources (levels, configuration and art; the sounds are made in the page).
 let gzipTotal = 0;
 let brotliTotal = 0;
-console.log("first load, each file raw / gzip -9 / brotli:");
+console.log("first load, each file raw / gzip -9 as tessel-server sends it / brotli:");
 for (const file of ["index.html", "tessel.js", "tessel.wasm", "tessel.data"]) {
     const bytes = readFileSync(path.join(site, file));
-    const gzip = gzipSync(bytes, { level: 9 }).length;
+    const gzip = readFileSync(path.join(site, file + ".gz")).length;
     const brotli = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
     gzipTotal += gzip;
     brotliTotal += brotli;
@@ -35,22 +39,39 @@ for (const file of ["index.html", "tessel.js", "tessel.wasm", "tessel.data"]) {
 }
 console.log(`  total compressed: ${kilobytes(gzipTotal)} gzip, ${kilobytes(brotliTotal)} brotli (budget 3 MB)`);
 
-const server = await serveSite();
+// The page's own clock when the home screen is first on it, polled a frame at a time.
+async function homeShownAt(page) {
+    await page.waitForFunction(() => window.tessel.scene() === "HomeScene", null, { polling: "raf", timeout: 20000 });
+    return page.evaluate(() => performance.now());
+}
+
+const server = await serveGame();
 const browser = await launchBrowser();
 try {
-    const times = [];
+    const login = [];
+    const guest = [];
+    const returning = [];
     for (let load = 0; load < LOADS; ++load) {
         const context = await browser.newContext(PHONE);
         const page = await openGame(context, server.address, "");
         const scene = await page.evaluate(() => window.tessel.scene());
-        if (scene !== "HomeScene") {
-            throw new Error(`the page showed ${scene}, not the home screen`);
+        if (scene !== "LoginScene") {
+            throw new Error(`the page showed ${scene}, not the login screen`);
         }
-        times.push(await page.evaluate(() => window.tesselReadyAt));
+        login.push(await page.evaluate(() => window.tesselReadyAt));
+        const tapped = await page.evaluate(() => performance.now());
+        await tap(page, 195, BUTTON_Y.guest);
+        guest.push((await homeShownAt(page)) - tapped);
+        await page.reload();
+        returning.push(await homeShownAt(page));
         await context.close();
     }
-    console.log(`time to the home screen with every picture drawn, ${LOADS} fresh loads: median ` +
-                `${percentile(times, 0.5).toFixed(0)} ms, worst ${Math.max(...times).toFixed(0)} ms (budget 1500 ms)`);
+    const report = (name, times) =>
+        console.log(`${name}, ${LOADS} fresh loads: median ${percentile(times, 0.5).toFixed(0)} ms, ` +
+                    `worst ${Math.max(...times).toFixed(0)} ms`);
+    report("a first visit to the login screen with every picture drawn", login);
+    report("  then from the guest button's tap to the home screen", guest);
+    report("a returning guest's visit to the home screen, logged in by itself (budget 1500 ms)", returning);
 
     const context = await browser.newContext(PHONE);
     const page = await openGame(context, server.address, `?level=1&seed=${SEED}`);
