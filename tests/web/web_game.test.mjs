@@ -190,6 +190,43 @@ describe("the web game on a phone", () => {
         }
     });
 
+    test("the settings and the coin shop open from the home screen, and the shop's first pack pays", async () => {
+        const { context, page } = await phonePage("");
+        try {
+            await loginAsGuest(page);
+            await page.waitForTimeout(800);
+            await tap(page, 195, BUTTON_Y.collect);
+            await page.waitForTimeout(1200);
+            // Points of the screen (CSS pixels): the settings' "..." and the coin bar's "+" at
+            // the top, the settings' close button and the sound switch, the shop's first pack,
+            // and a point of a pop-up's white panel where the home screen shows its violet.
+            const [settings, close, coinShop, soundSwitch, firstPack, panel] =
+                [[353, 118], [332, 194], [298, 111], [240, 382], [195, 378], [60, 560]];
+            const [homeThere] = await canvasColours(page, [panel]);
+            assert.ok(!near(homeThere, [255, 255, 255], 30), `the home screen shows ${homeThere}`);
+            await tap(page, ...settings);
+            await page.waitForTimeout(1000);
+            await page.screenshot({ path: path.join(screenshots, "settings.png") });
+            const [switchColour, settingsPanel] = await canvasColours(page, [soundSwitch, panel]);
+            assert.ok(switchColour[1] > 150 && switchColour[0] < 120, `the sound switch shows ${switchColour}`);
+            assert.ok(near(settingsPanel, [255, 255, 255], 8), `the settings' panel shows ${settingsPanel}`);
+            await tap(page, ...close);
+            await page.waitForTimeout(1000);
+            const coins = await page.evaluate(() => window.tessel.storedNumber("num_coins", -1));
+            await tap(page, ...coinShop);
+            await page.waitForTimeout(1000);
+            await page.screenshot({ path: path.join(screenshots, "coin-shop.png") });
+            const [shopPanel] = await canvasColours(page, [panel]);
+            assert.ok(near(shopPanel, [255, 255, 255], 8), `the shop's panel shows ${shopPanel}`);
+            await tap(page, ...firstPack);
+            await page.waitForFunction((was) => window.tessel.storedNumber("num_coins", -1) === was + 100, coins,
+                                       { timeout: 5000 });
+            assert.deepEqual(page.problems, []);
+        } finally {
+            await context.close();
+        }
+    });
+
     test("a level's board is the level tool's board for the same seed, drawn where it says", async () => {
         assert.ok(existsSync(lab), `the level tool is not built at ${lab}: build the host targets first`);
         const replay = execFileSync(lab, ["replay", "1", "--seed", String(SEED), "--format", "json"], {
