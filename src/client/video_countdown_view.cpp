@@ -52,7 +52,7 @@ VideoCountdownView& VideoCountdownView::Build(Core::Node& persistentRoot,
     watcher.countdownText =
         &Core::PopupLayout::Label(screen, "Countdown", {0.0f, -50.0f}, {400.0f, 220.0f}, 180.0f);
     watcher.countdownText->SetColor(LIGHT);
-    Core::PopupLayout::Button(screen, "SkipButton", {0.0f, -270.0f}, {520.0f, 120.0f},
+    Core::PopupLayout::Button(screen, "SkipButton", {0.0f, -270.0f}, {640.0f, 120.0f},
                               "Skip (no reward)")
         .onClick.AddListener([&video] { video.Skip(); });
     canvasObject.SetLive(false);

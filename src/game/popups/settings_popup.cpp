@@ -266,9 +266,9 @@ std::unique_ptr<Core::Node> SettingsPopup::Build(Core::Engine& engine,
         [&popup](float value) { popup.OnVibrationSliderValueChanged(value); });
 
     popup.resetProgressButton = &Core::PopupLayout::Button(
-        *root, "ResetProgressButton", {0.0f, -290.0f}, {520.0f, 130.0f}, "Reset progress");
+        *root, "ResetProgressButton", {0.0f, -290.0f}, {620.0f, 130.0f}, "Reset progress");
     popup.resetProgressImage = popup.resetProgressButton->GetNode().Find<Core::Image>();
-    popup.resetProgressDisabledSprite = {"UI/ButtonDisabled", 5.2f, 1.3f};
+    popup.resetProgressDisabledSprite = {"UI/ButtonDisabled", 6.2f, 1.3f};
     popup.resetProgressButton->onClick.AddListener([&popup] { popup.OnResetProgressRequested(); });
     Core::PopupLayout::Button(*root, "HelpButton", {-200.0f, -450.0f}, {300.0f, 120.0f}, "Help")
         .onClick.AddListener([&popup] { popup.OnHelpButtonPressed(); });
@@ -281,7 +281,7 @@ std::unique_ptr<Core::Node> SettingsPopup::Build(Core::Engine& engine,
 
     // The reset asks first, over the buttons below it, which it keeps from being pressed.
     Core::Node& confirmation =
-        Core::PopupLayout::Element(*root, "ResetConfirmation", {0.0f, -440.0f}, {820.0f, 420.0f});
+        Core::PopupLayout::Element(*root, "ResetConfirmation", {0.0f, -440.0f}, {820.0f, 480.0f});
     confirmation.Attach<Core::Image>();
     confirmation.Attach<Core::Animator>();
     confirmation.color = CONFIRMATION_COLOR;

@@ -169,6 +169,14 @@ public:
     bool IsLoaded() const { return surface_ != nullptr; }
     int Width() const { return surface_->w; }
     int Height() const { return surface_->h; }
+    // The brightness of the one pixel at a point, from 0 to 1: for a thin line, which the
+    // mean colour would wash out.
+    double PixelBrightness(int x, int y) const {
+        const auto* pixel = static_cast<const Uint8*>(surface_->pixels) +
+                            std::clamp(y, 0, surface_->h - 1) * surface_->pitch +
+                            std::clamp(x, 0, surface_->w - 1) * 4;
+        return (pixel[0] + pixel[1] + pixel[2]) / (3.0 * 255.0);
+    }
     // The mean colour of the 5 x 5 pixels around a point, as red, green, blue from 0 to 1.
     std::array<double, 3> ColorAt(int x, int y) const {
         std::array<double, 3> sum{};
@@ -321,6 +329,41 @@ int InkedColumns(const Picture& picture, int y, int left, int right) {
         }
     }
     return inked;
+}
+
+// The column where the row `y` first changes from its colour at `x` (its background), going by
+// `step`: the edge of what stands on that background.
+int EdgeFrom(const Picture& picture, int x, int y, int step) {
+    const double background = picture.PixelBrightness(x, y);
+    while (x > 0 && x < picture.Width() - 1 &&
+           std::abs(picture.PixelBrightness(x, y) - background) < 0.05) {
+        x += step;
+    }
+    return x;
+}
+
+// Whether the dark ink of the label on the button across the window's middle at `y` keeps clear
+// of the button's edges, found a little above the label, by a margin a reader sees as room.
+void ExpectLabelClearOfItsEdges(const Picture& picture, int y) {
+    constexpr int MARGIN = 10;  // pixels
+    constexpr int OUTSIDE = 60; // pixels in from the window's sides, beside any button
+    const int left = EdgeFrom(picture, OUTSIDE, y - 14, 1);
+    const int right = EdgeFrom(picture, picture.Width() - OUTSIDE, y - 14, -1);
+    std::optional<int> first;
+    int last = 0;
+    for (int x = left + 3; x < right - 3; ++x) {
+        for (int dy = -12; dy <= 12; dy += 3) {
+            if (Brightness(picture.ColorAt(x, y + dy)) < 0.5) {
+                first = first.value_or(x);
+                last = x;
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(first) << "no label on the button at " << y << " between " << left << " and "
+                       << right;
+    EXPECT_GE(*first, left + MARGIN) << "the label at " << y << " reaches the left edge " << left;
+    EXPECT_LE(last, right - MARGIN) << "the label at " << y << " reaches the right edge " << right;
 }
 
 TEST_F(TesselWindowTest, TheGameOpensAtTheLoginAndAGuestReachesTheHomeScreenAtOnceNextTime) {
@@ -746,6 +789,15 @@ TEST_F(TesselWindowTest, TheSettingsShowTheirSwitchesWhichTurnAtATouchAndTheRese
     EXPECT_GT(panel[0], 0.95);
     EXPECT_NEAR(panel[1], 0.88, 0.05);
     EXPECT_NEAR(Brightness(settings.ColorAt(66, 600)), 1.0, 0.03); // white before
+    // "Reset progress" stands inside its button with room to spare.
+    ExpectLabelClearOfItsEdges(settings, 520);
+    // The question's panel covers the buttons under it whole: along its top and bottom rows no
+    // edge of the reset or the save button peeks out, only the panel's pink.
+    for (const int y : {488, 492, 496, 500, 664, 668, 672, 676, 680}) {
+        const std::array<double, 3> rgb = touched.ColorAt(225, y);
+        EXPECT_GT(rgb[0], 0.95) << "at " << y;
+        EXPECT_NEAR(rgb[1], 0.88, 0.05) << "at " << y;
+    }
 }
 
 TEST_F(TesselWindowTest, TheSpinWheelTurnsUnderItsPointer) {
@@ -818,6 +870,8 @@ TEST_F(TesselWindowTest, TheRewardedVideoShowsWhatItPaysAndCountsDownWhileItPlay
     }
     EXPECT_GT(white, 30);
     EXPECT_GT(changed, 20);
+    // The skip button's label, all on one line, keeps room inside its white face.
+    ExpectLabelClearOfItsEdges(first, 512);
 }
 
 TEST_F(TesselWindowTest, TheHomeScreenShowsItsTitleOnABannerAndItsButtonsInTheGamesColours) {
