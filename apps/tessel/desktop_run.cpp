@@ -142,6 +142,11 @@ void DesktopRun::Frame(bool firstFrame) {
          clock_.NextStep() > 0;
          ++steps) {
         RunScriptActions();
+        // A screenshot shows the moment it was asked for: the frame is drawn before the game
+        // steps on, however far behind a loaded machine has left it.
+        if (screenshots_.HasRequests()) {
+            break;
+        }
         feed_.BeforeStep(engine, &pointers_);
         engine.Step(clock_.NextStep());
         clock_.ConsumeStep();

@@ -300,19 +300,22 @@ std::string TapAt(double time, int y) {
 }
 
 // A script for the home screen played after a first start's guest login: the guest button is
-// tapped, and every action of `script` comes GUEST_LOGIN_TIME later, once the home screen is in.
-constexpr double GUEST_LOGIN_TIME = 2.0; // seconds
+// tapped, the script waits for the home screen, which comes once the account service has
+// answered, and the time 0 of `script` is SETTLE_TIME after the home screen came in.
+constexpr double GUEST_TAP_TIME = 0.5; // seconds
+constexpr double HOME_WAIT_TIME = 0.6; // seconds
+constexpr double SETTLE_TIME = 1.4;    // seconds
 std::string AsGuest(const std::string& script) {
     std::ostringstream shifted;
-    shifted << TapAt(0.5, GUEST_BUTTON_Y);
+    shifted << TapAt(GUEST_TAP_TIME, GUEST_BUTTON_Y) << HOME_WAIT_TIME << " wait scene HomeScene\n";
     std::istringstream lines(script);
     for (std::string line; std::getline(lines, line);) {
         const std::size_t space = line.find(' ');
         if (line.empty() || line.starts_with('#') || space == std::string::npos) {
             continue;
         }
-        shifted << std::stod(line.substr(0, space)) + GUEST_LOGIN_TIME << line.substr(space)
-                << "\n";
+        shifted << std::stod(line.substr(0, space)) + HOME_WAIT_TIME + SETTLE_TIME
+                << line.substr(space) << "\n";
     }
     return shifted.str();
 }
