@@ -143,7 +143,9 @@ Platform::StoreResult LivesSystem::AddLife() {
 }
 
 void LivesSystem::AddLife(Platform::StoreTransaction& change) {
-    const int lives = change.GetInt(StoredKeys::NUM_LIVES) + 1;
+    // Never above the most a player holds: lives filled while a countdown was still running
+    // (a prize stored before it is shown) end the countdown with what they are.
+    const int lives = std::min(change.GetInt(StoredKeys::NUM_LIVES) + 1, gameConfig_.maxLives);
     change.SetInt(StoredKeys::NUM_LIVES, lives);
     if (lives >= gameConfig_.maxLives) {
         StopCountdown(change);

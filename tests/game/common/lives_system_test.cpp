@@ -241,6 +241,19 @@ TEST_F(LivesSystemTest, TheLifeThatFillsTheLivesEndsTheCountdown) {
     EXPECT_THAT(events, ElementsAre("update 0 4", "finish 4", "finish 5"));
 }
 
+TEST_F(LivesSystemTest, ACountdownEndingOverLivesFilledMeanwhileAddsNoneBeyondTheMost) {
+    SetLives(4);
+    lives.Start();
+    EXPECT_EQ(lives.StartCountdown(1), Platform::StoreResult::Written);
+    // The lives filled by a change whose notices are still held back, as a spin's prize is.
+    SetLives(5);
+
+    StepSeconds(3);
+
+    EXPECT_EQ(Lives(), 5);
+    EXPECT_FALSE(lives.IsCountdownRunning());
+}
+
 TEST_F(LivesSystemTest, ACountdownBegunWithUnderASecondLeftBringsItsLifeAtTheFirstTick) {
     SetLives(3);
     SetDueIn(microseconds{400'000});
