@@ -15,6 +15,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     nlohmann-json3-dev libsqlite3-dev libsodium-dev
     libboost-dev libboost-system-dev libssl-dev
+    libhiredis-dev redis-server
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl1-mesa-dri

@@ -399,6 +399,10 @@ std::uint16_t AccountServer::Port() const {
     return state_->acceptor.local_endpoint(error).port();
 }
 
+RoomService* AccountServer::Rooms() {
+    return state_->rooms ? &*state_->rooms : nullptr;
+}
+
 bool AccountServer::UsesTls() const {
     return state_->tls.has_value();
 }

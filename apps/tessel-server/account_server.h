@@ -60,6 +60,8 @@ public:
     // The port the server listens on, the chosen one when the settings asked for any.
     std::uint16_t Port() const;
     bool UsesTls() const;
+    // The room service beside the accounts, if it serves one.
+    RoomService* Rooms();
 
     // Serves on the calling thread until Stop().
     void Run();

@@ -3,6 +3,7 @@
 #include "account_server.h"
 #include "backends/embedded_accounts/embedded_account_service.h"
 #include "backends/sqlite/data_directory.h"
+#include "redis_room_directory.h"
 #include "server_settings.h"
 
 #include <cstdlib>
@@ -82,14 +83,32 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     started.server->StopOnSignals();
+    const bool isIpv6 = settings.server.listenAddress.find(':') != std::string::npos;
     const std::string hostAndPort =
-        settings.server.listenAddress + ":" + std::to_string(started.server->Port());
+        (isIpv6 ? "[" + settings.server.listenAddress + "]" : settings.server.listenAddress) + ":" +
+        std::to_string(started.server->Port());
+    const std::string roomsUrl = std::string(started.server->UsesTls() ? "wss://" : "ws://") +
+                                 hostAndPort + std::string(Server::ROOMS_PATH);
+    if (settings.redis) {
+        Server::RedisDirectorySettings directorySettings;
+        directorySettings.publicUrl = settings.publicUrl.empty() ? roomsUrl : settings.publicUrl;
+        directorySettings.entryLifetime = settings.redisEntryLifetime;
+        auto opened =
+            Server::RedisRoomDirectory::Open(*settings.redis, directorySettings, WriteLine);
+        if (!opened.directory) {
+            std::cerr << "tessel-server: cannot share the rooms through Redis: " << opened.error
+                      << "\n";
+            return EXIT_FAILURE;
+        }
+        WriteLine("tessel-server: instance " + opened.directory->InstanceId() +
+                  " shares the rooms through Redis at " + settings.redis->Shown() +
+                  "; players reach it at " + directorySettings.publicUrl);
+        started.server->Rooms()->UseDirectory(std::move(opened.directory));
+    }
     WriteLine("tessel-server: serving the account API on " +
               std::string(started.server->UsesTls() ? "https://" : "http://") + hostAndPort +
               " with the accounts in " + accounts.store->DatabaseFile().string());
-    WriteLine("tessel-server: serving the rooms on " +
-              std::string(started.server->UsesTls() ? "wss://" : "ws://") + hostAndPort +
-              std::string(Server::ROOMS_PATH));
+    WriteLine("tessel-server: serving the rooms on " + roomsUrl);
     if (!settings.server.webFolder.empty()) {
         WriteLine("tessel-server: serving the web game on " +
                   std::string(started.server->UsesTls() ? "https://" : "http://") + hostAndPort +

@@ -59,8 +59,8 @@ RoomService::RoomService(boost::asio::io_context& context, RoomServiceSettings s
     : settings_(settings), checkTicket_(std::move(checkTicket)), log_(std::move(log)),
       host_({},
             RoomPolicy{PLAYERS_PER_ROOM, settings.mostRooms, true, MASTER_MESSAGES, MASTER_EVENTS}),
-      ticker_(context), started_(std::chrono::steady_clock::now()),
-      alive_(std::make_shared<bool>(true)) {
+      directory_(std::make_unique<LocalRoomDirectory>()), ticker_(context),
+      started_(std::chrono::steady_clock::now()), alive_(std::make_shared<bool>(true)) {
     host_.SetRefusalSink([this](ConnectionId id, RefusalCode code, std::string_view line) {
         if (const auto found = peers_.find(id); found != peers_.end()) {
             Refuse(id, found->second, code, line);
@@ -92,6 +92,7 @@ void RoomService::StartTicking() {
 void RoomService::OnTick() {
     const std::int64_t now = NowMs();
     host_.Tick(now);
+    directory_->Tick(now);
     if (++ticks_ % TICKS_PER_IDLE_CHECK == 0) {
         const std::int64_t idleMs =
             std::chrono::duration_cast<std::chrono::milliseconds>(settings_.idleTimeout).count();
@@ -164,7 +165,7 @@ void RoomService::Received(ConnectionId id, std::string_view text, bool isText) 
     } else if (const auto* ping = std::get_if<PingFrame>(&frame)) {
         SendTo(id, peer, PongFrame{ping->id});
     } else {
-        host_.Handle(id, std::move(std::get<RoomRequest>(frame)));
+        HandleRequest(id, peer, std::move(std::get<RoomRequest>(frame)));
     }
     SendDeliveries();
 }

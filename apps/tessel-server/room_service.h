@@ -4,12 +4,15 @@
 // a new guest), enforces the play policy (board messages from the owner, the level and its end
 // from the master, two players a room), caps frames, rates, connections, rooms and each
 // connection's outgoing queue, and drops connections that go quiet. Every refusal answers an
-// error frame and writes one log line. It runs on the server's one thread.
+// error frame and writes one log line. It runs on the server's one thread. With a directory it is
+// one instance of several: it claims its rooms' names there, and sends a player who asks for a
+// room that another instance hosts on to that instance.
 #pragma once
 
 #include "backends/rooms/room_host.h"
 #include "backends/rooms/room_refusal.h"
 #include "backends/rooms/room_wire.h"
+#include "room_directory.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -65,6 +68,8 @@ public:
     ~RoomService();
 
     const RoomServiceSettings& Settings() const { return settings_; }
+    // Makes this service one instance of several that share `directory`; before any connection.
+    void UseDirectory(std::unique_ptr<RoomDirectory> directory);
 
     // A new connection; nothing when the service is full, in which case the peer has been
     // told and is closing.
@@ -103,6 +108,12 @@ private:
     void OnTick();
 
     void Connect(Platform::Rooms::ConnectionId id, Peer& peer, Platform::Rooms::ConnectFrame frame);
+    // Hands a request to the rules, or, for a room that another instance hosts, sends the client
+    // there; a room's name is claimed in the directory before the room is made.
+    void HandleRequest(Platform::Rooms::ConnectionId id, Peer& peer,
+                       Platform::Rooms::RoomRequest request);
+    void Create(Platform::Rooms::ConnectionId id, Peer& peer,
+                Platform::Rooms::CreateRoomRequest request);
     // Sends what the rules have for every connection that has deliveries waiting.
     void SendDeliveries();
     void SendTo(Platform::Rooms::ConnectionId id, Peer& peer,
@@ -121,6 +132,7 @@ private:
     TicketCheck checkTicket_;
     Log log_;
     Platform::Rooms::RoomHost host_;
+    std::unique_ptr<RoomDirectory> directory_;
     boost::asio::steady_timer ticker_;
     std::chrono::steady_clock::time_point started_;
     std::unordered_map<Platform::Rooms::ConnectionId, Peer> peers_;

@@ -31,11 +31,14 @@ constexpr Setting SETTINGS[] = {
     {"rooms", "--rooms"},
     {"roomIdleTimeout", "--room-idle-timeout"},
     {"roomQueueLimit", "--room-queue-limit"},
+    {"redis", "--redis"},
+    {"publicUrl", "--public-url"},
+    {"redisEntryLifetime", "--redis-entry-lifetime"},
 };
 
 // The room service's settings, each a whole number of at least 1.
 bool IsCount(std::string_view fileKey) {
-    return fileKey.starts_with("room");
+    return fileKey.starts_with("room") || fileKey == "redisEntryLifetime";
 }
 
 // Reads a whole number from 1 to `most`; the error when the text is not one.
@@ -74,6 +77,23 @@ std::string Apply(std::string_view fileKey, const std::string& value, ServerSett
         settings.titleId = value;
     } else if (fileKey == "web") {
         settings.server.webFolder = value;
+    } else if (fileKey == "redis") {
+        Platform::Redis::ParsedRedisUrl url = Platform::Redis::ParseRedisUrl(value);
+        if (!url.url) {
+            return "redis: " + url.error;
+        }
+        settings.redis = std::move(url.url);
+    } else if (fileKey == "publicUrl") {
+        if (!value.starts_with("ws://") && !value.starts_with("wss://")) {
+            return "publicUrl \"" + value + "\" is not a ws:// or wss:// address";
+        }
+        settings.publicUrl = value;
+    } else if (fileKey == "redisEntryLifetime") {
+        unsigned long long seconds = 0;
+        if (std::string error = ReadCount(fileKey, value, 3600, seconds); !error.empty()) {
+            return error;
+        }
+        settings.redisEntryLifetime = std::chrono::seconds(seconds);
     } else if (IsCount(fileKey)) {
         constexpr unsigned long long MOST = 1'000'000'000;
         unsigned long long number = 0;
@@ -139,9 +159,14 @@ std::string ServerUsage() {
            "                     [--room-frame-limit BYTES] [--room-frames-per-second N]\n"
            "                     [--room-connections N] [--rooms N] [--room-idle-timeout S]\n"
            "                     [--room-queue-limit BYTES]\n"
+           "                     [--redis redis://[[USER]:PASSWORD@]HOST[:PORT][/DB]\n"
+           "                      [--public-url ws[s]://HOST:PORT/rooms] [--redis-entry-lifetime "
+           "S]]\n"
            "Serves the account API and, on WebSocket at /rooms, the room service; with --web,\n"
            "the built web game in DIR at /. Without a certificate and key it speaks plain HTTP,\n"
-           "and then only on a loopback address (the default, 127.0.0.1).\n";
+           "and then only on a loopback address (the default, 127.0.0.1). With --redis it is one\n"
+           "instance of a room service of several that share that Redis server, reached by\n"
+           "players at --public-url.\n";
 }
 
 ParsedSettings ParseServerSettings(const std::vector<std::string_view>& arguments) {

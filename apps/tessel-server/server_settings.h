@@ -3,6 +3,7 @@
 #pragma once
 
 #include "account_server.h"
+#include "backends/redis/redis_url.h"
 
 #include <filesystem>
 #include <optional>
@@ -19,6 +20,13 @@ struct ServerSettings {
     std::optional<std::filesystem::path> dataDirectory;
     std::string titleId = "tessel"; // the only title whose requests are answered
     RoomServiceSettings rooms;      // the room service at /rooms
+    // The Redis server whose room directory this instance shares with the others; none: this
+    // instance is the whole room service.
+    std::optional<Platform::Redis::RedisUrl> redis;
+    // Where players reach this instance's room service, told to the other instances; empty:
+    // ws:// or wss:// with the listen address, the port and /rooms.
+    std::string publicUrl;
+    std::chrono::seconds redisEntryLifetime{10}; // how long the entries of a dead instance last
 };
 
 struct ParsedSettings {
@@ -32,8 +40,9 @@ std::string ServerUsage();
 
 // Reads the flags. "--settings FILE" names a JSON object whose members ("listen", "port",
 // "certificate", "key", "dataDirectory", "titleId", "web", and the room service's "roomFrameLimit",
-// "roomFramesPerSecond", "roomConnections", "rooms", "roomIdleTimeout", "roomQueueLimit") are
-// read first; flags given beside it win.
+// "roomFramesPerSecond", "roomConnections", "rooms", "roomIdleTimeout", "roomQueueLimit", and
+// "redis", "publicUrl", "redisEntryLifetime") are read first; flags given beside it win. An
+// error never quotes the Redis address, which may carry a password.
 ParsedSettings ParseServerSettings(const std::vector<std::string_view>& arguments);
 
 } // namespace Tessel::Server

@@ -13,24 +13,37 @@ namespace {
 
 // A quiet session says it is still there this often, well within the service's idle timeout.
 constexpr std::chrono::seconds KEEP_ALIVE{15};
+// Redirects followed for one request before the session gives up on it: one is the rule, more
+// only while the instances' directory catches up with a room that moved or went.
+constexpr int MOST_REDIRECTS_IN_A_ROW = 3;
+
+RoomOperation OperationOf(const RedirectedRequest& request) {
+    return std::holds_alternative<JoinRandomRoomRequest>(request) ? RoomOperation::JoinRandom
+                                                                  : RoomOperation::Join;
+}
 
 } // namespace
 
 NetworkSession::NetworkSession(NetworkRoomSettings settings,
                                std::unique_ptr<RoomTransport> transport)
     : RoomClient({}, settings.nickName, settings.log), settings_(std::move(settings)),
-      transport_(std::move(transport)) {
-    const std::optional<RoomServiceUrl> url = ParseRoomServiceUrl(settings_.serviceUrl);
-    if (!url) {
-        unusableWhy_ = "The room service address \"" + settings_.serviceUrl +
-                       "\" is not a ws:// or wss:// address";
-    } else if (!url->isSecure && !RemoteAccounts::IsLoopbackHost(url->host)) {
-        unusableWhy_ = "The room service at " + settings_.serviceUrl +
-                       " must be reached with wss://: plain ws:// is allowed only to this "
-                       "machine's loopback";
-    } else {
-        isUsable_ = true;
+      transport_(std::move(transport)), currentUrl_(settings_.serviceUrl) {
+    const std::optional<std::string> unusable = UnusableBecause(settings_.serviceUrl);
+    isUsable_ = !unusable;
+    unusableWhy_ = unusable.value_or("");
+}
+
+std::optional<std::string> NetworkSession::UnusableBecause(const std::string& url) {
+    const std::optional<RoomServiceUrl> parsed = ParseRoomServiceUrl(url);
+    if (!parsed) {
+        return "The room service address \"" + url + "\" is not a ws:// or wss:// address";
     }
+    if (!parsed->isSecure && !RemoteAccounts::IsLoopbackHost(parsed->host)) {
+        return "The room service at " + url +
+               " must be reached with wss://: plain ws:// is allowed only to this machine's "
+               "loopback";
+    }
+    return std::nullopt;
 }
 
 NetworkSession::~NetworkSession() {
@@ -46,6 +59,7 @@ bool NetworkSession::ConnectUsingSettings() {
         return true;
     }
     if (!IsConnectedAndReady()) {
+        currentUrl_ = settings_.serviceUrl;
         OpenTransport();
         BeginConnecting();
     }
@@ -85,20 +99,28 @@ void NetworkSession::SendOutgoingCommands() {
     }
     for (RoomRequest& request : outgoing_) {
         if (const auto* connect = std::get_if<ConnectRequest>(&request)) {
-            std::optional<std::string> ticket = CurrentSessionTicket();
-            // The secret brings back the identity it was given to; after another login the
-            // player comes as the new login's account instead.
-            if (ticket != ticketOfSecret_) {
-                rejoinSecret_.reset();
-            }
-            ticketOfSecret_ = ticket;
-            Send(ConnectFrame{connect->nickName, std::move(ticket), rejoinSecret_});
+            Send(ConnectFrameNow(connect->nickName));
         } else {
             Send(std::move(request));
         }
         ++requestsSent_;
     }
     outgoing_.clear();
+}
+
+ConnectFrame NetworkSession::ConnectFrameNow(std::string nickName) {
+    std::optional<std::string> ticket = CurrentSessionTicket();
+    // A secret brings back the identity it was given to; after another login the player comes
+    // as the new login's account instead.
+    if (ticket != ticketOfSecret_) {
+        rejoinSecrets_.clear();
+    }
+    ticketOfSecret_ = ticket;
+    std::optional<std::string> secret;
+    if (const auto known = rejoinSecrets_.find(currentUrl_); known != rejoinSecrets_.end()) {
+        secret = known->second;
+    }
+    return ConnectFrame{std::move(nickName), std::move(ticket), std::move(secret)};
 }
 
 std::optional<std::string> NetworkSession::CurrentSessionTicket() const {
@@ -156,7 +178,7 @@ void NetworkSession::DropConnection() {
     outgoing_.clear();
     if (connection_ != 0) {
         CloseTransport();
-        Log("The connection to the room service at " + settings_.serviceUrl + " dropped");
+        Log("The connection to the room service at " + currentUrl_ + " dropped");
         received_.push_back(DisconnectedDelivery{DisconnectCause::ConnectionLost});
     }
 }
@@ -185,7 +207,7 @@ void NetworkSession::OpenTransport() {
     events.onText = [tell](std::string text) { tell(Inbound::Kind::Text, std::move(text)); };
     events.onClosed = [tell](std::string why) { tell(Inbound::Kind::Closed, std::move(why)); };
     lastSent_ = std::chrono::steady_clock::now();
-    transport_->Open(settings_.serviceUrl, std::move(events));
+    transport_->Open(currentUrl_, std::move(events));
 }
 
 void NetworkSession::CloseTransport() {
@@ -251,17 +273,60 @@ void NetworkSession::TakeFrame(const std::string& text) {
     ServerFrame& frame = *decoded.frame;
     if (auto* welcome = std::get_if<WelcomeFrame>(&frame)) {
         SetLocalUserId(std::move(welcome->userId));
-        rejoinSecret_ = std::move(welcome->rejoinSecret);
+        rejoinSecrets_[currentUrl_] = std::move(welcome->rejoinSecret);
     } else if (const auto* pong = std::get_if<PongFrame>(&frame)) {
         lastPong_ = pong->id;
     } else if (const auto* error = std::get_if<ErrorFrame>(&frame)) {
         Log("The room service refused (" + std::string(RefusalCodeName(error->code)) +
             "): " + error->message);
         refusedByService_ = refusedByService_ || error->code == RefusalCode::ServiceFull;
+    } else if (auto* redirect = std::get_if<RedirectFrame>(&frame)) {
+        FollowRedirect(*redirect);
     } else {
         RoomDelivery& delivery = std::get<RoomDelivery>(frame);
+        if (std::holds_alternative<ConnectedDelivery>(delivery) &&
+            std::exchange(redirectConnecting_, false)) {
+            return;
+        }
+        if (std::holds_alternative<JoinedRoomDelivery>(delivery) ||
+            std::holds_alternative<OperationFailedDelivery>(delivery)) {
+            redirectsInARow_ = 0;
+        }
         sessionEnding_ = sessionEnding_ || std::holds_alternative<DisconnectedDelivery>(delivery);
         received_.push_back(std::move(delivery));
+    }
+}
+
+void NetworkSession::FollowRedirect(RedirectFrame& redirect) {
+    const RoomOperation operation = OperationOf(redirect.request);
+    auto fail = [&](std::string message) {
+        Log(message);
+        redirectsInARow_ = 0;
+        received_.push_back(OperationFailedDelivery{operation,
+                                                    operation == RoomOperation::JoinRandom
+                                                        ? RoomErrorCode::NoRandomMatchFound
+                                                        : RoomErrorCode::GameDoesNotExist,
+                                                    std::move(message)});
+    };
+    if (++redirectsInARow_ > MOST_REDIRECTS_IN_A_ROW) {
+        fail("The room service sent this client on " + std::to_string(MOST_REDIRECTS_IN_A_ROW) +
+             " times for one request; try again");
+        return;
+    }
+    if (const std::optional<std::string> unusable = UnusableBecause(redirect.serviceUrl)) {
+        fail("The room service sent this client on to an address it cannot use: " + *unusable);
+        return;
+    }
+    // The instance left behind only sees the connection end: this client was in no room there.
+    currentUrl_ = std::move(redirect.serviceUrl);
+    OpenTransport();
+    redirectConnecting_ = true;
+    Send(ConnectFrameNow(ConnectAsLocalUser().nickName));
+    Send(std::visit([](auto& request) { return ClientFrame(RoomRequest(std::move(request))); },
+                    redirect.request));
+    // A tool waiting for the service to catch up waits for the new instance instead.
+    if (lastPong_ != lastPing_) {
+        Send(PingFrame{lastPing_});
     }
 }
 

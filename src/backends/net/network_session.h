@@ -1,7 +1,10 @@
 // The networked side of the network room client: its requests queue until the send cycle (the
 // front end's Poll, or SendOutgoingCommands) and go out as frames through a RoomTransport; the
 // frames that arrive on the transport's thread wait in a locked inbox until the main thread
-// polls, so that every notice runs on the main thread between frames.
+// polls, so that every notice runs on the main thread between frames. When the service is several
+// instances, one that does not host the room asked for redirects the session to the one that
+// does; the session follows at once, as the same player where it can, and the room layer above
+// sees only the answer of the host.
 #pragma once
 
 #include "backends/net/network_room_settings.h"
@@ -12,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,11 +36,12 @@ public:
     void SetOfflineMode(bool) override {}
 
     // Opens a connection unless one is open or opening; connected already, asks the service
-    // again, which answers that it is. False only for a service URL this client cannot use.
+    // again, which answers that it is. False only for a service URL this client cannot use. A
+    // new connection goes to the settings' service, wherever a redirect led the last one.
     bool ConnectUsingSettings() override;
     void Disconnect() override;
     // Connects again if need be, as the same player (the service's rejoin secret), and asks to
-    // rejoin the room this client was last in.
+    // rejoin the room this client was last in, at the instance that hosts it.
     bool ReconnectAndRejoin() override;
     void SendOutgoingCommands() override;
 
@@ -61,6 +66,8 @@ public:
     bool HasQueuedRequests() const { return !outgoing_.empty(); }
     bool HasConnection() const { return connection_ != 0; }
     std::uint64_t RequestsSent() const { return requestsSent_; }
+    // The instance this session talks to now: the settings' service, or where a redirect led.
+    const std::string& CurrentServiceUrl() const { return currentUrl_; }
 
 private:
     // What the transport told, tagged with the connection it came from.
@@ -79,7 +86,11 @@ private:
     void TakeDeliveries(std::vector<Rooms::RoomDelivery>& into) override;
     void OnSessionEnded() override { CloseTransport(); }
 
+    // Why the URL cannot be used, or nothing when it can.
+    static std::optional<std::string> UnusableBecause(const std::string& url);
     void OpenTransport();
+    // Connects to the instance the frame names and asks there what the frame says.
+    void FollowRedirect(Rooms::RedirectFrame& redirect);
     void CloseTransport();
     void Send(const Rooms::ClientFrame& frame);
     // Takes what the transport told into the view's queue, without acting on it.
@@ -87,6 +98,9 @@ private:
     void Take(Inbound& inbound);
     void TakeFrame(const std::string& text);
     void KeepAlive();
+    // The frame that opens a session at the current instance: the login's ticket and the secret
+    // that instance handed out, if any.
+    Rooms::ConnectFrame ConnectFrameNow(std::string nickName);
     // The ticket the connect frame presents now, or nothing for a guest.
     std::optional<std::string> CurrentSessionTicket() const;
 
@@ -105,7 +119,11 @@ private:
     bool sessionEnding_ = false; // a delivery that ends the session has been taken in
     bool disconnectAsked_ = false;
     bool refusedByService_ = false;
-    std::optional<std::string> rejoinSecret_;
+    std::string currentUrl_; // where the connection goes: the settings' URL or a redirect's
+    // The rejoin secret each instance handed out; a player is itself only where it was named.
+    std::map<std::string, std::string> rejoinSecrets_;
+    bool redirectConnecting_ = false;           // the redirect target's "connected" is not news
+    int redirectsInARow_ = 0;                   // since the last answer of a host
     std::optional<std::string> ticketOfSecret_; // the ticket presented when it was given
     std::vector<Rooms::RoomRequest> outgoing_;
     std::vector<Rooms::RoomDelivery> received_;

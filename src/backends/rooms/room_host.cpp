@@ -73,6 +73,47 @@ bool RoomHost::HasRoom(std::string_view name) const {
                        [&](const std::unique_ptr<Room>& room) { return room->name == name; });
 }
 
+RoomListing RoomHost::ListingOf(std::string_view name) const {
+    RoomListing listing = RoomListing::None;
+    for (const std::unique_ptr<Room>& room : rooms_) {
+        if (room->name != name || !HasActivePlayer(*room)) {
+            continue;
+        }
+        if (HasFreePlace(*room) && room->options.isVisible) {
+            return RoomListing::OpenForRandom;
+        }
+        if (HasFreePlace(*room) || !room->options.isVisible) {
+            listing = RoomListing::Held;
+        }
+    }
+    return listing;
+}
+
+bool RoomHost::HasRandomRoomFor(std::string_view userId) const {
+    return std::any_of(rooms_.begin(), rooms_.end(), [&](const std::unique_ptr<Room>& room) {
+        return room->options.isVisible && HasActivePlayer(*room) && HasFreePlace(*room) &&
+               !HasUser(*room, userId);
+    });
+}
+
+void RoomHost::Relist(const std::string& name) {
+    if (!listingSink_) {
+        return;
+    }
+    const RoomListing listing = ListingOf(name);
+    const auto told = listings_.find(name);
+    const RoomListing before = told == listings_.end() ? RoomListing::None : told->second;
+    if (listing == before) {
+        return;
+    }
+    if (listing == RoomListing::None) {
+        listings_.erase(told);
+    } else {
+        listings_[name] = listing;
+    }
+    listingSink_(name, listing);
+}
+
 void RoomHost::Process(ConnectionId, Connection& connection, ConnectRequest& request) {
     // A connected session asked again answers that it is connected, so that a client waiting
     // for the answer to its connect always hears one.

@@ -35,6 +35,18 @@ struct RoomPolicy {
     std::vector<std::uint8_t> masterEvents;  // event codes only the master may raise
 };
 
+// How the rooms of one name stand for the other instances of a service that has several: a
+// name is held against a new room while a room that can be joined holds it, and a listed room
+// with a free place waits for a random joiner.
+enum class RoomListing {
+    None,          // no room here holds the name
+    Held,          // a room here holds the name; it takes no random joiner
+    OpenForRandom, // a listed room here holds the name and waits for a random joiner
+};
+
+// Hears every change of a name's listing, in the order they happen.
+using RoomListingSink = std::function<void(const std::string& name, RoomListing listing)>;
+
 // Hears each refused request with the connection that made it, instead of the log.
 using RoomRefusalSink =
     std::function<void(ConnectionId connection, RefusalCode code, std::string_view line)>;
@@ -46,6 +58,8 @@ public:
 
     // With a sink, refusals of a connection's requests go to it rather than to the log.
     void SetRefusalSink(RoomRefusalSink sink) { refusalSink_ = std::move(sink); }
+    // With a sink, every change of a name's listing is told as it happens.
+    void SetListingSink(RoomListingSink sink) { listingSink_ = std::move(sink); }
 
     // A new connection; its first request must be a ConnectRequest.
     ConnectionId OpenConnection();
@@ -68,6 +82,9 @@ public:
     void TakeWaitingConnections(std::vector<ConnectionId>& into);
 
     bool HasRoom(std::string_view name) const;
+    RoomListing ListingOf(std::string_view name) const;
+    // Whether a random join of this user would find a room here.
+    bool HasRandomRoomFor(std::string_view userId) const;
     std::size_t RoomCount() const { return rooms_.size(); }
 
 private:
@@ -137,6 +154,8 @@ private:
                           std::vector<RoomDelivery>* undelivered);
     void RemoveForGood(Room& room, int actorNumber);
     void RemoveRoomIfDeserted(const Room& room);
+    // Tells the listing sink when the name's listing has changed since it was last told.
+    void Relist(const std::string& name);
 
     // The sender of a play request: the active player behind the connection, or nothing (and a
     // log line saying what was refused).
@@ -170,6 +189,8 @@ private:
     RoomLog log_;
     RoomPolicy policy_;
     RoomRefusalSink refusalSink_;
+    RoomListingSink listingSink_;
+    std::unordered_map<std::string, RoomListing> listings_; // as last told; None is not kept
     std::optional<ConnectionId> handling_; // the connection whose request is being handled
     std::vector<ConnectionId> waiting_;    // connections whose outbox became non-empty
     std::unordered_map<ConnectionId, Connection> connections_;

@@ -176,6 +176,7 @@ void RoomHost::Admit(ConnectionId id, Connection& connection, Room& room) {
         Post(connection, ObjectCreatedDelivery{ObjectState(room)});
     }
     DeliverToRoom(room, PlayerEnteredDelivery{member.player}, member.player.actorNumber);
+    Relist(room.name);
 }
 
 void RoomHost::Readmit(ConnectionId id, Connection& connection, Room& room, Member& member) {
@@ -195,6 +196,7 @@ void RoomHost::Readmit(ConnectionId id, Connection& connection, Room& room, Memb
         room.masterActorNumber = member.player.actorNumber;
         DeliverToRoom(room, MasterSwitchedDelivery{member.player});
     }
+    Relist(room.name);
 }
 
 void RoomHost::LeaveCurrentRoom(Connection& connection, Departure departure,
@@ -218,7 +220,9 @@ void RoomHost::LeaveCurrentRoom(Connection& connection, Departure departure,
     } else {
         RemoveForGood(room, actorNumber);
     }
+    const std::string name = room.name;
     RemoveRoomIfDeserted(room);
+    Relist(name);
 }
 
 int RoomHost::ChooseMaster(const Room& room) {
@@ -280,6 +284,7 @@ void RoomHost::RemoveRoomIfDeserted(const Room& room) {
 
 void RoomHost::Tick(std::int64_t nowMs) {
     nowMs_ = nowMs;
+    std::vector<std::string> changed;
     for (const std::unique_ptr<Room>& room : rooms_) {
         std::vector<int> expired;
         for (const Member& member : room->members) {
@@ -290,8 +295,14 @@ void RoomHost::Tick(std::int64_t nowMs) {
         for (const int actorNumber : expired) {
             RemoveForGood(*room, actorNumber);
         }
+        if (!expired.empty()) {
+            changed.push_back(room->name);
+        }
     }
     std::erase_if(rooms_, [](const std::unique_ptr<Room>& room) { return room->members.empty(); });
+    for (const std::string& name : changed) {
+        Relist(name);
+    }
 }
 
 } // namespace Tessel::Platform::Rooms

@@ -145,6 +145,19 @@ struct RequestWriter {
     }
 };
 
+struct RedirectWriter {
+    Json& json;
+    void operator()(const JoinRandomRoomRequest&) const { json["op"] = "joinRandom"; }
+    void operator()(const JoinRoomRequest& request) const {
+        json["op"] = "join";
+        json["name"] = request.name;
+    }
+    void operator()(const RejoinRoomRequest& request) const {
+        json["op"] = "rejoin";
+        json["name"] = request.name;
+    }
+};
+
 struct DeliveryWriter {
     Json operator()(const ConnectedDelivery&) const { return Kind("connected"); }
     Json operator()(const DisconnectedDelivery& delivery) const {
@@ -600,6 +613,25 @@ std::optional<ServerFrame> ReadServerFrame(const std::string& kind, Fields& fiel
         frame.code = known.value_or(RefusalCode::NotAllowed);
         return frame;
     }
+    if (kind == "redirect") {
+        fields.Only({"t", "to", "op", "name"});
+        RedirectFrame frame;
+        frame.serviceUrl = fields.Text("to");
+        const std::string operation = fields.Text("op");
+        if (operation == "joinRandom") {
+            frame.request = JoinRandomRoomRequest{};
+        } else if (operation == "join" || operation == "rejoin") {
+            std::string name = fields.Text("name");
+            if (operation == "join") {
+                frame.request = JoinRoomRequest{std::move(name)};
+            } else {
+                frame.request = RejoinRoomRequest{std::move(name)};
+            }
+        } else if (fields.ok()) {
+            fields.Fail("op \"" + operation + "\" is not a redirected request");
+        }
+        return frame;
+    }
     if (kind == "connected" || kind == "left") {
         fields.Only({"t"});
         return kind == "connected" ? RoomDelivery(ConnectedDelivery{})
@@ -765,6 +797,12 @@ std::string EncodeServerFrame(const ServerFrame& frame) {
         Json json = Kind("error");
         json["code"] = RefusalCodeName(error->code);
         json["message"] = error->message;
+        return Dump(json);
+    }
+    if (const auto* redirect = std::get_if<RedirectFrame>(&frame)) {
+        Json json = Kind("redirect");
+        json["to"] = redirect->serviceUrl;
+        std::visit(RedirectWriter{json}, redirect->request);
         return Dump(json);
     }
     return Dump(std::visit(DeliveryWriter{}, std::get<RoomDelivery>(frame)));

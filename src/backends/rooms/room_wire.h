@@ -20,6 +20,8 @@
 // Service to client:
 //   {"t":"welcome","user":S,"secret":S}   the identity of this connection, before "connected"
 //   {"t":"pong","id":N}  {"t":"error","code":S,"message":S}   (codes: RefusalCodeName)
+//   {"t":"redirect","to":URL,"op":"joinRandom"|"join"|"rejoin"[,"name":S]}   the room asked for
+//        is hosted by the instance of the service at URL: connect there and ask again
 //   {"t":"connected"}  {"t":"disconnected","cause":"client"|"lost"|"refused"}  {"t":"left"}
 //   {"t":"joined","room":{"name":S,"players":N,"options":O},"you":ACTOR,"players":[P...],
 //        "master":ACTOR,"rejoin":B[,"object":OS]}
@@ -75,7 +77,17 @@ struct ErrorFrame {
     std::string message;
 };
 
-using ServerFrame = std::variant<WelcomeFrame, PongFrame, ErrorFrame, RoomDelivery>;
+// The matchmaking requests another instance of the service may have to answer.
+using RedirectedRequest = std::variant<JoinRandomRoomRequest, JoinRoomRequest, RejoinRoomRequest>;
+
+// The room asked for is hosted by another instance of the service: the client connects to it
+// at `serviceUrl`, as the same player where it can, and makes the request there.
+struct RedirectFrame {
+    std::string serviceUrl; // ws://host:port/rooms or wss://...
+    RedirectedRequest request;
+};
+
+using ServerFrame = std::variant<WelcomeFrame, PongFrame, ErrorFrame, RedirectFrame, RoomDelivery>;
 
 // A decoded frame, or why the text is not one.
 template <class Frame>

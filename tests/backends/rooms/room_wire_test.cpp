@@ -54,6 +54,9 @@ std::vector<ServerFrame> ServerFrames() {
         WelcomeFrame{"guest-1", "0123abcd"},
         PongFrame{9},
         ErrorFrame{RefusalCode::NotOwner, "only the owner"},
+        RedirectFrame{"ws://127.0.0.1:9001/rooms", JoinRandomRoomRequest{}},
+        RedirectFrame{"wss://b.example.org/rooms", JoinRoomRequest{"secret"}},
+        RedirectFrame{"ws://[::1]:9002/rooms", RejoinRoomRequest{"null"}},
         RoomDelivery(ConnectedDelivery{}),
         RoomDelivery(DisconnectedDelivery{DisconnectCause::ServiceRefused}),
         RoomDelivery(joined),
@@ -171,6 +174,9 @@ TEST(RoomWireTest, AMalformedServerFrameIsAnErrorThatSaysWhy) {
          R"("inactive":false}})",
          "not a whole number"},
         {R"({"t":"connected","x":1})", "unknown member"},
+        {R"({"t":"redirect","to":"ws://127.0.0.1:1/rooms","op":"create","name":"r"})",
+         "not a redirected request"},
+        {R"({"t":"redirect","to":"ws://127.0.0.1:1/rooms","op":"join"})", "lacks name"},
     };
     for (const Malformed& malformed : cases) {
         const Decoded<ServerFrame> decoded = DecodeServerFrame(malformed.text);

@@ -1,0 +1,49 @@
+// The soak of a room service of several instances: a throwaway redis-server, two real
+// tessel-server instances sharing it, and DUELS duels (1000 by default) with random moves played
+// through them one after another, A and B on different instances in every other one. Every move
+// is followed by a comparison of the two clients' boards. Prints the duels per minute and every
+// failure; exits 1 when any duel failed or fell out of step.
+//   tessel_soak_bench [DUELS [MOVES_PER_DUEL]]
+#include "support/network_soak.h"
+#include "support/redis_process.h"
+#include "support/server_process.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+int main(int argc, char** argv) {
+    using namespace Tessel::Testing;
+    SoakSettings settings;
+    settings.assets = TESSEL_BENCH_ASSETS_DIR;
+    settings.duels = argc > 1 ? std::atoi(argv[1]) : 1000;
+    settings.movesPerDuel = argc > 2 ? std::atoi(argv[2]) : 12;
+    if (settings.duels < 1 || settings.movesPerDuel < 1) {
+        std::fprintf(stderr, "usage: tessel_soak_bench [DUELS [MOVES_PER_DUEL]]\n");
+        return 2;
+    }
+    try {
+        RedisProcess redis;
+        const std::vector<std::string> shared{"--redis", redis.Url()};
+        ServerProcess one(shared);
+        ServerProcess two(shared);
+        settings.serviceOne = one.RoomsUrl();
+        settings.serviceTwo = two.RoomsUrl();
+        const SoakReport report = RunSoak(settings);
+        std::printf("soak: %d of %d duels played through two instances on one Redis, %d of them "
+                    "with A and B on different instances\n",
+                    report.duels, settings.duels, report.acrossInstances);
+        std::printf("soak: %d snapshots compared, %d out of step\n", report.snapshots,
+                    report.outOfSync);
+        std::printf("soak: %.1f s, %.0f duels per minute\n", report.seconds,
+                    report.DuelsPerMinute());
+        for (const std::string& failure : report.failures) {
+            std::printf("soak: failure: %s\n", failure.c_str());
+        }
+        return report.failures.empty() && report.outOfSync == 0 ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tessel_soak_bench: %s\n", error.what());
+        return 1;
+    }
+}
