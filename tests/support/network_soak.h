@@ -5,6 +5,7 @@
 
 #include "game/common/file_utils.h"
 #include "game/common/string_serializer_utils.h"
+#include "game/scenes/game_scene.h"
 #include "play_session.h"
 #include "replay.h"
 #include "snapshot.h"
@@ -23,14 +24,16 @@ struct SoakSettings {
     std::string serviceOne; // ws://.../rooms of one instance
     std::string serviceTwo; // of another; the players of every other duel meet across the two
     int duels = 10;
-    int movesPerDuel = 12;
+    int movesPerDuel = 12; // at most; a duel also ends with its level
     std::uint32_t seed = 1;
 };
 
 struct SoakReport {
-    int duels = 0;                     // duels played to their last move
+    int duels = 0;                     // duels played to their last move or their level's end
+    int moves = 0;                     // moves made in them
     int acrossInstances = 0;           // of them, with A and B on different instances
-    int snapshots = 0;                 // boards compared
+    int snapshots = 0;                 // boards compared while the level was on
+    int ends = 0;                      // duels played to the level's end, announced on both clients
     int outOfSync = 0;                 // of them, where the two clients differed
     std::vector<std::string> failures; // each duel that could not be played, and why
     double seconds = 0;
@@ -79,6 +82,18 @@ inline SoakReport RunSoak(const SoakSettings& settings) {
                     name + ": move " + std::to_string(move) + ": " +
                     (outcome.result == "stuck" ? std::string("stuck") : session->NetworkFailure()));
                 played = false;
+                break;
+            }
+            report.moves += outcome.result == "move" || outcome.result == "combo" ? 1 : 0;
+            if (!session->A().AnnouncedEnd().empty()) {
+                // Once the level is over both players leave the room, and who holds the board
+                // then depends on whose leave the service took first: only the end must agree.
+                ++report.ends;
+                const Game::Scenes::GameScene* sceneOfB = session->B()->Scene();
+                if (sceneOfB == nullptr || !sceneOfB->gameFinished) {
+                    report.failures.push_back(name + ": B saw no end of the level");
+                    played = false;
+                }
                 break;
             }
             ++report.snapshots;

@@ -399,5 +399,35 @@ TEST_F(RoomPolicyTest, ARoomTakesTwoPlayersWhateverItsCreatorAskedAndTheServiceI
     EXPECT_EQ(std::get<OperationFailedDelivery>(heard[0]).code, RoomErrorCode::ServiceFull);
 }
 
+TEST_F(RoomHostTest, TheListingSinkHearsEachChangeOfHowANameStandsInOrder) {
+    std::vector<std::string> told;
+    host.SetListingSink([&told](const std::string& name, RoomListing listing) {
+        told.push_back(name + " " +
+                       (listing == RoomListing::None   ? "none"
+                        : listing == RoomListing::Held ? "held"
+                                                       : "open"));
+    });
+    const ConnectionId ann = Connect("ann");
+    const ConnectionId bea = Connect("bea");
+    const ConnectionId cat = Connect("cat");
+    host.Handle(ann, CreateRoomRequest{"null", Options(2, 1000)});
+    host.Handle(bea, JoinRandomRoomRequest{});
+    host.Handle(cat, CreateRoomRequest{"friends", Options(2, 0, false)});
+    host.Handle(bea, LeaveRoomRequest{false});
+    host.ConnectionDropped(ann);
+    host.Tick(500);
+    host.Handle(cat, LeaveRoomRequest{false});
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "null open",    // waiting for a random joiner
+                        "null none",    // full, it holds its name no more
+                        "friends held", // unlisted: it holds its name, but takes no random joiner
+                        "null open",    // a place free again
+                        "null none",    // its one player away
+                        "friends none", // deserted
+                    }));
+    EXPECT_EQ(host.ListingOf("null"), RoomListing::None);
+    EXPECT_TRUE(host.HasRoom("null")); // it still waits for ann, who may come back
+}
+
 } // namespace
 } // namespace Tessel::Platform::Rooms
