@@ -44,9 +44,12 @@ void PlaySession::CatchUp(Platform::Net::NetworkSession& session) {
         return;
     }
     if (!session.AwaitServiceCaughtUp(ANSWER_LIMIT)) {
-        networkFailure_ = "the room service did not answer " +
-                          std::string(&session == &NetworkA() ? "A" : "B") + " within " +
-                          std::to_string(ANSWER_LIMIT.count()) + " s";
+        const std::string name = &session == &NetworkA() ? "A" : "B";
+        networkFailure_ = session.HasConnection()
+                              ? "the room service did not answer " + name + " within " +
+                                    std::to_string(ANSWER_LIMIT.count()) + " s"
+                              : "the connection of " + name + " to the room service at " +
+                                    session.CurrentServiceUrl() + " ended";
     }
 }
 

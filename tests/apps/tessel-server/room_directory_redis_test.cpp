@@ -284,7 +284,9 @@ TEST_F(RoomDirectoryRedisTest, KillingAnInstanceMidDuelEndsOnlyItsDuelsAndItsRoo
     // The players of the dead instance are told at once, well within the room's time-to-live.
     EXPECT_EQ(onOne.AwaitExit(std::chrono::seconds(30)), 1) << onOne.Output();
     EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(30));
-    EXPECT_NE(onOne.Errors().find("room service"), std::string::npos) << onOne.Errors();
+    EXPECT_NE(onOne.Errors().find("to the room service at " + one.RoomsUrl() + " ended"),
+              std::string::npos)
+        << onOne.Errors();
     // The duel of the other instance goes on to its last command, in sync throughout.
     EXPECT_EQ(onTwo.AwaitExit(std::chrono::seconds(60)), 0) << onTwo.Errors();
     const std::vector<Json> snapshots = Snapshots(onTwo.Output());
