@@ -42,6 +42,16 @@ public:
     std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
     std::uint16_t Port() const { return port_; }
 
+    // Stops the server now, as an outage would.
+    void Stop() {
+        if (process_ > 0) {
+            ::kill(process_, SIGTERM);
+            int status = 0;
+            ::waitpid(process_, &status, 0);
+            process_ = -1;
+        }
+    }
+
 private:
     static std::uint16_t FreePort() {
         const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -126,15 +136,6 @@ private:
             ::close(client);
         }
         return answered;
-    }
-
-    void Stop() {
-        if (process_ > 0) {
-            ::kill(process_, SIGTERM);
-            int status = 0;
-            ::waitpid(process_, &status, 0);
-            process_ = -1;
-        }
     }
 
     TemporaryDirectory folder_;

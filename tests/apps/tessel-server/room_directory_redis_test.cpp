@@ -309,6 +309,25 @@ TEST_F(RoomDirectoryRedisTest, KillingAnInstanceMidDuelEndsOnlyItsDuelsAndItsRoo
     EXPECT_TRUE(AllInSync(Snapshots(again.Output())));
 }
 
+TEST_F(RoomDirectoryRedisTest, AnInstanceThatLosesRedisMakesNoRoomAndSaysWhy) {
+    auto player = Player(one);
+    redis.Stop();
+    player->Send(Create("friends", false));
+    const Json refused = Answer(*player);
+    EXPECT_EQ(refused.value("code", 0), 32762) << refused.dump();
+    EXPECT_NE(refused.value("message", "").find("try again later"), std::string::npos);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (one.Output().find("no room is made until it answers again") == std::string::npos &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_NE(one.Output().find("rooms: directory: Redis at " + redis.Url()), std::string::npos)
+        << one.Output();
+    // The rooms the instance hosts still play: a random room needs no name of the directory's.
+    player->Send(R"({"t":"joinRandom"})");
+    EXPECT_EQ(Answer(*player).value("code", 0), 32760);
+}
+
 TEST_F(RoomDirectoryRedisTest, AShortSoakOfDuelsAcrossTheInstancesStaysInSync) {
     Testing::SoakSettings settings;
     settings.assets = TESSEL_TEST_ASSETS_DIR;
