@@ -51,6 +51,33 @@ TEST(ServerSettingsTest, TheRoomServiceLimitsComeFromTheFileAndTheFlags) {
     }
 }
 
+TEST(ServerSettingsTest, TheSharedRoomDirectoryComesFromTheFileAndTheFlags) {
+    Tessel::Testing::TemporaryDirectory directory;
+    const std::string file = (directory / "shared.json").string();
+    std::ofstream(file) << R"({"redis":"redis://:pw@10.0.0.5:7000/2","redisEntryLifetime":4})";
+    const ParsedSettings parsed =
+        ParseServerSettings({"--settings", file, "--public-url", "wss://a.example.org/rooms"});
+    ASSERT_TRUE(parsed.settings) << parsed.error;
+    ASSERT_TRUE(parsed.settings->redis);
+    EXPECT_EQ(parsed.settings->redis->Shown(), "redis://:***@10.0.0.5:7000/2");
+    EXPECT_EQ(parsed.settings->redis->password, "pw");
+    EXPECT_EQ(parsed.settings->publicUrl, "wss://a.example.org/rooms");
+    EXPECT_EQ(parsed.settings->redisEntryLifetime, std::chrono::seconds(4));
+    EXPECT_FALSE(ParseServerSettings({}).settings->redis);
+
+    // A refusal of the Redis address says why without quoting it: it may hold a password.
+    for (const std::vector<std::string_view>& arguments :
+         std::vector<std::vector<std::string_view>>{{"--redis", "rediss://:hunter2@h"},
+                                                    {"--redis", "redis://:hunter2@h:0"},
+                                                    {"--public-url", "http://a/rooms"},
+                                                    {"--redis-entry-lifetime", "0"}}) {
+        const ParsedSettings refused = ParseServerSettings(arguments);
+        EXPECT_FALSE(refused.settings) << arguments.back();
+        EXPECT_FALSE(refused.error.empty()) << arguments.back();
+        EXPECT_EQ(refused.error.find("hunter2"), std::string::npos) << refused.error;
+    }
+}
+
 TEST(ServerSettingsTest, WithoutFlagsTheServerListensOnTheLoopbackInTheDataFolder) {
     const ParsedSettings parsed = ParseServerSettings({});
     ASSERT_TRUE(parsed.settings) << parsed.error;
