@@ -5,7 +5,9 @@
 // and the list `random` of the names of listed rooms open for random joiners, oldest first,
 // whose entries count only while their name is held by a live instance. A name is taken over
 // from an instance that is gone at once, without waiting for its entry to lapse. Every command is
-// sent with its values as separate arguments.
+// sent with its values as separate arguments. Each call waits for Redis's answer (half a second at
+// most), so that the service decides a matchmaking request at once; calls come with matchmaking,
+// a room's change of listing and the heartbeat, never with a move.
 #pragma once
 
 #include "backends/redis/redis_connection.h"
