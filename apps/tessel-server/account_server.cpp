@@ -271,6 +271,12 @@ asio::awaitable<std::optional<Request>> AccountServer::State::ServeRequests(Stre
                                                     std::to_string(settings.bodyLimit) + " bytes"),
                                     parser.get().version());
             refused = true;
+        } else if (error == http::error::header_limit) {
+            response = MakeResponse(ErrorAnswer(431, AccountErrorCode::InvalidRequest,
+                                                "The request's header is larger than " +
+                                                    std::to_string(HEADER_LIMIT) + " bytes"),
+                                    11);
+            refused = true;
         } else if (IsMalformedHttp(error)) {
             response = MakeResponse(
                 ErrorAnswer(400, AccountErrorCode::InvalidRequest, "The request is not HTTP"), 11);

@@ -29,7 +29,8 @@ std::string KindOf(const Json& value) {
 // value comes next (an array's next index is its size).
 class DocumentBuilder {
 public:
-    explicit DocumentBuilder(ResourceProblems& problems) : problems_(problems) {}
+    DocumentBuilder(ResourceProblems& problems, std::size_t maxDepth)
+        : problems_(problems), maxDepth_(maxDepth) {}
 
     JsonDocument document;
 
@@ -80,10 +81,6 @@ public:
     }
 
 private:
-    // Far deeper than any record nests, and shallow enough that no recursive walk of the
-    // document can run out of stack.
-    static constexpr std::size_t MAX_DEPTH = 64;
-
     struct Container {
         Json* value;
         std::string key; // for an object: the member whose value comes next
@@ -130,9 +127,9 @@ private:
 
     // Stops the parse beyond the deepest nesting allowed, before the document holds it.
     bool Open(Json empty) {
-        if (open_.size() == MAX_DEPTH) {
+        if (open_.size() == maxDepth_) {
             problems_.Add(NextPlace(),
-                          "nested too deeply (more than " + std::to_string(MAX_DEPTH) + " levels)");
+                          "nested too deeply (more than " + std::to_string(maxDepth_) + " levels)");
             return false;
         }
         Json& slot = Slot();
@@ -151,13 +148,15 @@ private:
     }
 
     ResourceProblems& problems_;
+    std::size_t maxDepth_;
     std::vector<Container> open_;
 };
 
 } // namespace
 
-std::optional<JsonDocument> ParseJsonDocument(std::string_view text, ResourceProblems& problems) {
-    DocumentBuilder builder(problems);
+std::optional<JsonDocument> ParseJsonDocument(std::string_view text, ResourceProblems& problems,
+                                              std::size_t maxDepth) {
+    DocumentBuilder builder(problems, maxDepth);
     if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
         return std::nullopt;
     }

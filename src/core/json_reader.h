@@ -32,10 +32,15 @@ struct JsonDocument {
     std::unordered_map<const Json*, std::string> numberTexts;
 };
 
+// Far deeper than any record nests, and shallow enough that no recursive walk of a document can
+// run out of stack.
+inline constexpr std::size_t MAX_JSON_DEPTH = 64; // nested arrays and objects
+
 // Parses JSON text. The text's duplicate members are recorded as problems (the parser alone
 // would keep the last value without a word); text that is not JSON, or that nests arrays and
-// objects deeper than any record does, is recorded with its place and gives nothing.
-std::optional<JsonDocument> ParseJsonDocument(std::string_view text, ResourceProblems& problems);
+// objects deeper than `maxDepth`, is recorded with its place and gives nothing.
+std::optional<JsonDocument> ParseJsonDocument(std::string_view text, ResourceProblems& problems,
+                                              std::size_t maxDepth = MAX_JSON_DEPTH);
 
 class JsonReader {
 public:

@@ -33,6 +33,8 @@ public:
     bool IsEmpty() const { return count_ == 0; }
     // Whether a further problem would only be counted, so that its text need not be put together.
     bool IsFull() const { return count_ >= MAX_KEPT; }
+    // The first problem recorded, as "Resource: place: what is wrong"; empty when there is none.
+    std::string First() const { return problems_.empty() ? std::string() : problems_.front(); }
     // Throws a ResourceError with the problems recorded, if there is any.
     void ThrowIfAny() const;
 

@@ -3,6 +3,7 @@
 #include "backends/accounts/account_errors.h"
 #include "backends/accounts/account_secrets.h"
 #include "backends/accounts/request_limits.h"
+#include "core/json_reader.h"
 
 #include <cstddef>
 #include <set>
@@ -21,8 +22,9 @@ using OrderedJson = nlohmann::ordered_json;
 constexpr std::size_t MAX_RULED_TEXT_LENGTH = 1024; // bytes
 constexpr std::size_t MAX_ACCOUNT_ID_LENGTH = 64;   // bytes
 constexpr std::size_t MAX_MESSAGE_LENGTH = 1024;    // bytes: an error's message and report
-// No body of this protocol nests deeper than an answer holding a record holding a record.
-constexpr int MAX_NESTING_DEPTH = 4;
+// Objects and arrays open at once; no body of this protocol nests deeper than an answer holding
+// a record holding a record.
+constexpr std::size_t MAX_NESTING_DEPTH = 4;
 constexpr long long MAX_ERROR_CODE = 9999;
 
 AccountServiceError Malformed(const std::string& problem) {
@@ -274,23 +276,18 @@ std::string Encode(const Record& record) {
     return Dump(writer.object);
 }
 
-// Parses `body`; nothing when it is not JSON or nests deeper than any body of the protocol.
-std::optional<Json> Parse(std::string_view body) {
-    bool tooDeep = false;
-    Json document = Json::parse(
-        body,
-        [&tooDeep](int depth, Json::parse_event_t, Json&) {
-            if (depth > MAX_NESTING_DEPTH) {
-                tooDeep = true;
-                return false;
-            }
-            return true;
-        },
-        false);
-    if (document.is_discarded() || tooDeep) {
+// Parses `body` as the game's resources are parsed, so that a member given twice is refused
+// rather than read as its last value; nothing, with the problem, when it is not JSON, holds a
+// member twice or nests deeper than any body of the protocol.
+std::optional<Json> Parse(std::string_view body, std::string& problem) {
+    Core::ResourceProblems problems("the body");
+    std::optional<Core::JsonDocument> document =
+        Core::ParseJsonDocument(body, problems, MAX_NESTING_DEPTH);
+    if (!document || !problems.IsEmpty()) {
+        problem = problems.First();
         return std::nullopt;
     }
-    return document;
+    return std::move(document->root);
 }
 
 // Reads `object` into `record`; the problem found, if any.
@@ -341,9 +338,10 @@ std::string EncodeRequest(const UnlinkDeviceIdRequest& request) {
 
 template <class Request>
 Decoded<Request> DecodeRequest(std::string_view body) {
-    const std::optional<Json> document = Parse(body);
+    std::string unparsed;
+    const std::optional<Json> document = Parse(body, unparsed);
     if (!document) {
-        return Malformed("the body is not JSON");
+        return Malformed(unparsed);
     }
     Request request{};
     if (std::optional<std::string> problem = ReadRecord(*document, "", request)) {
@@ -380,7 +378,8 @@ std::string EncodeError(const AccountServiceError& error) {
 
 template <class Result>
 std::optional<Decoded<Result>> DecodeAnswer(std::string_view body) {
-    const std::optional<Json> document = Parse(body);
+    std::string unparsed;
+    const std::optional<Json> document = Parse(body, unparsed);
     if (!document || !document->is_object() || document->size() != 1) {
         return std::nullopt;
     }

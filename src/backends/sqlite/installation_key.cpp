@@ -118,8 +118,11 @@ std::string Create(const std::filesystem::path& file) {
     ::unlink(temporary.c_str()); // a leftover of an earlier run of this process id, never linked
     FileDescriptor descriptor{
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
-    if (descriptor.value < 0) {
-        return SystemError("cannot create the key file " + temporary.string());
+    // The mode asked for at creation is narrowed by the umask; the key must be exactly 0600.
+    if (descriptor.value < 0 || ::fchmod(descriptor.value, 0600) != 0) {
+        const std::string error = SystemError("cannot create the key file " + temporary.string());
+        ::unlink(temporary.c_str());
+        return error;
     }
     std::array<unsigned char, InstallationKey::SIZE> key{};
     randombytes_buf(key.data(), key.size());

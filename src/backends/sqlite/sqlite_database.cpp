@@ -1,9 +1,14 @@
 #include "backends/sqlite/sqlite_database.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace Tessel::Platform::Sqlite {
@@ -111,6 +116,28 @@ int QueryText(sqlite3* connection, const char* sql, std::string& firstValue) {
     return resultCode == SQLITE_DONE ? SQLITE_OK : resultCode;
 }
 
+// Creates the database file, when it is missing, readable and writable by its owner only,
+// whatever the process's umask or the folder's default permissions: SQLite would create it
+// readable by everyone, and gives its log files the mode of the database. False, with the
+// reason, when it cannot.
+bool CreatePrivately(const std::filesystem::path& file, std::string& reason) {
+    const int descriptor =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        if (errno == EEXIST) {
+            return true;
+        }
+        reason = std::string("cannot create the file: ") + std::strerror(errno);
+        return false;
+    }
+    const bool restricted = ::fchmod(descriptor, 0600) == 0;
+    if (!restricted) {
+        reason = std::string("cannot make the file private: ") + std::strerror(errno);
+    }
+    ::close(descriptor);
+    return restricted;
+}
+
 Attempt TryOpen(const std::filesystem::path& file, std::string_view schema,
                 std::chrono::milliseconds busyTimeout, Connection& connection,
                 std::string& reason) {
@@ -118,6 +145,9 @@ Attempt TryOpen(const std::filesystem::path& file, std::string_view schema,
         reason = connection.handle ? sqlite3_errmsg(connection.handle) : sqlite3_errstr(resultCode);
         return IsDamage(resultCode) ? Attempt::Unusable : Attempt::Failed;
     };
+    if (!CreatePrivately(file, reason)) {
+        return Attempt::Failed;
+    }
     int resultCode = sqlite3_open_v2(file.c_str(), &connection.handle,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (resultCode != SQLITE_OK) {

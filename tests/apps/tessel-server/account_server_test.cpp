@@ -179,6 +179,32 @@ TEST_F(AccountServerTest, ARequestBodyOverTheLimitGets413AndAnError) {
     EXPECT_EQ(CodeInBody(answer.body), AccountErrorCode::InvalidRequest);
 }
 
+TEST_F(AccountServerTest, AnOverLongHeaderGets431AndAMessageOfItsOwn) {
+    namespace http = boost::beast::http;
+    boost::asio::io_context context;
+    boost::asio::ip::tcp::socket socket(context);
+    socket.connect({boost::asio::ip::make_address("127.0.0.1"), rig.Port()});
+    http::request<http::string_body> request{http::verb::post,
+                                             std::string(LOGIN_WITH_DEVICE_ID_PATH), 11};
+    request.set(http::field::host, "127.0.0.1");
+    request.set(http::field::content_type, "application/json");
+    request.set("X-Padding", std::string(10 * 1024, 'p'));
+    request.body() = "{}";
+    request.prepare_payload();
+    http::write(socket, request);
+    boost::beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(socket, buffer, response);
+    EXPECT_EQ(response.result_int(), 431u);
+    const auto answer = DecodeAnswer<LoginResult>(response.body());
+    ASSERT_TRUE(answer);
+    const auto* error = std::get_if<AccountServiceError>(&*answer);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->code, AccountErrorCode::InvalidRequest);
+    EXPECT_NE(error->errorMessage.find("header is larger than"), std::string::npos)
+        << error->errorMessage;
+}
+
 TEST_F(AccountServerTest, MalformedBodiesAndUnknownPathsGetTheInvalidRequestCode) {
     const struct {
         std::string_view path;
@@ -188,6 +214,11 @@ TEST_F(AccountServerTest, MalformedBodiesAndUnknownPathsGetTheInvalidRequestCode
         {LOGIN_WITH_EMAIL_PATH, R"({"titleId":"tessel","email":)", 400},
         {LOGIN_WITH_EMAIL_PATH, R"({"titleId":"tessel"})", 400},
         {LINK_CUSTOM_ID_PATH, "[]", 400},
+        {LOGIN_WITH_DEVICE_ID_PATH,
+         R"({"titleId":"tessel","deviceId":"a","deviceId":"b","deviceModel":"Pixel",)"
+         R"("operatingSystem":"Android","createAccount":true,)"
+         R"("infoRequestParameters":{"getUserAccountInfo":false}})",
+         400},
         {"/accounts/delete-everything", "{}", 404},
         {"/accounts/login-with-email?debug=1", "{}", 404},
     };

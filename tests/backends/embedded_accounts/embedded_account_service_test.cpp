@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/stat.h>
 #include <variant>
 #include <vector>
 
@@ -300,6 +301,31 @@ TEST_F(EmbeddedAccountServiceTest, NoSecretIsFoundInTheDatabaseFilesOrTheLog) {
         for (const std::string& line : log) {
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         }
+    }
+}
+
+TEST(EmbeddedAccountFilesTest, TheDatabaseAndTheKeyAreTheOwnersOnlyWhateverTheUmask) {
+    for (const mode_t mask : {mode_t{0000}, mode_t{0022}, mode_t{0277}}) {
+        Tessel::Testing::TemporaryDirectory directory;
+        const mode_t previous = ::umask(mask);
+        {
+            auto opened = EmbeddedAccountService::Open(directory.Path(), {});
+            ASSERT_TRUE(opened) << opened.error;
+            LoginWithDeviceIdRequest request;
+            request.titleId = TITLE;
+            request.deviceId = "device-1";
+            Succeeded(Call(&AccountService::LoginWithDeviceId, *opened.store, request));
+            int files = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(directory.Path())) {
+                struct stat status {};
+                ASSERT_EQ(::stat(entry.path().c_str(), &status), 0);
+                EXPECT_EQ(status.st_mode & 07777, 0600u)
+                    << entry.path().filename() << " under umask " << mask;
+                ++files;
+            }
+            EXPECT_GE(files, 2); // the database and the key, and any log SQLite keeps
+        }
+        ::umask(previous);
     }
 }
 

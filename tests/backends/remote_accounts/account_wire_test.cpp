@@ -107,13 +107,32 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"a field longer than any the rules read",
                       R"({"titleId":"tessel","email":"a@b.org","password":")" +
                           std::string(2000, 'x') + R"(",)" + INFO + "}"},
+        MalformedCase{"a member given twice",
+                      R"({"titleId":"tessel","email":"a@b.org","email":"c@d.org",)"
+                      R"("password":"secret1",)" +
+                          INFO + "}"},
+        MalformedCase{"a nested member given twice",
+                      R"({"titleId":"tessel","email":"a@b.org","password":"secret1",)"
+                      R"("infoRequestParameters":{"getUserAccountInfo":false,)"
+                      R"("getUserAccountInfo":true}})"},
         MalformedCase{"nesting deeper than any request",
                       R"({"titleId":"tessel","email":"a@b.org","password":"secret1",)" + INFO +
                           R"(,"x":[[[[[[[[[[]]]]]]]]]]})"}));
 
+TEST(AccountWireTest, AMemberGivenTwiceIsNamedInTheRefusal) {
+    const auto decoded = DecodeRequest<LoginWithEmailAddressRequest>(
+        R"({"titleId":"tessel","password":"secret1","password":"secret2","email":"a@b.org",)" +
+        INFO + "}");
+    const auto* error = std::get_if<AccountServiceError>(&decoded);
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(error->errorMessage.find("password: duplicate member"), std::string::npos)
+        << error->errorMessage;
+}
+
 TEST(AccountWireTest, AnAnswerThatIsNeitherResultNorErrorIsNotAnAnswer) {
     for (const std::string body :
          {"", "<html>", R"({"result":{"accountId":"A"}})", R"({"error":{"code":"1142"}})",
+          R"({"error":{"code":1142,"code":1001,"errorMessage":"","errorReport":""}})",
           R"({"result":{},"error":{}})", R"({"other":{}})"}) {
         EXPECT_FALSE(DecodeAnswer<LoginResult>(body)) << body;
     }
