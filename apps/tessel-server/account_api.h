@@ -1,8 +1,10 @@
 // The account server's operations as answers to bodies: finds the operation of a path, decodes
-// its request, asks the account service and encodes what it answered, with the HTTP status
-// that goes with it. Knows nothing of sockets, so it is the same over HTTP and HTTPS.
+// its request, asks the account rules on behalf of the client it came from and encodes what they
+// answered, with the HTTP status that goes with it. Knows nothing of sockets, so it is the same
+// over HTTP and HTTPS; it may be called from several threads at once.
 #pragma once
 
+#include "backends/accounts/account_rules.h"
 #include "platform/account_service.h"
 
 #include <functional>
@@ -22,19 +24,26 @@ ApiAnswer ErrorAnswer(unsigned status, Platform::AccountErrorCode code, std::str
 
 class AccountApi {
 public:
-    // `service` must answer every call before it returns (the account rules over the server's
-    // own storage do) and outlive the API.
-    explicit AccountApi(Platform::AccountService& service);
+    // `rules` must outlive the API.
+    explicit AccountApi(Platform::Accounts::AccountRules& rules);
 
     // Whether `path` is the path of an operation.
     bool Knows(std::string_view path) const;
+    // Whether the operation of `path` hashes or checks a password, which takes long enough
+    // that it must not hold up the operations that do not.
+    bool HashesPasswords(std::string_view path) const;
 
-    // Performs the operation of `path` (one the API knows) on the JSON `body`. A body that is
-    // not that operation's request is answered with InvalidRequest and status 400.
-    ApiAnswer Handle(std::string_view path, std::string_view body) const;
+    // Performs the operation of `path` (one the API knows) on the JSON `body` sent by `client`.
+    // A body that is not that operation's request is answered with InvalidRequest and status 400.
+    ApiAnswer Handle(std::string_view path, std::string_view body,
+                     Platform::Accounts::ClientAddress client) const;
 
 private:
-    using Operation = std::function<ApiAnswer(std::string_view body)>;
+    struct Operation {
+        std::function<ApiAnswer(std::string_view body, Platform::Accounts::ClientAddress client)>
+            perform;
+        bool hashesPasswords = false;
+    };
 
     std::map<std::string, Operation, std::less<>> operations_;
 };

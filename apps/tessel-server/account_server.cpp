@@ -98,6 +98,21 @@ bool IsMalformedHttp(const ErrorCode& error) {
            error != http::error::end_of_stream && error != http::error::partial_message;
 }
 
+// The client a peer's requests are counted against: its IPv4 address, or the /64 block of its
+// IPv6 address, since one subscriber is handed a whole block and can send from any of it.
+std::string ClientOf(const asio::ip::address& peer) {
+    if (peer.is_v4()) {
+        return peer.to_string();
+    }
+    const asio::ip::address_v6 v6 = peer.to_v6();
+    if (v6.is_v4_mapped()) {
+        return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
+    }
+    asio::ip::address_v6::bytes_type bytes = v6.to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), static_cast<unsigned char>(0));
+    return asio::ip::address_v6(bytes).to_string() + "/64";
+}
+
 Response MakeResponse(const ApiAnswer& answer, unsigned version) {
     Response response{static_cast<http::status>(answer.status), version};
     response.set(http::field::content_type, BeastText(Platform::RemoteAccounts::JSON_CONTENT_TYPE));
@@ -123,12 +138,12 @@ Response MakeSiteResponse(const SiteAnswer& answer, unsigned version) {
 } // namespace
 
 struct AccountServer::State {
-    State(AccountServerSettings serverSettings, Platform::AccountService& service,
+    State(AccountServerSettings serverSettings, Platform::Accounts::AccountRules& rules,
           ServerLog serverLog)
-        : settings(std::move(serverSettings)), log(std::move(serverLog)), api(service) {}
+        : settings(std::move(serverSettings)), log(std::move(serverLog)), api(rules) {}
 
-    // The answer to a whole request, before the connection's own concerns.
-    Response Respond(const Request& request) const;
+    // The answer to a whole request from `client`, before the connection's own concerns.
+    Response Respond(const Request& request, Platform::Accounts::ClientAddress client) const;
     void LogRequest(std::string_view method, std::string_view target, unsigned status,
                     std::chrono::steady_clock::duration taken) const;
     void Report(std::string_view line) const {
@@ -142,7 +157,8 @@ struct AccountServer::State {
     // Answers requests until the connection ends, or until a request asks for the room
     // service, which it returns.
     template <class Stream>
-    asio::awaitable<std::optional<Request>> ServeRequests(Stream& stream);
+    asio::awaitable<std::optional<Request>> ServeRequests(Stream& stream,
+                                                          const std::string& client);
     bool IsRoomUpgrade(const Request& request) const;
 
     // Declared before the context: coroutine frames that the context destroys refer to them.
@@ -163,7 +179,8 @@ bool AccountServer::State::IsRoomUpgrade(const Request& request) const {
            StdText(request.target()) == ROOMS_PATH;
 }
 
-Response AccountServer::State::Respond(const Request& request) const {
+Response AccountServer::State::Respond(const Request& request,
+                                       Platform::Accounts::ClientAddress client) const {
     const std::string_view target = StdText(request.target());
     const std::string_view path = target.substr(0, target.find('?'));
     if (site && !api.Knows(path)) {
@@ -193,7 +210,7 @@ Response AccountServer::State::Respond(const Request& request) const {
                                         "The request body must be application/json"),
                             request.version());
     }
-    return MakeResponse(api.Handle(path, request.body()), request.version());
+    return MakeResponse(api.Handle(path, request.body(), client), request.version());
 }
 
 void AccountServer::State::LogRequest(std::string_view method, std::string_view target,
@@ -230,9 +247,10 @@ asio::awaitable<void> AccountServer::State::Connection(tcp::socket socket) {
     ErrorCode error;
     const tcp::endpoint peer = socket.remote_endpoint(error);
     const std::string address = error ? std::string("?") : peer.address().to_string();
+    const std::string client = error ? std::string("?") : ClientOf(peer.address());
     beast::tcp_stream stream(std::move(socket));
     if (!tls) {
-        if (std::optional<Request> upgrade = co_await ServeRequests(stream)) {
+        if (std::optional<Request> upgrade = co_await ServeRequests(stream, client)) {
             co_await RoomSocket<beast::tcp_stream>::Serve(std::move(stream), std::move(*upgrade),
                                                           *rooms, address);
         }
@@ -245,14 +263,15 @@ asio::awaitable<void> AccountServer::State::Connection(tcp::socket socket) {
     if (error) {
         co_return;
     }
-    if (std::optional<Request> upgrade = co_await ServeRequests(secure)) {
+    if (std::optional<Request> upgrade = co_await ServeRequests(secure, client)) {
         co_await RoomSocket<beast::ssl_stream<beast::tcp_stream>>::Serve(
             std::move(secure), std::move(*upgrade), *rooms, address);
     }
 }
 
 template <class Stream>
-asio::awaitable<std::optional<Request>> AccountServer::State::ServeRequests(Stream& stream) {
+asio::awaitable<std::optional<Request>>
+AccountServer::State::ServeRequests(Stream& stream, const std::string& client) {
     beast::flat_buffer buffer;
     for (;;) {
         beast::get_lowest_layer(stream).expires_after(settings.idleTimeout);
@@ -286,7 +305,7 @@ asio::awaitable<std::optional<Request>> AccountServer::State::ServeRequests(Stre
         } else if (IsRoomUpgrade(parser.get())) {
             co_return parser.release();
         } else {
-            response = Respond(parser.get());
+            response = Respond(parser.get(), client);
         }
         response.keep_alive(!refused && parser.get().keep_alive());
         response.prepare_payload();
@@ -321,7 +340,7 @@ asio::awaitable<std::optional<Request>> AccountServer::State::ServeRequests(Stre
 }
 
 AccountServer::Started AccountServer::Listen(AccountServerSettings settings,
-                                             Platform::AccountService& service, ServerLog log,
+                                             Platform::Accounts::AccountRules& rules, ServerLog log,
                                              std::optional<ServedRooms> rooms) {
     Started started;
     const bool withTls = !settings.certificateFile.empty() || !settings.keyFile.empty();
@@ -352,7 +371,7 @@ AccountServer::Started AccountServer::Listen(AccountServerSettings settings,
         }
         site = std::move(opened.site);
     }
-    auto state = std::make_unique<State>(std::move(settings), service, std::move(log));
+    auto state = std::make_unique<State>(std::move(settings), rules, std::move(log));
     state->site = std::move(site);
     if (withTls) {
         ssl::context& tls = state->tls.emplace(ssl::context::tls_server);

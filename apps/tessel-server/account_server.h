@@ -5,7 +5,7 @@
 #pragma once
 
 #include "account_api.h"
-#include "platform/account_service.h"
+#include "backends/accounts/account_rules.h"
 #include "room_service.h"
 #include "static_site.h"
 
@@ -32,6 +32,11 @@ struct AccountServerSettings {
     std::chrono::seconds idleTimeout{30}; // a connection that sends nothing for this long
     // The built web game's folder, served at "/" beside the API; empty: no web game.
     std::filesystem::path webFolder;
+    // Connections open at once; 0: as many as the process's limit of open files leaves room for.
+    std::size_t mostConnections = 0;
+    unsigned passwordWorkers = 0; // threads that hash and check passwords; 0: one per core
+    // Password operations waiting for a worker; one more is answered that the service is busy.
+    std::size_t passwordQueueLimit = 64;
 };
 
 // Receives one line per request (method, path, status, time taken) and the server's reports;
@@ -51,9 +56,9 @@ public:
     struct Started;
 
     // Binds the listening socket; the server or why it could not start (plain HTTP on an
-    // address that is not a loopback, a missing certificate, an address in use). `service` must
-    // answer each call before it returns and outlive the server.
-    static Started Listen(AccountServerSettings settings, Platform::AccountService& service,
+    // address that is not a loopback, a missing certificate, an address in use). `rules` must
+    // outlive the server.
+    static Started Listen(AccountServerSettings settings, Platform::Accounts::AccountRules& rules,
                           ServerLog log, std::optional<ServedRooms> rooms = std::nullopt);
     ~AccountServer();
 

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     }
 
     Platform::EmbeddedAccounts::EmbeddedAccountService::Options options;
+    options.settings = settings.accounts;
     options.settings.titleId = settings.titleId;
     options.log = [](std::string_view line) { WriteLine("accounts: " + std::string(line)); };
     auto accounts = Platform::EmbeddedAccounts::EmbeddedAccountService::Open(prepared.directory,
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
         return std::nullopt;
     };
     Server::AccountServer::Started started = Server::AccountServer::Listen(
-        settings.server, *accounts.store, WriteLine, std::move(rooms));
+        settings.server, accounts.store->Rules(), WriteLine, std::move(rooms));
     if (!started.server) {
         std::cerr << "tessel-server: " << started.error << "\n";
         return EXIT_FAILURE;

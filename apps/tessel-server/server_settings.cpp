@@ -34,11 +34,19 @@ constexpr Setting SETTINGS[] = {
     {"redis", "--redis"},
     {"publicUrl", "--public-url"},
     {"redisEntryLifetime", "--redis-entry-lifetime"},
+    {"creationsPerClient", "--creations-per-client"},
+    {"sessionsPerClient", "--sessions-per-client"},
+    {"sessionsPerAccount", "--sessions-per-account"},
+    {"connections", "--connections"},
+    {"passwordWorkers", "--password-workers"},
+    {"passwordQueue", "--password-queue"},
 };
 
-// The room service's settings, each a whole number of at least 1.
+// The settings that are each a whole number of at least 1.
 bool IsCount(std::string_view fileKey) {
-    return fileKey.starts_with("room") || fileKey == "redisEntryLifetime";
+    return fileKey.starts_with("room") || fileKey == "redisEntryLifetime" ||
+           fileKey.starts_with("sessions") || fileKey == "creationsPerClient" ||
+           fileKey == "connections" || fileKey.starts_with("password");
 }
 
 // Reads a whole number from 1 to `most`; the error when the text is not one.
@@ -101,7 +109,24 @@ std::string Apply(std::string_view fileKey, const std::string& value, ServerSett
             return error;
         }
         RoomServiceSettings& rooms = settings.rooms;
-        if (fileKey == "roomFrameLimit") {
+        constexpr unsigned long long MOST_INT = 1'000'000;
+        if (!fileKey.starts_with("room") && fileKey != "redisEntryLifetime" && number > MOST_INT) {
+            return std::string(fileKey) + " \"" + value + "\" is not a whole number from 1 to " +
+                   std::to_string(MOST_INT);
+        }
+        if (fileKey == "creationsPerClient") {
+            settings.accounts.mostCreationsPerClient = static_cast<int>(number);
+        } else if (fileKey == "sessionsPerClient") {
+            settings.accounts.mostSessionsPerClient = static_cast<int>(number);
+        } else if (fileKey == "sessionsPerAccount") {
+            settings.accounts.mostSessionsPerAccount = static_cast<int>(number);
+        } else if (fileKey == "connections") {
+            settings.server.mostConnections = number;
+        } else if (fileKey == "passwordWorkers") {
+            settings.server.passwordWorkers = static_cast<unsigned>(number);
+        } else if (fileKey == "passwordQueue") {
+            settings.server.passwordQueueLimit = number;
+        } else if (fileKey == "roomFrameLimit") {
             rooms.frameLimit = number;
         } else if (fileKey == "roomFramesPerSecond") {
             rooms.framesPerSecond = static_cast<int>(number);
@@ -158,7 +183,9 @@ std::string ServerUsage() {
            "                     [--web DIR]\n"
            "                     [--room-frame-limit BYTES] [--room-frames-per-second N]\n"
            "                     [--room-connections N] [--rooms N] [--room-idle-timeout S]\n"
-           "                     [--room-queue-limit BYTES]\n"
+           "                     [--room-queue-limit BYTES] [--creations-per-client N]\n"
+           "                     [--sessions-per-client N] [--sessions-per-account N]\n"
+           "                     [--connections N] [--password-workers N] [--password-queue N]\n"
            "                     [--redis redis://[[USER]:PASSWORD@]HOST[:PORT][/DB]\n"
            "                      [--public-url ws[s]://HOST:PORT/rooms] [--redis-entry-lifetime "
            "S]]\n"

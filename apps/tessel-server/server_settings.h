@@ -27,6 +27,8 @@ struct ServerSettings {
     // ws:// or wss:// with the listen address, the port and /rooms.
     std::string publicUrl;
     std::chrono::seconds redisEntryLifetime{10}; // how long the entries of a dead instance last
+    // The caps on new accounts and open sessions; its title id is the one above.
+    Platform::Accounts::AccountSettings accounts;
 };
 
 struct ParsedSettings {
@@ -39,10 +41,12 @@ struct ParsedSettings {
 std::string ServerUsage();
 
 // Reads the flags. "--settings FILE" names a JSON object whose members ("listen", "port",
-// "certificate", "key", "dataDirectory", "titleId", "web", and the room service's "roomFrameLimit",
-// "roomFramesPerSecond", "roomConnections", "rooms", "roomIdleTimeout", "roomQueueLimit", and
-// "redis", "publicUrl", "redisEntryLifetime") are read first; flags given beside it win. An
-// error never quotes the Redis address, which may carry a password.
+// "certificate", "key", "dataDirectory", "titleId", "web", the room service's "roomFrameLimit",
+// "roomFramesPerSecond", "roomConnections", "rooms", "roomIdleTimeout", "roomQueueLimit",
+// "redis", "publicUrl", "redisEntryLifetime", the accounts' "creationsPerClient" (an hour),
+// "sessionsPerClient", "sessionsPerAccount", and the server's "connections", "passwordWorkers",
+// "passwordQueue") are read first; flags given beside it win. An error never quotes the Redis
+// address, which may carry a password.
 ParsedSettings ParseServerSettings(const std::vector<std::string_view>& arguments);
 
 } // namespace Tessel::Server

@@ -27,6 +27,8 @@ enum class AccountErrorCode : int {
     IdentifierLinkedElsewhere = 1906, // the identifier belongs to another account (no force link)
     CredentialsAlreadySet = 1907,     // the account already has an e-mail address and password
     IdentifierNotLinked = 1908,       // the identifier is not linked to this account
+    LimitReached = 1909,              // too many new accounts or open sessions: try again later
+    ServiceBusy = 1910,               // the service has more work than it can take: try again soon
 };
 
 struct AccountServiceError {

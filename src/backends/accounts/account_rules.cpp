@@ -31,8 +31,8 @@ AccountRules::AccountRules(AccountSettings settings, const IdentifierKey& identi
     }
 }
 
-AccountOutcome<LoginResult>
-AccountRules::LoginWithCustomId(const LoginWithCustomIdRequest& request) {
+AccountOutcome<LoginResult> AccountRules::LoginWithCustomId(const LoginWithCustomIdRequest& request,
+                                                            ClientAddress client) {
     if (auto refused = CheckTitle(request.titleId)) {
         return *refused;
     }
@@ -40,11 +40,11 @@ AccountRules::LoginWithCustomId(const LoginWithCustomIdRequest& request) {
         return Malformed("The custom identifier is missing or too long");
     }
     return LoginWithIdentity(IdentityKind::CustomId, request.customId, request.createAccount,
-                             request.infoRequestParameters);
+                             request.infoRequestParameters, client);
 }
 
-AccountOutcome<LoginResult>
-AccountRules::LoginWithDeviceId(const LoginWithDeviceIdRequest& request) {
+AccountOutcome<LoginResult> AccountRules::LoginWithDeviceId(const LoginWithDeviceIdRequest& request,
+                                                            ClientAddress client) {
     if (auto refused = CheckTitle(request.titleId)) {
         return *refused;
     }
@@ -57,27 +57,29 @@ AccountRules::LoginWithDeviceId(const LoginWithDeviceIdRequest& request) {
         return Malformed("The device model or operating system is too long");
     }
     return LoginWithIdentity(IdentityKind::DeviceId, request.deviceId, request.createAccount,
-                             request.infoRequestParameters);
+                             request.infoRequestParameters, client);
 }
 
-AccountOutcome<LoginResult>
-AccountRules::LoginWithFacebook(const LoginWithFacebookRequest& request) {
+AccountOutcome<LoginResult> AccountRules::LoginWithFacebook(const LoginWithFacebookRequest& request,
+                                                            ClientAddress client) {
     return LoginWithSocialToken(services_.facebook, IdentityKind::Facebook, request.titleId,
                                 request.accessToken, request.createAccount,
-                                request.infoRequestParameters);
+                                request.infoRequestParameters, client);
 }
 
 AccountOutcome<LoginResult>
-AccountRules::LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request) {
+AccountRules::LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request,
+                                     ClientAddress client) {
     return LoginWithSocialToken(services_.google, IdentityKind::Google, request.titleId,
                                 request.serverAuthCode, request.createAccount,
-                                request.infoRequestParameters);
+                                request.infoRequestParameters, client);
 }
 
 AccountOutcome<LoginResult>
 AccountRules::LoginWithSocialToken(SocialTokenVerifier& verifier, IdentityKind kind,
                                    std::string_view titleId, std::string_view token,
-                                   bool createAccount, const InfoRequestParameters& info) {
+                                   bool createAccount, const InfoRequestParameters& info,
+                                   ClientAddress client) {
     if (auto refused = CheckTitle(titleId)) {
         return *refused;
     }
@@ -93,13 +95,12 @@ AccountRules::LoginWithSocialToken(SocialTokenVerifier& verifier, IdentityKind k
         Log("a sign-in verifier gave an unusable user id");
         return MakeAccountError(AccountErrorCode::UnknownError, "The sign-in could not be checked");
     }
-    return LoginWithIdentity(kind, userId, createAccount, info);
+    return LoginWithIdentity(kind, userId, createAccount, info, client);
 }
 
-AccountOutcome<LoginResult> AccountRules::LoginWithIdentity(IdentityKind kind,
-                                                            std::string_view identifier,
-                                                            bool createAccount,
-                                                            const InfoRequestParameters& info) {
+AccountOutcome<LoginResult>
+AccountRules::LoginWithIdentity(IdentityKind kind, std::string_view identifier, bool createAccount,
+                                const InfoRequestParameters& info, ClientAddress client) {
     const std::string hash = HashIdentifier(identifierKey_, kind, identifier);
     StorageLookup<std::string> owner = services_.storage.FindIdentityOwner(kind, hash);
     if (owner.failed) {
@@ -110,11 +111,26 @@ AccountOutcome<LoginResult> AccountRules::LoginWithIdentity(IdentityKind kind,
         if (account.failed || !account.found) {
             return ServiceFailure("read the account of an identifier");
         }
-        return OpenSession(*account.found, false, info);
+        return OpenSession(*account.found, false, info, client);
     }
     if (!createAccount) {
         return MakeAccountError(AccountErrorCode::AccountNotFound,
                                 "No account has this identifier");
+    }
+    switch (services_.clients.TakeAccountCreation(client, services_.clock.Now(),
+                                                  settings_.mostCreationsPerClient,
+                                                  settings_.creationWindow)) {
+    case StorageResult::Done:
+        break;
+    case StorageResult::Conflict:
+        Log("refused a new account: client " + std::string(client) + " created " +
+            std::to_string(settings_.mostCreationsPerClient) + " within " +
+            std::to_string(settings_.creationWindow.count()) + " s");
+        return MakeAccountError(AccountErrorCode::LimitReached,
+                                "Too many new accounts come from this network address; try "
+                                "again later");
+    case StorageResult::Failed:
+        return ServiceFailure("count the new accounts of a client");
     }
     for (int attempt = 0; attempt < ACCOUNT_ID_ATTEMPTS; ++attempt) {
         std::array<unsigned char, ACCOUNT_ID_SIZE> bytes{};
@@ -125,7 +141,7 @@ AccountOutcome<LoginResult> AccountRules::LoginWithIdentity(IdentityKind kind,
             services_.storage.CreateAccount(account.accountId, kind, hash, services_.clock.Now());
         if (created == StorageResult::Done) {
             Log("created account " + account.accountId);
-            return OpenSession(account, true, info);
+            return OpenSession(account, true, info, client);
         }
         if (created == StorageResult::Failed) {
             return ServiceFailure("create an account");
@@ -137,10 +153,35 @@ AccountOutcome<LoginResult> AccountRules::LoginWithIdentity(IdentityKind kind,
 
 AccountOutcome<LoginResult> AccountRules::OpenSession(const AccountRecord& account,
                                                       bool newlyCreated,
-                                                      const InfoRequestParameters& info) {
+                                                      const InfoRequestParameters& info,
+                                                      ClientAddress client) {
     const std::chrono::seconds now = services_.clock.Now();
     if (services_.storage.RemoveExpiredSessions(now) == StorageResult::Failed) {
         Log("could not forget expired sessions");
+    }
+    const StorageLookup<int> open = services_.storage.CountOpenSessions(account.accountId, now);
+    if (open.failed || !open.found) {
+        return ServiceFailure("count the sessions of an account");
+    }
+    if (*open.found >= settings_.mostSessionsPerAccount) {
+        Log("refused a session: account " + account.accountId + " has " +
+            std::to_string(*open.found) + " open");
+        return MakeAccountError(AccountErrorCode::LimitReached,
+                                "Too many sessions are open on this account; try again later");
+    }
+    const std::chrono::seconds expiresAt = now + settings_.ticketLifetime;
+    switch (
+        services_.clients.TakeSession(client, now, expiresAt, settings_.mostSessionsPerClient)) {
+    case StorageResult::Done:
+        break;
+    case StorageResult::Conflict:
+        Log("refused a session: client " + std::string(client) + " has " +
+            std::to_string(settings_.mostSessionsPerClient) + " open");
+        return MakeAccountError(AccountErrorCode::LimitReached,
+                                "Too many sessions are open from this network address; try "
+                                "again later");
+    case StorageResult::Failed:
+        return ServiceFailure("count the sessions of a client");
     }
     LoginResult result;
     result.accountId = account.accountId;
@@ -150,7 +191,7 @@ AccountOutcome<LoginResult> AccountRules::OpenSession(const AccountRecord& accou
         result.userName = account.userName;
     }
     if (services_.storage.AddSession(HashSessionTicket(result.sessionTicket), account.accountId,
-                                     now + settings_.ticketLifetime) != StorageResult::Done) {
+                                     expiresAt) != StorageResult::Done) {
         return ServiceFailure("open a session");
     }
     return result;

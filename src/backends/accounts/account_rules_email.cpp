@@ -1,10 +1,11 @@
 // The e-mail side of the account rules: logging in with an address and password, adding them to
-// an account, and slowing down the guessing of passwords.
+// an account, and slowing down the guessing of passwords, by account and by client.
 #include "backends/accounts/account_errors.h"
 #include "backends/accounts/account_rules.h"
 #include "backends/accounts/email_address.h"
 #include "backends/accounts/request_limits.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,12 @@ AccountServiceError InvalidEmailAddress() {
                             "The e-mail address is not valid");
 }
 
+AccountServiceError TooManyAttempts(std::chrono::seconds wait) {
+    return MakeAccountError(AccountErrorCode::TooManyAttempts,
+                            "Too many wrong passwords; try again in " +
+                                std::to_string(wait.count()) + " seconds");
+}
+
 AccountServiceError InvalidPassword() {
     return MakeAccountError(AccountErrorCode::InvalidPassword,
                             "The password must be " + std::to_string(MIN_PASSWORD_LENGTH) + " to " +
@@ -30,7 +37,8 @@ AccountServiceError InvalidPassword() {
 } // namespace
 
 AccountOutcome<LoginResult>
-AccountRules::LoginWithEmailAddress(const LoginWithEmailAddressRequest& request) {
+AccountRules::LoginWithEmailAddress(const LoginWithEmailAddressRequest& request,
+                                    ClientAddress client) {
     if (auto refused = CheckTitle(request.titleId)) {
         return *refused;
     }
@@ -41,46 +49,94 @@ AccountRules::LoginWithEmailAddress(const LoginWithEmailAddressRequest& request)
     if (!IsPasswordWithinRules(request.password)) {
         return InvalidPassword();
     }
+    // While a wait lasts the password is not even checked, so waiting is the only way on.
+    const std::chrono::seconds now = services_.clock.Now();
+    const StorageLookup<ClientLoginState> standing = services_.clients.LoginState(client, now);
+    if (standing.failed || !standing.found) {
+        return ServiceFailure("read the failed logins of a client");
+    }
+    if (now < standing.found->nextLoginAllowedAt) {
+        return TooManyAttempts(standing.found->nextLoginAllowedAt - now);
+    }
     StorageLookup<AccountRecord> account = services_.storage.FindAccountByEmail(*address);
     if (account.failed) {
         return ServiceFailure("find the account of an e-mail address");
     }
-    if (!account.found) {
+    // The account's own wait holds back only clients that have been failing, so that wrong
+    // passwords sent from elsewhere never lock the owner out.
+    if (account.found && standing.found->failedLogins > 0 &&
+        now < account.found->nextLoginAllowedAt) {
+        return TooManyAttempts(account.found->nextLoginAllowedAt - now);
+    }
+    // An address without an account has the password checked all the same, against a hash
+    // nobody knows the password of: both answers take as long and read the same, so they do
+    // not tell which addresses have accounts.
+    const bool hasPassword = account.found && account.found->passwordHash;
+    const bool matches = VerifyPassword(
+        hasPassword ? *account.found->passwordHash : DummyPasswordHash(), request.password);
+    if (!hasPassword || !matches) {
+        CountClientFailure(client, now);
+        if (account.found) {
+            CountFailedLogin(*account.found, now);
+        }
         return MakeAccountError(AccountErrorCode::AccountNotFound,
-                                "No account has this e-mail address");
-    }
-    // While a wait lasts the password is not even checked, so waiting is the only way on.
-    const std::chrono::seconds now = services_.clock.Now();
-    if (now < account.found->nextLoginAllowedAt) {
-        const auto wait = account.found->nextLoginAllowedAt - now;
-        return MakeAccountError(AccountErrorCode::TooManyAttempts,
-                                "Too many wrong passwords; try again in " +
-                                    std::to_string(wait.count()) + " seconds");
-    }
-    if (!account.found->passwordHash ||
-        !VerifyPassword(*account.found->passwordHash, request.password)) {
-        CountFailedLogin(*account.found);
-        return MakeAccountError(AccountErrorCode::InvalidEmailOrPassword,
-                                "Invalid e-mail address or password");
+                                "No account has this e-mail address and password");
     }
     if (account.found->failedLogins != 0 &&
         services_.storage.SetLoginThrottle(account.found->accountId, 0, std::chrono::seconds(0)) !=
             StorageResult::Done) {
         Log("could not reset the failed logins of account " + account.found->accountId);
     }
-    return OpenSession(*account.found, false, request.infoRequestParameters);
+    if (standing.found->failedLogins != 0 &&
+        services_.clients.ForgetFailedLogins(client) != StorageResult::Done) {
+        Log("could not reset the failed logins of client " + std::string(client));
+    }
+    return OpenSession(*account.found, false, request.infoRequestParameters, client);
 }
 
-void AccountRules::CountFailedLogin(const AccountRecord& account) {
-    const int failures = account.failedLogins + 1;
+void AccountRules::CountFailedLogin(const AccountRecord& account, std::chrono::seconds now) {
+    const StorageLookup<int> counted = services_.storage.CountFailedLogin(account.accountId);
+    if (counted.failed || !counted.found) {
+        Log("could not count a failed login of account " + account.accountId);
+        return;
+    }
+    const int failures = *counted.found;
     const std::chrono::seconds wait = settings_.throttle.WaitAfter(failures);
     Log("wrong password for account " + account.accountId + " (" + std::to_string(failures) +
         " in a row" +
         (wait.count() > 0 ? ", next attempt in " + std::to_string(wait.count()) + " s)" : ")"));
-    if (services_.storage.SetLoginThrottle(account.accountId, failures,
-                                           services_.clock.Now() + wait) != StorageResult::Done) {
-        Log("could not count a failed login of account " + account.accountId);
+    if (wait.count() > 0 && services_.storage.SetLoginThrottle(account.accountId, failures,
+                                                               now + wait) != StorageResult::Done) {
+        Log("could not set the wait of account " + account.accountId);
     }
+}
+
+void AccountRules::CountClientFailure(ClientAddress client, std::chrono::seconds now) {
+    const StorageLookup<ClientLoginState> counted =
+        services_.clients.CountFailedLogin(client, now, settings_.clientThrottle);
+    if (counted.failed || !counted.found) {
+        Log("could not count a failed login of client " + std::string(client));
+        return;
+    }
+    if (counted.found->nextLoginAllowedAt > now) {
+        Log("client " + std::string(client) + " gave " +
+            std::to_string(counted.found->failedLogins) +
+            " wrong e-mail logins in a row, next attempt in " +
+            std::to_string((counted.found->nextLoginAllowedAt - now).count()) + " s");
+    }
+}
+
+const std::string& AccountRules::DummyPasswordHash() {
+    std::call_once(dummyPasswordHashMade_, [this] {
+        std::array<unsigned char, 16> bytes{};
+        services_.random.Fill(bytes);
+        if (std::optional<std::string> hash = HashPassword(HexText(bytes))) {
+            dummyPasswordHash_ = std::move(*hash);
+        } else {
+            Log("could not make the hash that unknown addresses are checked against");
+        }
+    });
+    return dummyPasswordHash_;
 }
 
 AccountOutcome<AddUsernamePasswordResult>

@@ -1,6 +1,7 @@
 // What the account rules keep and where: accounts with their credentials and login throttle,
 // the identifiers linked to them and the open sessions. Identifiers and tickets arrive here only
 // as hashes and passwords only as their argon2id strings. Failures are values, never exceptions.
+// A storage may be called from several threads at once.
 #pragma once
 
 #include <chrono>
@@ -63,6 +64,10 @@ public:
                                          std::string_view passwordHash) = 0;
     virtual StorageResult SetLoginThrottle(std::string_view accountId, int failedLogins,
                                            std::chrono::seconds nextLoginAllowedAt) = 0;
+    // Adds one to the account's wrong passwords in one step, so that wrong passwords checked at
+    // the same time on several threads or servers are all counted; the new count, or nothing
+    // when the account is not there.
+    virtual StorageLookup<int> CountFailedLogin(std::string_view accountId) = 0;
 
     // The account the identity is linked to.
     virtual StorageLookup<std::string> FindIdentityOwner(IdentityKind kind,
@@ -77,6 +82,9 @@ public:
     virtual StorageResult AddSession(std::string_view ticketHash, std::string_view accountId,
                                      std::chrono::seconds expiresAt) = 0;
     virtual StorageLookup<SessionRecord> FindSession(std::string_view ticketHash) = 0;
+    // The sessions of the account that are still open at `now`.
+    virtual StorageLookup<int> CountOpenSessions(std::string_view accountId,
+                                                 std::chrono::seconds now) = 0;
     // Forgets every session that expired at or before `now`.
     virtual StorageResult RemoveExpiredSessions(std::chrono::seconds now) = 0;
 };

@@ -66,39 +66,41 @@ EmbeddedAccountService::EmbeddedAccountService(
       google_(options.google ? std::move(options.google)
                              : std::make_unique<Accounts::NotSetUpTokenVerifier>("Google")),
       ownRandom_(options.random ? nullptr : std::make_unique<Accounts::SodiumAccountRandom>()),
+      ownClients_(options.clients ? nullptr : std::make_unique<Accounts::InMemoryClientLedger>()),
       rules_(std::move(options.settings), key,
              Accounts::AccountServices{*storage_, options.clock ? *options.clock : SYSTEM_CLOCK,
                                        options.random ? *options.random : *ownRandom_, *facebook_,
-                                       *google_, std::move(options.log)}) {}
+                                       *google_, options.clients ? *options.clients : *ownClients_,
+                                       std::move(options.log)}) {}
 
 void EmbeddedAccountService::LoginWithCustomId(const LoginWithCustomIdRequest& request,
                                                AccountSuccess<LoginResult> onSuccess,
                                                AccountFailure onError) {
-    Answer(rules_.LoginWithCustomId(request), onSuccess, onError);
+    Answer(rules_.LoginWithCustomId(request, Accounts::THIS_DEVICE), onSuccess, onError);
 }
 
 void EmbeddedAccountService::LoginWithEmailAddress(const LoginWithEmailAddressRequest& request,
                                                    AccountSuccess<LoginResult> onSuccess,
                                                    AccountFailure onError) {
-    Answer(rules_.LoginWithEmailAddress(request), onSuccess, onError);
+    Answer(rules_.LoginWithEmailAddress(request, Accounts::THIS_DEVICE), onSuccess, onError);
 }
 
 void EmbeddedAccountService::LoginWithDeviceId(const LoginWithDeviceIdRequest& request,
                                                AccountSuccess<LoginResult> onSuccess,
                                                AccountFailure onError) {
-    Answer(rules_.LoginWithDeviceId(request), onSuccess, onError);
+    Answer(rules_.LoginWithDeviceId(request, Accounts::THIS_DEVICE), onSuccess, onError);
 }
 
 void EmbeddedAccountService::LoginWithFacebook(const LoginWithFacebookRequest& request,
                                                AccountSuccess<LoginResult> onSuccess,
                                                AccountFailure onError) {
-    Answer(rules_.LoginWithFacebook(request), onSuccess, onError);
+    Answer(rules_.LoginWithFacebook(request, Accounts::THIS_DEVICE), onSuccess, onError);
 }
 
 void EmbeddedAccountService::LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request,
                                                     AccountSuccess<LoginResult> onSuccess,
                                                     AccountFailure onError) {
-    Answer(rules_.LoginWithGoogleAccount(request), onSuccess, onError);
+    Answer(rules_.LoginWithGoogleAccount(request, Accounts::THIS_DEVICE), onSuccess, onError);
 }
 
 void EmbeddedAccountService::AddUsernamePassword(

@@ -1,8 +1,10 @@
 // The account service of the game's own process, needing no server: the account rules over an
-// SQLite file in the data directory. Every call is answered before it returns.
+// SQLite file in the data directory. Every call is answered before it returns, and comes from
+// the device itself.
 #pragma once
 
 #include "backends/accounts/account_rules.h"
+#include "backends/accounts/in_memory_client_ledger.h"
 #include "backends/sqlite/sqlite_account_storage.h"
 #include "backends/sqlite/store_opening.h"
 #include "platform/account_service.h"
@@ -26,6 +28,9 @@ public:
         Accounts::AccountRandom* random = nullptr;     // none: the system's; must outlive
         std::unique_ptr<Accounts::SocialTokenVerifier> facebook; // none: not set up
         std::unique_ptr<Accounts::SocialTokenVerifier> google;   // none: not set up
+        // Where the wrong passwords, new accounts and sessions of each client are counted;
+        // none: a ledger of this process. Must outlive the service.
+        Accounts::ClientLedger* clients = nullptr;
     };
 
     // Opens the accounts in `directory` (the data directory), creating the database and the
@@ -60,6 +65,10 @@ public:
         return rules_.CheckSessionTicket(ticket);
     }
 
+    // The rules themselves, for a host that serves other clients than this device and tells
+    // the rules where each request comes from.
+    Accounts::AccountRules& Rules() { return rules_; }
+
     const std::filesystem::path& DatabaseFile() const { return storage_->File(); }
 
 private:
@@ -70,6 +79,7 @@ private:
     std::unique_ptr<Accounts::SocialTokenVerifier> facebook_;
     std::unique_ptr<Accounts::SocialTokenVerifier> google_;
     std::unique_ptr<Accounts::AccountRandom> ownRandom_; // when none was given
+    std::unique_ptr<Accounts::ClientLedger> ownClients_; // when none was given
     Accounts::AccountRules rules_;
 };
 

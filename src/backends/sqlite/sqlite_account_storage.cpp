@@ -33,7 +33,8 @@ constexpr std::string_view SCHEMA =
     " ticket_hash TEXT PRIMARY KEY NOT NULL,"
     " account_id TEXT NOT NULL,"
     " expires_at INTEGER NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions (expires_at);";
+    "CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions (expires_at);"
+    "CREATE INDEX IF NOT EXISTS sessions_by_account ON sessions (account_id, expires_at);";
 
 constexpr std::string_view ACCOUNT_COLUMNS =
     "SELECT account_id, user_name, email_address, password_hash, failed_logins, "
@@ -62,12 +63,14 @@ struct SqliteAccountStorage::Statements {
     Statement accountByUserName;
     Statement setCredentials;
     Statement setThrottle;
+    Statement countFailedLogin;
     Statement identityOwner;
     Statement linkIdentity;
     Statement unlinkIdentity;
     Statement insertSession;
     Statement sessionByTicket;
     Statement removeExpired;
+    Statement countOpenSessions;
 };
 
 OpenResult<SqliteAccountStorage> SqliteAccountStorage::Open(const std::filesystem::path& file,
@@ -97,6 +100,8 @@ OpenResult<SqliteAccountStorage> SqliteAccountStorage::Open(const std::filesyste
                 "WHERE account_id = ?1 RETURNING account_id"),
         prepare("UPDATE accounts SET failed_logins = ?2, next_login_allowed_at = ?3 "
                 "WHERE account_id = ?1"),
+        prepare("UPDATE accounts SET failed_logins = failed_logins + 1 WHERE account_id = ?1 "
+                "RETURNING failed_logins"),
         prepare("SELECT account_id FROM identities WHERE kind = ?1 AND identity_hash = ?2"),
         prepare("INSERT INTO identities (kind, identity_hash, account_id) VALUES (?1, ?2, ?3) "
                 "ON CONFLICT (kind, identity_hash) DO UPDATE SET account_id = excluded.account_id"),
@@ -105,6 +110,7 @@ OpenResult<SqliteAccountStorage> SqliteAccountStorage::Open(const std::filesyste
         prepare("INSERT INTO sessions (ticket_hash, account_id, expires_at) VALUES (?1, ?2, ?3)"),
         prepare("SELECT account_id, expires_at FROM sessions WHERE ticket_hash = ?1"),
         prepare("DELETE FROM sessions WHERE expires_at <= ?1"),
+        prepare("SELECT COUNT(*) FROM sessions WHERE account_id = ?1 AND expires_at > ?2"),
     });
     if (!error.empty()) {
         result.error = file.string() + " does not hold an account store: " + error;
@@ -124,6 +130,7 @@ SqliteAccountStorage::~SqliteAccountStorage() = default;
 StorageResult SqliteAccountStorage::CreateAccount(std::string_view accountId, IdentityKind kind,
                                                   std::string_view identityHash,
                                                   std::chrono::seconds createdAt) {
+    std::lock_guard lock(mutex_);
     const Statements& s = *statements_;
     if (Write(s.begin, "begin creating an account") != StorageResult::Done) {
         return StorageResult::Failed;
@@ -147,18 +154,21 @@ StorageResult SqliteAccountStorage::CreateAccount(std::string_view accountId, Id
 }
 
 StorageLookup<AccountRecord> SqliteAccountStorage::FindAccount(std::string_view accountId) {
+    std::lock_guard lock(mutex_);
     statements_->accountById.BindText(1, accountId);
     return ReadAccount(statements_->accountById);
 }
 
 StorageLookup<AccountRecord>
 SqliteAccountStorage::FindAccountByEmail(std::string_view emailAddress) {
+    std::lock_guard lock(mutex_);
     statements_->accountByEmail.BindText(1, emailAddress);
     return ReadAccount(statements_->accountByEmail);
 }
 
 StorageLookup<AccountRecord>
 SqliteAccountStorage::FindAccountByUserName(std::string_view userName) {
+    std::lock_guard lock(mutex_);
     statements_->accountByUserName.BindText(1, userName);
     return ReadAccount(statements_->accountByUserName);
 }
@@ -167,6 +177,7 @@ StorageResult SqliteAccountStorage::SetCredentials(std::string_view accountId,
                                                    std::string_view userName,
                                                    std::string_view emailAddress,
                                                    std::string_view passwordHash) {
+    std::lock_guard lock(mutex_);
     const Statement& statement = statements_->setCredentials;
     statement.BindText(1, accountId);
     statement.BindText(2, userName);
@@ -177,6 +188,7 @@ StorageResult SqliteAccountStorage::SetCredentials(std::string_view accountId,
 
 StorageResult SqliteAccountStorage::SetLoginThrottle(std::string_view accountId, int failedLogins,
                                                      std::chrono::seconds nextLoginAllowedAt) {
+    std::lock_guard lock(mutex_);
     const Statement& statement = statements_->setThrottle;
     statement.BindText(1, accountId);
     statement.BindInteger(2, failedLogins);
@@ -184,8 +196,15 @@ StorageResult SqliteAccountStorage::SetLoginThrottle(std::string_view accountId,
     return Write(statement, "store the failed logins of an account");
 }
 
+StorageLookup<int> SqliteAccountStorage::CountFailedLogin(std::string_view accountId) {
+    std::lock_guard lock(mutex_);
+    statements_->countFailedLogin.BindText(1, accountId);
+    return ReadCount(statements_->countFailedLogin, "count a failed login of an account");
+}
+
 StorageLookup<std::string> SqliteAccountStorage::FindIdentityOwner(IdentityKind kind,
                                                                    std::string_view identityHash) {
+    std::lock_guard lock(mutex_);
     const Statement& statement = statements_->identityOwner;
     statement.BindInteger(1, static_cast<int>(kind));
     statement.BindText(2, identityHash);
@@ -203,6 +222,7 @@ StorageLookup<std::string> SqliteAccountStorage::FindIdentityOwner(IdentityKind 
 
 StorageResult SqliteAccountStorage::LinkIdentity(IdentityKind kind, std::string_view identityHash,
                                                  std::string_view accountId) {
+    std::lock_guard lock(mutex_);
     const Statement& statement = statements_->linkIdentity;
     statement.BindInteger(1, static_cast<int>(kind));
     statement.BindText(2, identityHash);
@@ -212,6 +232,7 @@ StorageResult SqliteAccountStorage::LinkIdentity(IdentityKind kind, std::string_
 
 StorageResult SqliteAccountStorage::UnlinkIdentity(IdentityKind kind, std::string_view identityHash,
                                                    std::string_view accountId) {
+    std::lock_guard lock(mutex_);
     const Statement& statement = statements_->unlinkIdentity;
     statement.BindInteger(1, static_cast<int>(kind));
     statement.BindText(2, identityHash);
@@ -222,6 +243,7 @@ StorageResult SqliteAccountStorage::UnlinkIdentity(IdentityKind kind, std::strin
 StorageResult SqliteAccountStorage::AddSession(std::string_view ticketHash,
                                                std::string_view accountId,
                                                std::chrono::seconds expiresAt) {
+    std::lock_guard lock(mutex_);
     const Statement& statement = statements_->insertSession;
     statement.BindText(1, ticketHash);
     statement.BindText(2, accountId);
@@ -230,6 +252,7 @@ StorageResult SqliteAccountStorage::AddSession(std::string_view ticketHash,
 }
 
 StorageLookup<SessionRecord> SqliteAccountStorage::FindSession(std::string_view ticketHash) {
+    std::lock_guard lock(mutex_);
     const Statement& statement = statements_->sessionByTicket;
     statement.BindText(1, ticketHash);
     StorageLookup<SessionRecord> lookup;
@@ -245,7 +268,16 @@ StorageLookup<SessionRecord> SqliteAccountStorage::FindSession(std::string_view 
     return lookup;
 }
 
+StorageLookup<int> SqliteAccountStorage::CountOpenSessions(std::string_view accountId,
+                                                           std::chrono::seconds now) {
+    std::lock_guard lock(mutex_);
+    statements_->countOpenSessions.BindText(1, accountId);
+    statements_->countOpenSessions.BindInteger(2, now.count());
+    return ReadCount(statements_->countOpenSessions, "count the open sessions of an account");
+}
+
 StorageResult SqliteAccountStorage::RemoveExpiredSessions(std::chrono::seconds now) {
+    std::lock_guard lock(mutex_);
     statements_->removeExpired.BindInteger(1, now.count());
     return Write(statements_->removeExpired, "forget expired sessions");
 }
@@ -297,6 +329,25 @@ StorageLookup<AccountRecord> SqliteAccountStorage::ReadAccount(const Statement& 
     } else if (resultCode != SQLITE_DONE) {
         lookup.failed = true;
         LogFailure("read an account");
+    }
+    statement.Reset();
+    return lookup;
+}
+
+StorageLookup<int> SqliteAccountStorage::ReadCount(const Statement& statement,
+                                                   std::string_view what) {
+    StorageLookup<int> lookup;
+    int resultCode = SQLITE_OK;
+    if (statement.NextRow(resultCode)) {
+        lookup.found = static_cast<int>(statement.ColumnInteger(0));
+        while (statement.NextRow(resultCode)) {
+        }
+    }
+    if (resultCode != SQLITE_DONE) {
+        lookup.found.reset();
+        lookup.failed = true;
+        LogFailure(what);
+        database_->EndFailedTransaction();
     }
     statement.Reset();
     return lookup;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 namespace Tessel::Platform::Sqlite {
 
@@ -40,6 +41,7 @@ public:
                                            std::string_view passwordHash) override;
     Accounts::StorageResult SetLoginThrottle(std::string_view accountId, int failedLogins,
                                              std::chrono::seconds nextLoginAllowedAt) override;
+    Accounts::StorageLookup<int> CountFailedLogin(std::string_view accountId) override;
 
     Accounts::StorageLookup<std::string> FindIdentityOwner(Accounts::IdentityKind kind,
                                                            std::string_view identityHash) override;
@@ -53,6 +55,8 @@ public:
                                        std::chrono::seconds expiresAt) override;
     Accounts::StorageLookup<Accounts::SessionRecord>
     FindSession(std::string_view ticketHash) override;
+    Accounts::StorageLookup<int> CountOpenSessions(std::string_view accountId,
+                                                   std::chrono::seconds now) override;
     Accounts::StorageResult RemoveExpiredSessions(std::chrono::seconds now) override;
 
     const std::filesystem::path& File() const { return database_->File(); }
@@ -67,8 +71,12 @@ private:
     // Runs a write that returns the rows it changed; Conflict when it changed none.
     Accounts::StorageResult WriteReturning(const Statement& statement, std::string_view what);
     Accounts::StorageLookup<Accounts::AccountRecord> ReadAccount(const Statement& statement);
+    // The first column of the statement's one row as a number.
+    Accounts::StorageLookup<int> ReadCount(const Statement& statement, std::string_view what);
     void LogFailure(std::string_view what);
 
+    // One connection and its prepared statements serve every thread, one call at a time.
+    std::mutex mutex_;
     std::unique_ptr<Database> database_;
     std::unique_ptr<Statements> statements_;
     StoreLogSink log_;

@@ -32,7 +32,7 @@ public:
         }
         accounts_ = std::move(opened.store);
         settings.port = 0;
-        auto started = AccountServer::Listen(std::move(settings), *accounts_,
+        auto started = AccountServer::Listen(std::move(settings), accounts_->Rules(),
                                              [this](std::string_view line) { Keep(line); });
         if (!started.server) {
             throw std::runtime_error("cannot start the server: " + started.error);

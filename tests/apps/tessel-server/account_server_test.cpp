@@ -159,7 +159,8 @@ TEST_F(AccountServerTest, RefusedLoginsCarryTheCodesTheLoginScreenReadsThroughTh
         std::string password;
         AccountErrorCode code;
     } cases[] = {
-        {"ann@example.org", "wrong password", AccountErrorCode::InvalidEmailOrPassword},
+        // A wrong password reads as an unknown address, so neither tells who has an account.
+        {"ann@example.org", "wrong password", AccountErrorCode::AccountNotFound},
         {"bob@example.org", PASSWORD, AccountErrorCode::AccountNotFound},
         {"not an address", PASSWORD, AccountErrorCode::InvalidEmailAddress},
         {"ann@example.org", "short", AccountErrorCode::InvalidPassword},
@@ -305,7 +306,7 @@ TEST(AccountServerStartTest, PlainHttpIsRefusedOnAnAddressThatIsNotALoopback) {
     AccountServerSettings settings;
     settings.listenAddress = "0.0.0.0";
     settings.port = 0;
-    const auto started = AccountServer::Listen(settings, *accounts.store, {});
+    const auto started = AccountServer::Listen(settings, accounts.store->Rules(), {});
     EXPECT_FALSE(started.server);
     EXPECT_NE(started.error.find("not a loopback"), std::string::npos) << started.error;
 }

@@ -107,7 +107,7 @@ TEST_F(RemoteLoginTest, RegisteringThenLoggingInWithRememberMeIsRepeatedAtTheNex
     }
 }
 
-TEST_F(RemoteLoginTest, AWrongPasswordAndAnUnknownAddressComeBackWithTheirCodes) {
+TEST_F(RemoteLoginTest, AWrongPasswordAndAnUnknownAddressComeBackAlike) {
     auto wrapper = MakeWrapper();
     wrapper->Email = "bea@example.org";
     wrapper->Password = PASSWORD;
@@ -115,9 +115,8 @@ TEST_F(RemoteLoginTest, AWrongPasswordAndAnUnknownAddressComeBackWithTheirCodes)
     PollUntil(1);
     ASSERT_EQ(successes.size(), 1u);
 
-    for (const auto& [email, code] :
-         {std::pair{"bea@example.org", AccountErrorCode::InvalidEmailOrPassword},
-          std::pair{"nobody@example.org", AccountErrorCode::AccountNotFound}}) {
+    std::vector<Platform::AccountServiceError> refusals;
+    for (const char* email : {"bea@example.org", "nobody@example.org"}) {
         auto attempt = MakeWrapper();
         attempt->Email = email;
         attempt->Password = "not the password";
@@ -125,8 +124,12 @@ TEST_F(RemoteLoginTest, AWrongPasswordAndAnUnknownAddressComeBackWithTheirCodes)
         attempt->Authenticate(Authtypes::EmailAndPassword);
         PollUntil(successes.size() + 1);
         ASSERT_EQ(errors.size(), 1u) << email;
-        EXPECT_EQ(errors.front().code, code) << email;
+        refusals.push_back(errors.front());
     }
+    EXPECT_EQ(refusals[0].code, AccountErrorCode::AccountNotFound);
+    EXPECT_EQ(refusals[1].code, refusals[0].code);
+    EXPECT_EQ(refusals[1].errorMessage, refusals[0].errorMessage);
+    EXPECT_EQ(refusals[1].errorReport, refusals[0].errorReport);
 }
 
 } // namespace

@@ -78,6 +78,25 @@ TEST(ServerSettingsTest, TheSharedRoomDirectoryComesFromTheFileAndTheFlags) {
     }
 }
 
+TEST(ServerSettingsTest, TheCapsAndTheWorkersComeFromTheFileAndTheFlags) {
+    Tessel::Testing::TemporaryDirectory directory;
+    const std::string file = (directory / "caps.json").string();
+    std::ofstream(file) << R"({"creationsPerClient":5,"sessionsPerClient":50,"connections":900})";
+    const ParsedSettings parsed =
+        ParseServerSettings({"--settings", file, "--sessions-per-account", "7",
+                             "--password-workers", "3", "--password-queue", "12"});
+    ASSERT_TRUE(parsed.settings) << parsed.error;
+    EXPECT_EQ(parsed.settings->accounts.mostCreationsPerClient, 5);
+    EXPECT_EQ(parsed.settings->accounts.mostSessionsPerClient, 50);
+    EXPECT_EQ(parsed.settings->accounts.mostSessionsPerAccount, 7);
+    EXPECT_EQ(parsed.settings->server.mostConnections, 900u);
+    EXPECT_EQ(parsed.settings->server.passwordWorkers, 3u);
+    EXPECT_EQ(parsed.settings->server.passwordQueueLimit, 12u);
+    for (const char* bad : {"0", "5000000", "x"}) {
+        EXPECT_FALSE(ParseServerSettings({"--password-workers", bad}).settings) << bad;
+    }
+}
+
 TEST(ServerSettingsTest, WithoutFlagsTheServerListensOnTheLoopbackInTheDataFolder) {
     const ParsedSettings parsed = ParseServerSettings({});
     ASSERT_TRUE(parsed.settings) << parsed.error;

@@ -152,7 +152,7 @@ TEST_F(StaticSiteTest, AServerGivenAFolderWithoutTheGameRefusesToStart) {
         AccountServerSettings settings;
         settings.port = 0;
         settings.webFolder = folder;
-        const auto started = AccountServer::Listen(settings, *opened.store, {});
+        const auto started = AccountServer::Listen(settings, opened.store->Rules(), {});
         EXPECT_FALSE(started.server) << folder;
         EXPECT_NE(started.error.find("web game"), std::string::npos) << started.error;
     }

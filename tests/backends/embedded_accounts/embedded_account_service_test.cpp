@@ -161,7 +161,7 @@ TEST_F(EmbeddedAccountServiceTest, EmailLoginRefusalsCarryTheCodesTheLoginScreen
         Code expected;
     };
     const Case cases[] = {
-        {"wrong password", "ann@example.com", "not the password", Code::InvalidEmailOrPassword},
+        {"wrong password", "ann@example.com", "not the password", Code::AccountNotFound},
         {"address without an account", "bob@example.com", PASSWORD, Code::AccountNotFound},
         {"address of a bad shape", "ann.example.com", PASSWORD, Code::InvalidEmailAddress},
         {"password too short", "ann@example.com", "12345", Code::InvalidPassword},
@@ -284,8 +284,7 @@ TEST_F(EmbeddedAccountServiceTest, NoSecretIsFoundInTheDatabaseFilesOrTheLog) {
     Succeeded(AddCredentials(guest.sessionTicket, "Ann", "ann@example.com", password));
     Succeeded(LinkCustomId(guest.sessionTicket, "guid-4d2e8b", false));
     const LoginResult login = Succeeded(LoginWithEmail("ann@example.com", password));
-    EXPECT_EQ(CodeOf(LoginWithEmail("ann@example.com", password + "x")),
-              Code::InvalidEmailOrPassword);
+    EXPECT_EQ(CodeOf(LoginWithEmail("ann@example.com", password + "x")), Code::AccountNotFound);
 
     std::string bytes;
     for (const auto& entry : std::filesystem::directory_iterator(directory.Path())) {
@@ -335,7 +334,7 @@ TEST_F(EmbeddedAccountServiceTest, TwentyWrongPasswordsInARowAreSlowedThenRefuse
     for (int attempt = 0; attempt < 20; ++attempt) {
         codes.push_back(CodeOf(LoginWithEmail("ann@example.com", "wrong password")));
     }
-    std::vector<std::optional<Code>> expected(5, Code::InvalidEmailOrPassword);
+    std::vector<std::optional<Code>> expected(5, Code::AccountNotFound);
     expected.resize(20, Code::TooManyAttempts);
     EXPECT_EQ(codes, expected);
     // While the wait lasts even the right password is refused.
@@ -346,7 +345,7 @@ TEST_F(EmbeddedAccountServiceTest, WaitsGrowUntilALockThatOnlyTimeLifts) {
     Register("device-1", "ann@example.com", "Ann");
     for (int attempt = 0; attempt < 5; ++attempt) {
         ASSERT_EQ(CodeOf(LoginWithEmail("ann@example.com", "wrong password")),
-                  Code::InvalidEmailOrPassword);
+                  Code::AccountNotFound);
     }
     // After the fifth failure each further attempt must wait twice as long as the one before.
     for (int wait : {1, 2, 4, 8, 16}) {
@@ -356,7 +355,7 @@ TEST_F(EmbeddedAccountServiceTest, WaitsGrowUntilALockThatOnlyTimeLifts) {
             << wait;
         clock.now += std::chrono::seconds(1);
         ASSERT_EQ(CodeOf(LoginWithEmail("ann@example.com", "wrong password")),
-                  Code::InvalidEmailOrPassword)
+                  Code::AccountNotFound)
             << wait;
     }
     // The tenth failure locks the address for fifteen minutes.
@@ -365,8 +364,7 @@ TEST_F(EmbeddedAccountServiceTest, WaitsGrowUntilALockThatOnlyTimeLifts) {
     clock.now += std::chrono::seconds(1);
     EXPECT_FALSE(CodeOf(LoginWithEmail("ann@example.com", PASSWORD)));
     // The success starts the count afresh.
-    EXPECT_EQ(CodeOf(LoginWithEmail("ann@example.com", "wrong password")),
-              Code::InvalidEmailOrPassword);
+    EXPECT_EQ(CodeOf(LoginWithEmail("ann@example.com", "wrong password")), Code::AccountNotFound);
     EXPECT_FALSE(CodeOf(LoginWithEmail("ann@example.com", PASSWORD)));
 }
 

@@ -189,12 +189,12 @@ TEST_F(OrvaneAuthServiceTest, TheRememberedIdentifierIsUsedInsteadOfWhatIsTyped)
     EXPECT_TRUE(rig.events.successes.front().newlyCreated);
 }
 
-TEST_F(OrvaneAuthServiceTest, AWrongPasswordIsRefusedWithoutLoggingIt) {
+TEST_F(OrvaneAuthServiceTest, AWrongPasswordIsRefusedAsAnUnknownAddressWithoutLoggingIt) {
     rig.RegisterAccount(EMAIL);
     wrapper->Email = EMAIL;
     wrapper->Password = "a wrong password";
     wrapper->Authenticate(Authtypes::EmailAndPassword);
-    EXPECT_EQ(OnlyErrorCode(), AccountErrorCode::InvalidEmailOrPassword);
+    EXPECT_EQ(OnlyErrorCode(), AccountErrorCode::AccountNotFound);
     for (const std::string& message : rig.log.Messages()) {
         EXPECT_EQ(message.find("a wrong password"), std::string::npos) << message;
     }

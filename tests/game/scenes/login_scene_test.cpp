@@ -146,17 +146,21 @@ TEST_F(LoginSceneTest, AnAddressWithoutAnAccountOpensTheRegistrationPart) {
     EXPECT_FLOAT_EQ(scene->ProgressBar->Fill(), 0.0f);
 }
 
-TEST_F(LoginSceneTest, AWrongPasswordShowsInvalidEmailOrPasswordAndThePanelStays) {
+TEST_F(LoginSceneTest, AWrongPasswordIsAnsweredAsAnUnknownAddressAndTheRightOneStillLogsIn) {
+    // The service does not tell which addresses have accounts, so a wrong password opens the
+    // registration part as an unknown address does; the fields stay for another try.
     rig.accounts.RegisterAccount(EMAIL);
     scene = &rig.Load();
     Type(EMAIL, "not the password");
     rig.Tap(scene->LoginButton);
-    EXPECT_EQ(Label(), "Invalid Email or Password");
-    rig.Seconds(3 * UI::LoginProgressBar::FILL_TIME);
-    EXPECT_EQ(Label(), "Invalid Email or Password");
     EXPECT_TRUE(PanelShown());
-    EXPECT_FALSE(RegisterPanelShown());
+    EXPECT_TRUE(RegisterPanelShown());
     EXPECT_FALSE(ReachedHome());
+
+    rig.Seconds(3 * UI::LoginProgressBar::FILL_TIME);
+    Type(EMAIL, LOGIN_PASSWORD);
+    rig.Tap(scene->LoginButton);
+    EXPECT_TRUE(ReachedHome());
 }
 
 TEST_F(LoginSceneTest, AnEmailLoginWithRememberMeIsRepeatedAtTheNextStart) {

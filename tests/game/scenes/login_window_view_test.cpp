@@ -63,9 +63,8 @@ TEST_F(LoginWindowViewTest, CancellingRegistrationHidesNextAndClearsTheFields) {
 }
 
 TEST_F(LoginWindowViewTest, TheViewSharesTheLoginScreensAnswers) {
-    rig.RegisterAccount(EMAIL);
-    view.Username->SetText(EMAIL);
-    view.Password->SetText("not the password");
+    view.Username->SetText("not an address");
+    view.Password->SetText(LOGIN_PASSWORD);
     Tap(view.LoginButton);
     EXPECT_EQ(view.ProgressBar->Label(), "Invalid Email or Password");
     EXPECT_FALSE(view.Next->IsLiveSelf());
