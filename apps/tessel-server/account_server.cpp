@@ -7,14 +7,17 @@
 // The coroutine support of this Boost version uses std::exchange without including <utility>.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -25,8 +28,13 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <optional>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace Tessel::Server {
 
@@ -44,6 +52,28 @@ constexpr std::size_t HEADER_LIMIT = 8 * 1024;  // bytes
 constexpr std::size_t LOGGED_PATH_LENGTH = 100; // bytes of a request's path in a log line
 constexpr std::size_t DRAIN_LIMIT = 256 * 1024; // bytes read and dropped after a refusal
 constexpr std::chrono::seconds DRAIN_TIMEOUT{2};
+// The operations without a password share one storage, so one thread serves them all; it only
+// keeps their lookups off the network thread.
+constexpr std::size_t QUICK_WORKERS = 1;
+constexpr std::size_t QUICK_QUEUE_LIMIT = 1024; // operations waiting for it
+// The pauses between failed attempts to accept a connection, doubling from the first.
+constexpr std::chrono::milliseconds MIN_ACCEPT_PAUSE{10};
+constexpr std::chrono::milliseconds MAX_ACCEPT_PAUSE{1000};
+// Descriptors kept for everything but connections: the database and its logs, the key, the
+// listening socket, the event loop's and the workers' own, and the standard streams.
+constexpr std::size_t RESERVED_DESCRIPTORS = 32;
+constexpr int LOWER_NICENESS = 10; // of the password workers
+
+// The connections the process's limit of open files leaves room for.
+std::size_t ConnectionsWithinDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return 1 << 20;
+    }
+    const auto descriptors = static_cast<std::size_t>(limit.rlim_cur);
+    return descriptors > 2 * RESERVED_DESCRIPTORS ? descriptors - RESERVED_DESCRIPTORS
+                                                  : std::max<std::size_t>(1, descriptors / 2);
+}
 
 using Request = http::request<http::string_body>;
 using Response = http::response<http::string_body>;
@@ -113,6 +143,76 @@ std::string ClientOf(const asio::ip::address& peer) {
     return asio::ip::address_v6(bytes).to_string() + "/64";
 }
 
+// How a lane's threads stand against the others for the processor.
+enum class LanePriority {
+    Normal, // answers that must come quickly
+    Lower,  // long password hashes, which must leave the processor to the quick answers first
+};
+
+// Threads that run one kind of operation, away from the network thread, and how many such
+// operations they may hold, running or waiting. Work they had not begun when the lane goes away
+// is dropped.
+struct WorkerLane {
+    WorkerLane(std::size_t threads, std::size_t queueLimit, LanePriority priority)
+        : most(threads + queueLimit) {
+        for (std::size_t i = 0; i < threads; ++i) {
+            workers.emplace_back([this, priority] {
+                if (priority == LanePriority::Lower) {
+                    // Linux gives each thread its own niceness; failing that, it keeps the
+                    // process's, which only costs the quick answers some speed.
+                    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), LOWER_NICENESS);
+                }
+                context.run();
+            });
+        }
+    }
+    WorkerLane(const WorkerLane&) = delete;
+    WorkerLane& operator=(const WorkerLane&) = delete;
+    ~WorkerLane() {
+        context.stop();
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+    }
+
+    // Counts one more operation; false, counting nothing, when the lane holds all it may.
+    bool TryTake() {
+        if (taken.fetch_add(1) >= most) {
+            taken.fetch_sub(1);
+            return false;
+        }
+        return true;
+    }
+    void Give() { taken.fetch_sub(1); }
+
+    asio::io_context context;
+    asio::executor_work_guard<asio::io_context::executor_type> keepRunning{context.get_executor()};
+    const std::size_t most;
+    std::atomic<std::size_t> taken{0};
+    std::vector<std::thread> workers; // last: they start once the rest is in place
+};
+
+// Runs `work` on one of the workers and completes with its answer on the executor of the
+// caller's handler (the network thread). Work the workers never began, because they stopped,
+// is dropped together with the handler.
+template <class Token>
+auto AnswerOnWorkers(asio::io_context& workers, std::function<Response()> work, Token&& token) {
+    return asio::async_initiate<Token, void(Response)>(
+        [&workers](auto handler, std::function<Response()> job) {
+            auto back = asio::prefer(asio::get_associated_executor(handler),
+                                     asio::execution::outstanding_work.tracked);
+            asio::post(workers, [handler = std::move(handler), job = std::move(job),
+                                 back = std::move(back)]() mutable {
+                Response response = job();
+                asio::post(
+                    back, [handler = std::move(handler), response = std::move(response)]() mutable {
+                        std::move(handler)(std::move(response));
+                    });
+            });
+        },
+        token, std::move(work));
+}
+
 Response MakeResponse(const ApiAnswer& answer, unsigned version) {
     Response response{static_cast<http::status>(answer.status), version};
     response.set(http::field::content_type, BeastText(Platform::RemoteAccounts::JSON_CONTENT_TYPE));
@@ -142,8 +242,13 @@ struct AccountServer::State {
           ServerLog serverLog)
         : settings(std::move(serverSettings)), log(std::move(serverLog)), api(rules) {}
 
-    // The answer to a whole request from `client`, before the connection's own concerns.
-    Response Respond(const Request& request, Platform::Accounts::ClientAddress client) const;
+    // The answer to a request that goes to no operation: a file of the web game, or the refusal
+    // of a request that names no operation or does not call it as JSON posted. Nothing when the
+    // request goes to its operation.
+    std::optional<Response> NonOperationAnswer(const Request& request) const;
+    // The answer to a whole request from `client`, before the connection's own concerns: the
+    // operation runs on the workers of its lane, or the lane's full and the answer says so.
+    asio::awaitable<Response> Respond(const Request& request, const std::string& client);
     void LogRequest(std::string_view method, std::string_view target, unsigned status,
                     std::chrono::steady_clock::duration taken) const;
     void Report(std::string_view line) const {
@@ -170,8 +275,16 @@ struct AccountServer::State {
     asio::io_context context{1};
     tcp::acceptor acceptor{context};
     std::optional<asio::signal_set> signals;
+    std::size_t mostConnections = 1; // set at the start
+    std::size_t openConnections = 0;
+    // Wakes the accepting loop, held at the cap, when a connection closes.
+    asio::steady_timer connectionClosed{context};
     // After the context: its timer goes before the context does.
     std::optional<RoomService> rooms;
+    // After the context too: their threads stop and the work they had not begun goes before the
+    // context does, since that work holds the frames of connections.
+    std::optional<WorkerLane> passwordLane; // e-mail logins and registrations
+    std::optional<WorkerLane> quickLane;    // every other operation
 };
 
 bool AccountServer::State::IsRoomUpgrade(const Request& request) const {
@@ -179,8 +292,7 @@ bool AccountServer::State::IsRoomUpgrade(const Request& request) const {
            StdText(request.target()) == ROOMS_PATH;
 }
 
-Response AccountServer::State::Respond(const Request& request,
-                                       Platform::Accounts::ClientAddress client) const {
+std::optional<Response> AccountServer::State::NonOperationAnswer(const Request& request) const {
     const std::string_view target = StdText(request.target());
     const std::string_view path = target.substr(0, target.find('?'));
     if (site && !api.Knows(path)) {
@@ -210,7 +322,33 @@ Response AccountServer::State::Respond(const Request& request,
                                         "The request body must be application/json"),
                             request.version());
     }
-    return MakeResponse(api.Handle(path, request.body(), client), request.version());
+    return std::nullopt;
+}
+
+asio::awaitable<Response> AccountServer::State::Respond(const Request& request,
+                                                        const std::string& client) {
+    if (std::optional<Response> answer = NonOperationAnswer(request)) {
+        co_return std::move(*answer);
+    }
+    const std::string_view path = StdText(request.target());
+    WorkerLane& lane = api.HashesPasswords(path) ? *passwordLane : *quickLane;
+    if (!lane.TryTake()) {
+        Response busy = MakeResponse(ErrorAnswer(503, AccountErrorCode::ServiceBusy,
+                                                 "The service is busy; try again in a moment"),
+                                     request.version());
+        busy.set(http::field::retry_after, "1");
+        co_return busy;
+    }
+    // The request and the client live in this frame until the answer is back.
+    co_return co_await AnswerOnWorkers(
+        lane.context,
+        [this, &lane, &request, &client] {
+            Response response = MakeResponse(
+                api.Handle(StdText(request.target()), request.body(), client), request.version());
+            lane.Give();
+            return response;
+        },
+        asio::use_awaitable);
 }
 
 void AccountServer::State::LogRequest(std::string_view method, std::string_view target,
@@ -224,7 +362,26 @@ void AccountServer::State::LogRequest(std::string_view method, std::string_view 
 }
 
 asio::awaitable<void> AccountServer::State::Accept() {
+    asio::steady_timer pause(context);
+    std::chrono::milliseconds backoff{0};
+    std::uint64_t failures = 0; // in a row
+    std::string failure;
+    bool reportedFull = false;
     for (;;) {
+        // At the cap, the next connection waits in the listening queue until one closes, so the
+        // descriptors left stay free for the database, the log and the workers.
+        while (openConnections >= mostConnections && acceptor.is_open()) {
+            if (!reportedFull) {
+                Report("holding new connections back: " + std::to_string(openConnections) +
+                       " are open, the most this server takes");
+                reportedFull = true;
+            }
+            connectionClosed.expires_at(asio::steady_timer::time_point::max());
+            ErrorCode ignored;
+            co_await connectionClosed.async_wait(
+                asio::redirect_error(asio::use_awaitable, ignored));
+        }
+        reportedFull = false;
         ErrorCode error;
         tcp::socket socket =
             co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
@@ -232,11 +389,29 @@ asio::awaitable<void> AccountServer::State::Accept() {
             co_return;
         }
         if (error) {
-            Report("could not accept a connection: " + error.message());
+            // Out of descriptors or memory the next attempt fails at once as well: wait a
+            // growing while between them, and say so once rather than at every attempt.
+            if (failures++ == 0) {
+                failure = error.message();
+                Report("could not accept a connection: " + failure +
+                       "; trying again after growing pauses");
+            }
+            backoff = std::min(std::max(backoff * 2, MIN_ACCEPT_PAUSE), MAX_ACCEPT_PAUSE);
+            pause.expires_after(backoff);
+            co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, error));
             continue;
         }
-        asio::co_spawn(context, Connection(std::move(socket)), [this](std::exception_ptr failure) {
-            if (failure) {
+        if (failures != 0) {
+            Report("accepting connections again after " + std::to_string(failures) +
+                   " failed attempts (" + failure + ")");
+            failures = 0;
+            backoff = std::chrono::milliseconds(0);
+        }
+        ++openConnections;
+        asio::co_spawn(context, Connection(std::move(socket)), [this](std::exception_ptr ended) {
+            --openConnections;
+            connectionClosed.cancel();
+            if (ended) {
                 Report("a connection ended on an unexpected failure");
             }
         });
@@ -305,7 +480,7 @@ AccountServer::State::ServeRequests(Stream& stream, const std::string& client) {
         } else if (IsRoomUpgrade(parser.get())) {
             co_return parser.release();
         } else {
-            response = Respond(parser.get(), client);
+            response = co_await Respond(parser.get(), client);
         }
         response.keep_alive(!refused && parser.get().keep_alive());
         response.prepare_payload();
@@ -373,6 +548,19 @@ AccountServer::Started AccountServer::Listen(AccountServerSettings settings,
     }
     auto state = std::make_unique<State>(std::move(settings), rules, std::move(log));
     state->site = std::move(site);
+    const unsigned workers = state->settings.passwordWorkers != 0
+                                 ? state->settings.passwordWorkers
+                                 : std::max(1u, std::thread::hardware_concurrency());
+    state->passwordLane.emplace(workers, state->settings.passwordQueueLimit, LanePriority::Lower);
+    state->quickLane.emplace(QUICK_WORKERS, QUICK_QUEUE_LIMIT, LanePriority::Normal);
+    const std::size_t withinLimit = ConnectionsWithinDescriptorLimit();
+    state->mostConnections =
+        state->settings.mostConnections != 0 ? state->settings.mostConnections : withinLimit;
+    if (state->mostConnections > withinLimit) {
+        state->Report("taking up to " + std::to_string(state->mostConnections) +
+                      " connections, more than the " + std::to_string(withinLimit) +
+                      " the limit of open files leaves room for");
+    }
     if (withTls) {
         ssl::context& tls = state->tls.emplace(ssl::context::tls_server);
         tls.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
@@ -440,6 +628,7 @@ void AccountServer::Stop() {
     asio::post(state_->context, [state = state_.get()] {
         ErrorCode ignored;
         state->acceptor.close(ignored);
+        state->connectionClosed.cancel();
         if (state->signals) {
             state->signals->cancel(ignored);
         }

@@ -1,7 +1,8 @@
-// The server's network side: accepts HTTP or HTTPS connections on one address and port and
-// answers the account API on them, one request at a time on the thread that runs it, since the
-// account rules serve one operation at a time. With rooms, a WebSocket upgrade at ROOMS_PATH
-// joins the room service on the same thread.
+// The server's network side: accepts HTTP or HTTPS connections on one address and port on the
+// thread that runs it, and answers the account API on them with the account rules run on worker
+// threads: operations that hash or check a password on a pool of their own, so that they never
+// hold up the others. With rooms, a WebSocket upgrade at ROOMS_PATH joins the room service on
+// the network thread.
 #pragma once
 
 #include "account_api.h"
@@ -40,7 +41,8 @@ struct AccountServerSettings {
 };
 
 // Receives one line per request (method, path, status, time taken) and the server's reports;
-// never a body, so never a password, a ticket or an identifier.
+// never a body, so never a password, a ticket or an identifier. Called from the network thread
+// only; the rules' own log is called from the workers too.
 using ServerLog = std::function<void(std::string_view line)>;
 
 // The room service beside the accounts.
@@ -70,7 +72,8 @@ public:
 
     // Serves on the calling thread until Stop().
     void Run();
-    // Makes Run() return after the request being answered, if any; from any thread.
+    // Makes Run() return at once, from any thread; the operations the workers are running end
+    // when the server goes away, and those they had not begun are dropped.
     void Stop();
     // Makes SIGINT and SIGTERM stop the server; call before Run().
     void StopOnSignals();

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +19,10 @@ std::string_view Environment(const char* name) {
     return value ? value : "";
 }
 
+// The network thread and the workers all write here, one whole line at a time.
 void WriteLine(std::string_view line) {
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
     std::cout << line << std::endl;
 }
 

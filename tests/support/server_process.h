@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -24,10 +25,21 @@ namespace Tessel::Testing {
 
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> extraArguments = {}) {
-        std::vector<std::string> arguments{
-            TESSEL_SERVER_EXECUTABLE, "--listen", "127.0.0.1", "--port", "0", "--data-dir",
-            data_.Path().string()};
+    // With `openFileLimit` the server starts under that limit of open files, set in the child
+    // by the shell that then becomes the server.
+    explicit ServerProcess(std::vector<std::string> extraArguments = {},
+                           std::optional<unsigned> openFileLimit = std::nullopt) {
+        std::vector<std::string> arguments;
+        if (openFileLimit) {
+            arguments = {"/bin/sh", "-c",
+                         "ulimit -n " + std::to_string(*openFileLimit) + " && exec \"$0\" \"$@\""};
+        }
+        for (std::string argument :
+             {std::string(TESSEL_SERVER_EXECUTABLE), std::string("--listen"),
+              std::string("127.0.0.1"), std::string("--port"), std::string("0"),
+              std::string("--data-dir"), data_.Path().string()}) {
+            arguments.push_back(std::move(argument));
+        }
         arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
@@ -50,7 +62,7 @@ public:
         ::close(pipeEnds[1]);
         if (spawned != 0) {
             ::close(pipeEnds[0]);
-            throw std::runtime_error(std::string("cannot start ") + TESSEL_SERVER_EXECUTABLE);
+            throw std::runtime_error(std::string("cannot start ") + argv[0]);
         }
         output_ = ::fdopen(pipeEnds[0], "r");
         reader_ = std::thread([this] { ReadOutput(); });

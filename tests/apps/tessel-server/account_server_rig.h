@@ -22,8 +22,10 @@ namespace Tessel::Server::Testing {
 class AccountServerRig {
 public:
     // Serves plain HTTP on 127.0.0.1, or HTTPS when `settings` names a certificate and key.
-    explicit AccountServerRig(AccountServerSettings settings = {}) {
+    explicit AccountServerRig(AccountServerSettings settings = {},
+                              Platform::Accounts::AccountSettings accounts = {}) {
         Platform::EmbeddedAccounts::EmbeddedAccountService::Options options;
+        options.settings = std::move(accounts);
         options.log = [this](std::string_view line) { Keep(line); };
         auto opened = Platform::EmbeddedAccounts::EmbeddedAccountService::Open(directory_.Path(),
                                                                                std::move(options));

@@ -2,6 +2,7 @@
 #include "backends/remote_accounts/account_http_client.h"
 #include "backends/remote_accounts/account_wire.h"
 
+#include <atomic>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <thread>
 
 namespace Tessel::Server {
 namespace {
@@ -295,6 +297,68 @@ TEST_F(AccountServerTest, EveryRequestIsLoggedWithMethodPathAndStatus) {
     EXPECT_TRUE(has("POST /unknown 404 "));
     EXPECT_FALSE(has("hunter2"));
     EXPECT_TRUE(has("POST /accounts/login-with-device-id 200 "));
+}
+
+// A server with one password worker and room for one more password operation.
+AccountServerSettings OnePasswordWorker() {
+    AccountServerSettings settings;
+    settings.passwordWorkers = 1;
+    settings.passwordQueueLimit = 1;
+    return settings;
+}
+
+TEST(AccountServerWorkersTest, ADeviceLoginIsAnsweredWhileThePasswordWorkersAreBusy) {
+    AccountServerRig rig(OnePasswordWorker());
+    const std::string emailLogin = EncodeRequest(
+        Platform::LoginWithEmailAddressRequest{TITLE, "nobody@example.org", PASSWORD, {}});
+    const std::string deviceLogin = EncodeRequest(
+        Platform::LoginWithDeviceIdRequest{TITLE, "device-1", "Pixel", "Android 14", true, {}});
+    const auto post = [&rig](std::string_view path, const std::string& body) {
+        auto client = AccountHttpClient::Create(rig.Address());
+        EXPECT_TRUE(client.client) << client.error;
+        auto exchanged = client.client->Post(path, body);
+        return std::holds_alternative<HttpAnswer>(exchanged) ? std::get<HttpAnswer>(exchanged)
+                                                             : HttpAnswer{};
+    };
+
+    // Each e-mail login checks a password, which takes the one worker a while.
+    constexpr int EMAIL_LOGINS = 6;
+    std::atomic<int> emailAnswered{0};
+    std::vector<HttpAnswer> emailAnswers(EMAIL_LOGINS);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < EMAIL_LOGINS; ++i) {
+        clients.emplace_back([&, i] {
+            emailAnswers[static_cast<std::size_t>(i)] = post(LOGIN_WITH_EMAIL_PATH, emailLogin);
+            ++emailAnswered;
+        });
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (rig.LogLines().empty() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const HttpAnswer device = post(LOGIN_WITH_DEVICE_ID_PATH, deviceLogin);
+    const int answeredBeforeDevice = emailAnswered.load();
+    for (std::thread& client : clients) {
+        client.join();
+    }
+
+    EXPECT_EQ(device.status, 200u) << device.body;
+    // The device login did not wait for the password checks still under way or waiting.
+    EXPECT_LT(answeredBeforeDevice, EMAIL_LOGINS);
+    // Beyond the worker and its one waiting place, e-mail logins are told the service is busy.
+    int busy = 0;
+    for (const HttpAnswer& answer : emailAnswers) {
+        if (answer.status == 503) {
+            EXPECT_EQ(CodeOf(DecodeAnswer<LoginResult>(answer.body)),
+                      AccountErrorCode::ServiceBusy);
+            ++busy;
+        } else {
+            EXPECT_EQ(CodeOf(DecodeAnswer<LoginResult>(answer.body)),
+                      AccountErrorCode::AccountNotFound);
+        }
+    }
+    EXPECT_GE(busy, 1);
+    EXPECT_LE(busy, EMAIL_LOGINS - 2);
 }
 
 TEST(AccountServerStartTest, PlainHttpIsRefusedOnAnAddressThatIsNotALoopback) {
