@@ -5,6 +5,7 @@
 #include "backends/accounts/account_secrets.h"
 #include "backends/remote_accounts/account_http_client.h"
 #include "backends/remote_accounts/account_wire.h"
+#include "password_processes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -35,6 +36,13 @@ Platform::Accounts::AccountSettings Uncapped() {
     settings.clientThrottle.freeFailures = 1'000'000'000;
     settings.throttle.freeFailures = 1'000'000'000;
     return settings;
+}
+
+// Password helpers as tessel-server starts them, one per core; nothing when they cannot start.
+std::unique_ptr<Server::PasswordProcesses> StartHelpers() {
+    std::string error;
+    return Server::PasswordProcesses::Start(
+        Server::PasswordWorkerCount(Server::AccountServerSettings{}), error);
 }
 
 std::unique_ptr<Wire::AccountHttpClient> Connect(const Server::Testing::AccountServerRig& rig) {
@@ -81,7 +89,12 @@ std::string EmailLogin(const char* email, const char* password) {
 // without an account, each answered before the next is sent. The last two must take as long.
 void BM_ServerLoginsWithEmail(benchmark::State& state, const char* email, const char* password,
                               unsigned expectedStatus) {
-    Server::Testing::AccountServerRig rig({}, Uncapped());
+    const auto helpers = StartHelpers();
+    if (!helpers) {
+        state.SkipWithError("the password helpers could not start");
+        return;
+    }
+    Server::Testing::AccountServerRig rig({}, Uncapped(), helpers.get());
     auto client = Connect(rig);
     if (!client || !Register(rig)) {
         state.SkipWithError("the benchmark's account could not be registered");
@@ -138,8 +151,13 @@ void BM_ServerLoginsUnderLoad(benchmark::State& state) {
         state.SkipWithError("the cryptographic library could not start");
         return;
     }
+    const auto helpers = StartHelpers();
+    if (!helpers) {
+        state.SkipWithError("the password helpers could not start");
+        return;
+    }
     for (auto _ : state) {
-        Server::Testing::AccountServerRig rig({}, Uncapped());
+        Server::Testing::AccountServerRig rig({}, Uncapped(), helpers.get());
         if (!Register(rig)) {
             state.SkipWithError("the benchmark's account could not be registered");
             return;

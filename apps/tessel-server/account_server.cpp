@@ -32,7 +32,6 @@
 #include <optional>
 #include <sys/resource.h>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -62,7 +61,6 @@ constexpr std::chrono::milliseconds MAX_ACCEPT_PAUSE{1000};
 // Descriptors kept for everything but connections: the database and its logs, the key, the
 // listening socket, the event loop's and the workers' own, and the standard streams.
 constexpr std::size_t RESERVED_DESCRIPTORS = 32;
-constexpr int LOWER_NICENESS = 10; // of the password workers
 
 // The connections the process's limit of open files leaves room for.
 std::size_t ConnectionsWithinDescriptorLimit() {
@@ -143,27 +141,13 @@ std::string ClientOf(const asio::ip::address& peer) {
     return asio::ip::address_v6(bytes).to_string() + "/64";
 }
 
-// How a lane's threads stand against the others for the processor.
-enum class LanePriority {
-    Normal, // answers that must come quickly
-    Lower,  // long password hashes, which must leave the processor to the quick answers first
-};
-
 // Threads that run one kind of operation, away from the network thread, and how many such
 // operations they may hold, running or waiting. Work they had not begun when the lane goes away
 // is dropped.
 struct WorkerLane {
-    WorkerLane(std::size_t threads, std::size_t queueLimit, LanePriority priority)
-        : most(threads + queueLimit) {
+    WorkerLane(std::size_t threads, std::size_t queueLimit) : most(threads + queueLimit) {
         for (std::size_t i = 0; i < threads; ++i) {
-            workers.emplace_back([this, priority] {
-                if (priority == LanePriority::Lower) {
-                    // Linux gives each thread its own niceness; failing that, it keeps the
-                    // process's, which only costs the quick answers some speed.
-                    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), LOWER_NICENESS);
-                }
-                context.run();
-            });
+            workers.emplace_back([this] { context.run(); });
         }
     }
     WorkerLane(const WorkerLane&) = delete;
@@ -514,6 +498,11 @@ AccountServer::State::ServeRequests(Stream& stream, const std::string& client) {
     }
 }
 
+unsigned PasswordWorkerCount(const AccountServerSettings& settings) {
+    return settings.passwordWorkers != 0 ? settings.passwordWorkers
+                                         : std::max(1u, std::thread::hardware_concurrency());
+}
+
 AccountServer::Started AccountServer::Listen(AccountServerSettings settings,
                                              Platform::Accounts::AccountRules& rules, ServerLog log,
                                              std::optional<ServedRooms> rooms) {
@@ -548,11 +537,9 @@ AccountServer::Started AccountServer::Listen(AccountServerSettings settings,
     }
     auto state = std::make_unique<State>(std::move(settings), rules, std::move(log));
     state->site = std::move(site);
-    const unsigned workers = state->settings.passwordWorkers != 0
-                                 ? state->settings.passwordWorkers
-                                 : std::max(1u, std::thread::hardware_concurrency());
-    state->passwordLane.emplace(workers, state->settings.passwordQueueLimit, LanePriority::Lower);
-    state->quickLane.emplace(QUICK_WORKERS, QUICK_QUEUE_LIMIT, LanePriority::Normal);
+    state->passwordLane.emplace(PasswordWorkerCount(state->settings),
+                                state->settings.passwordQueueLimit);
+    state->quickLane.emplace(QUICK_WORKERS, QUICK_QUEUE_LIMIT);
     const std::size_t withinLimit = ConnectionsWithinDescriptorLimit();
     state->mostConnections =
         state->settings.mostConnections != 0 ? state->settings.mostConnections : withinLimit;

@@ -40,6 +40,9 @@ struct AccountServerSettings {
     std::size_t passwordQueueLimit = 64;
 };
 
+// The threads that hash and check passwords under `settings`: as it asks, or one per core.
+unsigned PasswordWorkerCount(const AccountServerSettings& settings);
+
 // Receives one line per request (method, path, status, time taken) and the server's reports;
 // never a body, so never a password, a ticket or an identifier. Called from the network thread
 // only; the rules' own log is called from the workers too.

@@ -3,6 +3,7 @@
 #include "account_server.h"
 #include "backends/embedded_accounts/embedded_account_service.h"
 #include "backends/sqlite/data_directory.h"
+#include "password_processes.h"
 #include "redis_room_directory.h"
 #include "server_settings.h"
 
@@ -42,6 +43,15 @@ int main(int argc, char** argv) {
     }
     Server::ServerSettings& settings = *parsed.settings;
 
+    // The helpers are forked first, while this process has no other thread and no open file.
+    std::string helpersError;
+    const std::unique_ptr<Server::PasswordProcesses> passwords = Server::PasswordProcesses::Start(
+        Server::PasswordWorkerCount(settings.server), helpersError);
+    if (!passwords) {
+        std::cerr << "tessel-server: " << helpersError << "\n";
+        return EXIT_FAILURE;
+    }
+
     std::optional<std::filesystem::path> directory = settings.dataDirectory;
     if (!directory) {
         directory = Platform::Sqlite::ChooseDataDirectory(
@@ -63,6 +73,7 @@ int main(int argc, char** argv) {
     options.settings = settings.accounts;
     options.settings.titleId = settings.titleId;
     options.log = [](std::string_view line) { WriteLine("accounts: " + std::string(line)); };
+    options.passwords = passwords.get();
     auto accounts = Platform::EmbeddedAccounts::EmbeddedAccountService::Open(prepared.directory,
                                                                              std::move(options));
     if (!accounts) {

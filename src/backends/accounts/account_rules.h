@@ -11,6 +11,7 @@
 #include "backends/accounts/account_storage.h"
 #include "backends/accounts/client_ledger.h"
 #include "backends/accounts/login_throttle.h"
+#include "backends/accounts/password_hasher.h"
 #include "backends/accounts/social_token_verifier.h"
 #include "platform/account_service.h"
 
@@ -48,6 +49,7 @@ struct AccountServices {
     SocialTokenVerifier& facebook;
     SocialTokenVerifier& google;
     ClientLedger& clients;
+    PasswordHasher& passwords;
     AccountLog log;
 };
 

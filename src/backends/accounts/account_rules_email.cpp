@@ -72,9 +72,12 @@ AccountRules::LoginWithEmailAddress(const LoginWithEmailAddressRequest& request,
     // nobody knows the password of: both answers take as long and read the same, so they do
     // not tell which addresses have accounts.
     const bool hasPassword = account.found && account.found->passwordHash;
-    const bool matches = VerifyPassword(
+    const std::optional<bool> matches = services_.passwords.Verify(
         hasPassword ? *account.found->passwordHash : DummyPasswordHash(), request.password);
-    if (!hasPassword || !matches) {
+    if (!matches) {
+        return ServiceFailure("check a password");
+    }
+    if (!hasPassword || !*matches) {
         CountClientFailure(client, now);
         if (account.found) {
             CountFailedLogin(*account.found, now);
@@ -130,7 +133,7 @@ const std::string& AccountRules::DummyPasswordHash() {
     std::call_once(dummyPasswordHashMade_, [this] {
         std::array<unsigned char, 16> bytes{};
         services_.random.Fill(bytes);
-        if (std::optional<std::string> hash = HashPassword(HexText(bytes))) {
+        if (std::optional<std::string> hash = services_.passwords.Hash(HexText(bytes))) {
             dummyPasswordHash_ = std::move(*hash);
         } else {
             Log("could not make the hash that unknown addresses are checked against");
@@ -174,7 +177,7 @@ AccountRules::AddUsernamePassword(const AddUsernamePasswordRequest& request) {
         return MakeAccountError(AccountErrorCode::UserNameNotAvailable,
                                 "Another account has this user name");
     }
-    const std::optional<std::string> passwordHash = HashPassword(request.password);
+    const std::optional<std::string> passwordHash = services_.passwords.Hash(request.password);
     if (!passwordHash) {
         return ServiceFailure("hash a password");
     }

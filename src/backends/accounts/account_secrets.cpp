@@ -13,6 +13,10 @@ IdentifierKey::~IdentifierKey() {
     sodium_memzero(bytes_.data(), bytes_.size());
 }
 
+bool StartCryptography() {
+    return sodium_init() >= 0;
+}
+
 std::optional<std::string> HashPassword(std::string_view password) {
     std::array<char, crypto_pwhash_STRBYTES> text{};
     if (crypto_pwhash_str(text.data(), password.data(), password.size(),

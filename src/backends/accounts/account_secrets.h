@@ -31,6 +31,9 @@ private:
     std::array<unsigned char, IDENTIFIER_KEY_SIZE> bytes_;
 };
 
+// Starts the cryptographic library, once per process; false when it cannot run here.
+bool StartCryptography();
+
 // The argon2id string of `password` at the interactive limits, salt included; nothing when the
 // hashing could not get its memory.
 std::optional<std::string> HashPassword(std::string_view password);

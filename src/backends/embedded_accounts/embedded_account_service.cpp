@@ -71,6 +71,7 @@ EmbeddedAccountService::EmbeddedAccountService(
              Accounts::AccountServices{*storage_, options.clock ? *options.clock : SYSTEM_CLOCK,
                                        options.random ? *options.random : *ownRandom_, *facebook_,
                                        *google_, options.clients ? *options.clients : *ownClients_,
+                                       options.passwords ? *options.passwords : ownPasswords_,
                                        std::move(options.log)}) {}
 
 void EmbeddedAccountService::LoginWithCustomId(const LoginWithCustomIdRequest& request,

@@ -31,6 +31,9 @@ public:
         // Where the wrong passwords, new accounts and sessions of each client are counted;
         // none: a ledger of this process. Must outlive the service.
         Accounts::ClientLedger* clients = nullptr;
+        // Where passwords are hashed and checked; none: on the calling thread. Must outlive the
+        // service.
+        Accounts::PasswordHasher* passwords = nullptr;
     };
 
     // Opens the accounts in `directory` (the data directory), creating the database and the
@@ -80,6 +83,7 @@ private:
     std::unique_ptr<Accounts::SocialTokenVerifier> google_;
     std::unique_ptr<Accounts::AccountRandom> ownRandom_; // when none was given
     std::unique_ptr<Accounts::ClientLedger> ownClients_; // when none was given
+    Accounts::InProcessPasswordHasher ownPasswords_;
     Accounts::AccountRules rules_;
 };
 

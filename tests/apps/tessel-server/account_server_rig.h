@@ -22,10 +22,13 @@ namespace Tessel::Server::Testing {
 class AccountServerRig {
 public:
     // Serves plain HTTP on 127.0.0.1, or HTTPS when `settings` names a certificate and key.
+    // `passwords`, when given, hashes in place of the calling thread and must outlive the rig.
     explicit AccountServerRig(AccountServerSettings settings = {},
-                              Platform::Accounts::AccountSettings accounts = {}) {
+                              Platform::Accounts::AccountSettings accounts = {},
+                              Platform::Accounts::PasswordHasher* passwords = nullptr) {
         Platform::EmbeddedAccounts::EmbeddedAccountService::Options options;
         options.settings = std::move(accounts);
+        options.passwords = passwords;
         options.log = [this](std::string_view line) { Keep(line); };
         auto opened = Platform::EmbeddedAccounts::EmbeddedAccountService::Open(directory_.Path(),
                                                                                std::move(options));

@@ -1,6 +1,6 @@
-// The real tessel-server under a low limit of open files, flooded with more idle connections
-// than the limit allows: it must neither spin nor flood its log, and must answer again once they
-// close.
+// The real tessel-server under strain: flooded with more idle connections than its limit of open
+// files allows, it must neither spin nor flood its log and must answer again once they close;
+// stopped while password checks wait in its queue, it must stop without working through them.
 #include "backends/remote_accounts/account_http_client.h"
 #include "backends/remote_accounts/account_wire.h"
 #include "support/server_process.h"
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace Tessel::Server {
@@ -47,13 +48,18 @@ int CountLinesWith(const std::string& text, std::string_view piece) {
     return count;
 }
 
-// Logs a guest in until the server answers, for a while at most; whether it did.
-bool AnswersAGuestLogin(std::uint16_t port) {
+Wire::AccountServerAddress AddressOf(std::uint16_t port) {
     Wire::AccountServerAddress address;
     address.host = "127.0.0.1";
     address.port = port;
     address.security = Wire::TransportSecurity::Plain;
     address.timeout = std::chrono::seconds(5);
+    return address;
+}
+
+// Logs a guest in until the server answers, for a while at most; whether it did.
+bool AnswersAGuestLogin(std::uint16_t port) {
+    const Wire::AccountServerAddress address = AddressOf(port);
     const std::string body = Wire::EncodeRequest(
         Platform::LoginWithDeviceIdRequest{"tessel", "device-1", "Pixel", "Android 14", true, {}});
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -70,7 +76,7 @@ bool AnswersAGuestLogin(std::uint16_t port) {
     return false;
 }
 
-TEST(AccountServerDescriptorsTest, IdleConnectionsBeyondTheOpenFileLimitNeitherSpinNorFloodTheLog) {
+TEST(AccountServerProcessTest, IdleConnectionsBeyondTheOpenFileLimitNeitherSpinNorFloodTheLog) {
     const struct {
         const char* what;
         std::vector<std::string> arguments;
@@ -106,6 +112,38 @@ TEST(AccountServerDescriptorsTest, IdleConnectionsBeyondTheOpenFileLimitNeitherS
         }
         EXPECT_TRUE(server.Stop()) << output;
     }
+}
+
+TEST(AccountServerProcessTest, ASignalStopsTheServerWithoutWorkingThroughItsQueue) {
+    // One helper and a long queue: working through forty password checks would take seconds.
+    Testing::ServerProcess server({"--password-workers", "1", "--password-queue", "64"});
+    constexpr int EMAIL_LOGINS = 40;
+    const std::string body = Wire::EncodeRequest(
+        Platform::LoginWithEmailAddressRequest{"tessel", "nobody@example.org", "a password", {}});
+    std::vector<std::thread> clients;
+    for (int i = 0; i < EMAIL_LOGINS; ++i) {
+        clients.emplace_back([&server, &body] {
+            auto client = Wire::AccountHttpClient::Create(AddressOf(server.Port()));
+            if (client.client) {
+                (void)client.client->Post(Wire::LOGIN_WITH_EMAIL_PATH, body);
+            }
+        });
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (CountLinesWith(server.Output(), "login-with-email") == 0 &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto signalled = std::chrono::steady_clock::now();
+    EXPECT_TRUE(server.Stop()) << server.Output();
+    const auto stopping = std::chrono::steady_clock::now() - signalled;
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    const std::string output = server.Output();
+    EXPECT_LT(CountLinesWith(output, "login-with-email"), EMAIL_LOGINS / 2) << output;
+    EXPECT_LT(stopping, std::chrono::seconds(2));
+    EXPECT_EQ(CountLinesWith(output, "tessel-server: stopped"), 1) << output;
 }
 
 } // namespace
