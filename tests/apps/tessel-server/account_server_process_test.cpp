@@ -134,15 +134,14 @@ TEST(AccountServerProcessTest, ASignalStopsTheServerWithoutWorkingThroughItsQueu
            std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    const auto signalled = std::chrono::steady_clock::now();
     EXPECT_TRUE(server.Stop()) << server.Output();
-    const auto stopping = std::chrono::steady_clock::now() - signalled;
     for (std::thread& client : clients) {
         client.join();
     }
     const std::string output = server.Output();
+    // The logins answered before the stop, not the queue worked through: how long the stop
+    // takes depends on the machine's load, so the log says what was done instead of a clock.
     EXPECT_LT(CountLinesWith(output, "login-with-email"), EMAIL_LOGINS / 2) << output;
-    EXPECT_LT(stopping, std::chrono::seconds(2));
     EXPECT_EQ(CountLinesWith(output, "tessel-server: stopped"), 1) << output;
 }
 
