@@ -13,7 +13,7 @@ shift || true
 
 packages=(
     g++ cmake ninja-build pkg-config
-    nlohmann-json3-dev libsqlite3-dev libsodium-dev
+    nlohmann-json3-dev libsqlite3-dev libsodium-dev libpq-dev postgresql-15
     libboost-dev libboost-system-dev libssl-dev
     libhiredis-dev redis-server
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -2,6 +2,7 @@
 // beside it, until SIGINT or SIGTERM.
 #include "account_server.h"
 #include "backends/embedded_accounts/embedded_account_service.h"
+#include "backends/postgres/postgres_account_storage.h"
 #include "backends/sqlite/data_directory.h"
 #include "password_processes.h"
 #include "redis_room_directory.h"
@@ -25,6 +26,37 @@ void WriteLine(std::string_view line) {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
     std::cout << line << std::endl;
+}
+
+using Tessel::Platform::EmbeddedAccounts::EmbeddedAccountService;
+
+struct OpenedAccounts {
+    std::unique_ptr<EmbeddedAccountService> service; // null when they could not be opened
+    std::string error;
+};
+
+// The account rules over the database the URL names, with the identifier key of `directory`.
+OpenedAccounts OpenSharedAccounts(const std::filesystem::path& directory, const std::string& url,
+                                  EmbeddedAccountService::Options options) {
+    using namespace Tessel::Platform;
+    OpenedAccounts opened;
+    EmbeddedAccounts::LoadedIdentifierKey key = EmbeddedAccounts::LoadIdentifierKey(directory);
+    if (!key.key) {
+        opened.error = std::move(key.error);
+        return opened;
+    }
+    Postgres::PostgresAccountStorage::Options storageOptions;
+    storageOptions.log = options.log;
+    storageOptions.identifierKeyCheck = Accounts::IdentifierKeyCheck(*key.key);
+    Postgres::PostgresAccountStorage::Opened storage =
+        Postgres::PostgresAccountStorage::Open(url, std::move(storageOptions));
+    if (!storage.storage) {
+        opened.error = std::move(storage.error);
+        return opened;
+    }
+    opened.service =
+        EmbeddedAccountService::Create(std::move(storage.storage), *key.key, std::move(options));
+    return opened;
 }
 
 } // namespace
@@ -74,18 +106,25 @@ int main(int argc, char** argv) {
     options.settings.titleId = settings.titleId;
     options.log = [](std::string_view line) { WriteLine("accounts: " + std::string(line)); };
     options.passwords = passwords.get();
-    auto accounts = Platform::EmbeddedAccounts::EmbeddedAccountService::Open(prepared.directory,
-                                                                             std::move(options));
-    if (!accounts) {
-        std::cerr << "tessel-server: cannot open the accounts in " << prepared.directory.string()
-                  << ": " << accounts.error << "\n";
+    OpenedAccounts accounts;
+    if (settings.databaseUrl) {
+        accounts =
+            OpenSharedAccounts(prepared.directory, *settings.databaseUrl, std::move(options));
+    } else {
+        auto opened = EmbeddedAccountService::Open(prepared.directory, std::move(options));
+        accounts.service = std::move(opened.store);
+        accounts.error = "in " + prepared.directory.string() + ": " + opened.error;
+    }
+    if (!accounts.service) {
+        std::cerr << "tessel-server: cannot open the accounts"
+                  << (settings.databaseUrl ? ": " : " ") << accounts.error << "\n";
         return EXIT_FAILURE;
     }
 
     Server::ServedRooms rooms;
     rooms.settings = settings.rooms;
     rooms.checkTicket =
-        [service = accounts.store.get()](std::string_view ticket) -> std::optional<std::string> {
+        [service = accounts.service.get()](std::string_view ticket) -> std::optional<std::string> {
         auto checked = service->CheckSessionTicket(ticket);
         if (auto* accountId = std::get_if<std::string>(&checked)) {
             return std::move(*accountId);
@@ -93,7 +132,7 @@ int main(int argc, char** argv) {
         return std::nullopt;
     };
     Server::AccountServer::Started started = Server::AccountServer::Listen(
-        settings.server, accounts.store->Rules(), WriteLine, std::move(rooms));
+        settings.server, accounts.service->Rules(), WriteLine, std::move(rooms));
     if (!started.server) {
         std::cerr << "tessel-server: " << started.error << "\n";
         return EXIT_FAILURE;
@@ -123,7 +162,7 @@ int main(int argc, char** argv) {
     }
     WriteLine("tessel-server: serving the account API on " +
               std::string(started.server->UsesTls() ? "https://" : "http://") + hostAndPort +
-              " with the accounts in " + accounts.store->DatabaseFile().string());
+              " with the accounts in " + accounts.service->StorageDescription());
     WriteLine("tessel-server: serving the rooms on " + roomsUrl);
     if (!settings.server.webFolder.empty()) {
         WriteLine("tessel-server: serving the web game on " +

@@ -23,6 +23,7 @@ constexpr Setting SETTINGS[] = {
     {"certificate", "--certificate"},
     {"key", "--key"},
     {"dataDirectory", "--data-dir"},
+    {"database", "--database"},
     {"titleId", "--title-id"},
     {"web", "--web"},
     {"roomFrameLimit", "--room-frame-limit"},
@@ -81,6 +82,12 @@ std::string Apply(std::string_view fileKey, const std::string& value, ServerSett
         settings.server.keyFile = value;
     } else if (fileKey == "dataDirectory") {
         settings.dataDirectory = value;
+    } else if (fileKey == "database") {
+        // The URL is not repeated: it may hold the database's password.
+        if (!value.starts_with("postgresql://") && !value.starts_with("postgres://")) {
+            return "the database must be given as a postgresql:// URL";
+        }
+        settings.databaseUrl = value;
     } else if (fileKey == "titleId") {
         settings.titleId = value;
     } else if (fileKey == "web") {
@@ -180,7 +187,7 @@ std::string ReadSettingsFile(const std::string& file, std::map<std::string, std:
 std::string ServerUsage() {
     return "usage: tessel-server [--settings FILE] [--listen ADDRESS] [--port N]\n"
            "                     [--certificate FILE --key FILE] [--data-dir DIR] [--title-id ID]\n"
-           "                     [--web DIR]\n"
+           "                     [--web DIR] [--database postgresql://USER@HOST:PORT/NAME]\n"
            "                     [--room-frame-limit BYTES] [--room-frames-per-second N]\n"
            "                     [--room-connections N] [--rooms N] [--room-idle-timeout S]\n"
            "                     [--room-queue-limit BYTES] [--creations-per-client N]\n"
@@ -193,7 +200,8 @@ std::string ServerUsage() {
            "the built web game in DIR at /. Without a certificate and key it speaks plain HTTP,\n"
            "and then only on a loopback address (the default, 127.0.0.1). With --redis it is one\n"
            "instance of a room service of several that share that Redis server, reached by\n"
-           "players at --public-url.\n";
+           "players at --public-url. The accounts live in SQLite in the data folder, or with\n"
+           "--database in a PostgreSQL database that several servers share.\n";
 }
 
 ParsedSettings ParseServerSettings(const std::vector<std::string_view>& arguments) {

@@ -18,6 +18,10 @@ struct ServerSettings {
     // The folder of the server's own account database and identifier key; none: the "server"
     // folder of this machine's data folder for Tessel.
     std::optional<std::filesystem::path> dataDirectory;
+    // A postgresql:// URL: the accounts live in that database, shared with every server given
+    // the same one (and the same identifier key, kept in the data folder); none: in SQLite in
+    // the data folder.
+    std::optional<std::string> databaseUrl;
     std::string titleId = "tessel"; // the only title whose requests are answered
     RoomServiceSettings rooms;      // the room service at /rooms
     // The Redis server whose room directory this instance shares with the others; none: this
@@ -41,12 +45,12 @@ struct ParsedSettings {
 std::string ServerUsage();
 
 // Reads the flags. "--settings FILE" names a JSON object whose members ("listen", "port",
-// "certificate", "key", "dataDirectory", "titleId", "web", the room service's "roomFrameLimit",
-// "roomFramesPerSecond", "roomConnections", "rooms", "roomIdleTimeout", "roomQueueLimit",
-// "redis", "publicUrl", "redisEntryLifetime", the accounts' "creationsPerClient" (an hour),
-// "sessionsPerClient", "sessionsPerAccount", and the server's "connections", "passwordWorkers",
-// "passwordQueue") are read first; flags given beside it win. An error never quotes the Redis
-// address, which may carry a password.
+// "certificate", "key", "dataDirectory", "database", "titleId", "web", the room service's
+// "roomFrameLimit", "roomFramesPerSecond", "roomConnections", "rooms", "roomIdleTimeout",
+// "roomQueueLimit", "redis", "publicUrl", "redisEntryLifetime", the accounts'
+// "creationsPerClient" (an hour), "sessionsPerClient", "sessionsPerAccount", and the server's
+// "connections", "passwordWorkers", "passwordQueue") are read first; flags given beside it win.
+// An error never quotes the Redis address or the database's URL, which may carry a password.
 ParsedSettings ParseServerSettings(const std::vector<std::string_view>& arguments);
 
 } // namespace Tessel::Server

@@ -102,16 +102,8 @@ AccountOutcome<LoginResult>
 AccountRules::LoginWithIdentity(IdentityKind kind, std::string_view identifier, bool createAccount,
                                 const InfoRequestParameters& info, ClientAddress client) {
     const std::string hash = HashIdentifier(identifierKey_, kind, identifier);
-    StorageLookup<std::string> owner = services_.storage.FindIdentityOwner(kind, hash);
-    if (owner.failed) {
-        return ServiceFailure("find the account of an identifier");
-    }
-    if (owner.found) {
-        StorageLookup<AccountRecord> account = services_.storage.FindAccount(*owner.found);
-        if (account.failed || !account.found) {
-            return ServiceFailure("read the account of an identifier");
-        }
-        return OpenSession(*account.found, false, info, client);
+    if (auto linked = LoginToLinkedAccount(kind, hash, info, client)) {
+        return std::move(*linked);
     }
     if (!createAccount) {
         return MakeAccountError(AccountErrorCode::AccountNotFound,
@@ -146,9 +138,31 @@ AccountRules::LoginWithIdentity(IdentityKind kind, std::string_view identifier, 
         if (created == StorageResult::Failed) {
             return ServiceFailure("create an account");
         }
+        // The identity may have been linked meanwhile by a login racing this one, here or on
+        // another host: that account is the one to log into.
+        if (auto linked = LoginToLinkedAccount(kind, hash, info, client)) {
+            return std::move(*linked);
+        }
     }
     // Repeated conflicts: the identifier was linked meanwhile, or the random source is broken.
     return ServiceFailure("create an account without conflicts");
+}
+
+std::optional<AccountOutcome<LoginResult>>
+AccountRules::LoginToLinkedAccount(IdentityKind kind, const std::string& identityHash,
+                                   const InfoRequestParameters& info, ClientAddress client) {
+    StorageLookup<std::string> owner = services_.storage.FindIdentityOwner(kind, identityHash);
+    if (owner.failed) {
+        return ServiceFailure("find the account of an identifier");
+    }
+    if (!owner.found) {
+        return std::nullopt;
+    }
+    StorageLookup<AccountRecord> account = services_.storage.FindAccount(*owner.found);
+    if (account.failed || !account.found) {
+        return ServiceFailure("read the account of an identifier");
+    }
+    return OpenSession(*account.found, false, info, client);
 }
 
 AccountOutcome<LoginResult> AccountRules::OpenSession(const AccountRecord& account,
@@ -253,8 +267,16 @@ AccountOutcome<LinkCustomIdResult> AccountRules::LinkCustomId(const LinkCustomId
         return MakeAccountError(AccountErrorCode::IdentifierLinkedElsewhere,
                                 "The custom identifier belongs to another account");
     }
-    if (services_.storage.LinkIdentity(IdentityKind::CustomId, hash, accountId) !=
-        StorageResult::Done) {
+    const IdentityTaking taking =
+        request.forceLink ? IdentityTaking::FromAnyAccount : IdentityTaking::FromNoOne;
+    switch (services_.storage.LinkIdentity(IdentityKind::CustomId, hash, accountId, taking)) {
+    case StorageResult::Done:
+        break;
+    case StorageResult::Conflict:
+        // Linked to another account since it was looked up, perhaps by another host.
+        return MakeAccountError(AccountErrorCode::IdentifierLinkedElsewhere,
+                                "The custom identifier belongs to another account");
+    case StorageResult::Failed:
         return ServiceFailure("link a custom identifier");
     }
     if (owner.found) {

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -88,6 +89,11 @@ private:
     [[nodiscard]] AccountOutcome<LoginResult>
     LoginWithSocialToken(SocialTokenVerifier& verifier, IdentityKind kind, std::string_view titleId,
                          std::string_view token, bool createAccount,
+                         const InfoRequestParameters& info, ClientAddress client);
+    // A session for the client on the account the identity is linked to; nothing when it is
+    // linked to none.
+    std::optional<AccountOutcome<LoginResult>>
+    LoginToLinkedAccount(IdentityKind kind, const std::string& identityHash,
                          const InfoRequestParameters& info, ClientAddress client);
     // Opens a session on the account for the client and fills the result; refused when the
     // account or the client holds as many open sessions as it may.

@@ -185,10 +185,17 @@ AccountRules::AddUsernamePassword(const AddUsernamePasswordRequest& request) {
                                              *passwordHash)) {
     case StorageResult::Done:
         return AddUsernamePasswordResult{request.userName};
-    case StorageResult::Conflict:
-        // Another request took the address or the name since they were looked up.
+    case StorageResult::Conflict: {
+        // Another request, perhaps on another host, set this account's credentials or took the
+        // address or the name since they were looked up.
+        StorageLookup<AccountRecord> current = services_.storage.FindAccount(owner.accountId);
+        if (current.found && current.found->emailAddress) {
+            return MakeAccountError(AccountErrorCode::CredentialsAlreadySet,
+                                    "The account already has an e-mail address and password");
+        }
         return MakeAccountError(AccountErrorCode::EmailAddressNotAvailable,
                                 "Another account has this e-mail address or user name");
+    }
     case StorageResult::Failed:
         break;
     }

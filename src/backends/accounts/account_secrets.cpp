@@ -37,17 +37,30 @@ bool VerifyPassword(std::string_view passwordHash, std::string_view password) {
     return crypto_pwhash_str_verify(text.data(), password.data(), password.size()) == 0;
 }
 
-std::string HashIdentifier(const IdentifierKey& key, IdentityKind kind,
-                           std::string_view identifier) {
+namespace {
+
+// The keyed hash of a kind's byte followed by the text.
+std::string KeyedHash(const IdentifierKey& key, unsigned char kindByte, std::string_view text) {
     std::array<unsigned char, crypto_generichash_BYTES> hash{};
     crypto_generichash_state state;
     crypto_generichash_init(&state, key.Bytes(), IDENTIFIER_KEY_SIZE, hash.size());
-    const unsigned char kindByte = static_cast<unsigned char>(kind);
     crypto_generichash_update(&state, &kindByte, 1);
-    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(identifier.data()),
-                              identifier.size());
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(text.data()),
+                              text.size());
     crypto_generichash_final(&state, hash.data(), hash.size());
     return HexText(hash);
+}
+
+} // namespace
+
+std::string HashIdentifier(const IdentifierKey& key, IdentityKind kind,
+                           std::string_view identifier) {
+    return KeyedHash(key, static_cast<unsigned char>(kind), identifier);
+}
+
+std::string IdentifierKeyCheck(const IdentifierKey& key) {
+    // Of kind 0, which no identity has, so it equals none of their hashes.
+    return KeyedHash(key, 0, "the identifier key's check");
 }
 
 std::string NewSessionTicket(AccountRandom& random) {

@@ -46,6 +46,11 @@ bool VerifyPassword(std::string_view passwordHash, std::string_view password);
 std::string HashIdentifier(const IdentifierKey& key, IdentityKind kind,
                            std::string_view identifier);
 
+// A value that tells whether two hosts hash identifiers with the same key, without telling the
+// key: a host that shares a database with others stores it there, and refuses to start beside a
+// database whose value differs, as its logins would find no account and make new ones.
+std::string IdentifierKeyCheck(const IdentifierKey& key);
+
 // A new session ticket: 256 random bits as lower-case hexadecimal text.
 std::string NewSessionTicket(AccountRandom& random);
 // Whether `ticket` has the shape of one NewSessionTicket makes.

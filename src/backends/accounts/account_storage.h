@@ -33,6 +33,12 @@ struct SessionRecord {
     std::chrono::seconds expiresAt{0}; // since the epoch
 };
 
+// Whether linking an identity may take it from the account it is linked to.
+enum class IdentityTaking {
+    FromNoOne,      // an identity linked to another account stays there: a Conflict
+    FromAnyAccount, // the identity moves to the new account
+};
+
 enum class [[nodiscard]] StorageResult{
     Done,
     Conflict, // a key that must be unique is taken, or the row to change is not there
@@ -58,7 +64,8 @@ public:
     virtual StorageLookup<AccountRecord> FindAccountByEmail(std::string_view emailAddress) = 0;
     // Compared without regard to the case of ASCII letters.
     virtual StorageLookup<AccountRecord> FindAccountByUserName(std::string_view userName) = 0;
-    // Conflict when the address or the user name is taken or the account is not there.
+    // Conflict when the address or the user name is taken, or the account is not there or
+    // already has an address: of two requests that race to set them, one wins.
     virtual StorageResult SetCredentials(std::string_view accountId, std::string_view userName,
                                          std::string_view emailAddress,
                                          std::string_view passwordHash) = 0;
@@ -72,9 +79,10 @@ public:
     // The account the identity is linked to.
     virtual StorageLookup<std::string> FindIdentityOwner(IdentityKind kind,
                                                          std::string_view identityHash) = 0;
-    // Links the identity to the account, taking it from any account it was linked to.
+    // Links the identity to the account. Linking it again to its own account is Done; one
+    // linked to another account moves only as `taking` allows, and is a Conflict otherwise.
     virtual StorageResult LinkIdentity(IdentityKind kind, std::string_view identityHash,
-                                       std::string_view accountId) = 0;
+                                       std::string_view accountId, IdentityTaking taking) = 0;
     // Conflict when the identity is not linked to that account.
     virtual StorageResult UnlinkIdentity(IdentityKind kind, std::string_view identityHash,
                                          std::string_view accountId) = 0;
@@ -87,6 +95,10 @@ public:
                                                  std::chrono::seconds now) = 0;
     // Forgets every session that expired at or before `now`.
     virtual StorageResult RemoveExpiredSessions(std::chrono::seconds now) = 0;
+
+    // Where the accounts are kept, for the host's log: a file, or a database without its
+    // password.
+    virtual std::string Describe() const = 0;
 };
 
 } // namespace Tessel::Platform::Accounts

@@ -27,11 +27,23 @@ void Answer(Accounts::AccountOutcome<Result> outcome, const AccountSuccess<Resul
 
 } // namespace
 
+LoadedIdentifierKey LoadIdentifierKey(const std::filesystem::path& directory) {
+    LoadedIdentifierKey loaded;
+    Sqlite::InstallationKeyResult key =
+        Sqlite::LoadOrCreateInstallationKey(directory / ACCOUNTS_KEY_FILE_NAME);
+    if (!key.key) {
+        loaded.error = std::move(key.error);
+        return loaded;
+    }
+    loaded.key.emplace(std::span<const unsigned char, Accounts::IDENTIFIER_KEY_SIZE>(
+        key.key->Bytes(), Sqlite::InstallationKey::SIZE));
+    return loaded;
+}
+
 Sqlite::OpenResult<EmbeddedAccountService>
 EmbeddedAccountService::Open(const std::filesystem::path& directory, Options options) {
     Sqlite::OpenResult<EmbeddedAccountService> result;
-    Sqlite::InstallationKeyResult key =
-        Sqlite::LoadOrCreateInstallationKey(directory / ACCOUNTS_KEY_FILE_NAME);
+    LoadedIdentifierKey key = LoadIdentifierKey(directory);
     if (!key.key) {
         result.error = std::move(key.error);
         return result;
@@ -49,17 +61,19 @@ EmbeddedAccountService::Open(const std::filesystem::path& directory, Options opt
         result.error = std::move(storage.error);
         return result;
     }
-    const Accounts::IdentifierKey identifierKey(
-        std::span<const unsigned char, Accounts::IDENTIFIER_KEY_SIZE>(
-            key.key->Bytes(), Sqlite::InstallationKey::SIZE));
-    result.store = std::unique_ptr<EmbeddedAccountService>(
-        new EmbeddedAccountService(std::move(storage.store), std::move(options), identifierKey));
+    result.store = Create(std::move(storage.store), *key.key, std::move(options));
     return result;
 }
 
-EmbeddedAccountService::EmbeddedAccountService(
-    std::unique_ptr<Sqlite::SqliteAccountStorage> storage, Options options,
-    const Accounts::IdentifierKey& key)
+std::unique_ptr<EmbeddedAccountService>
+EmbeddedAccountService::Create(std::unique_ptr<Accounts::AccountStorage> storage,
+                               const Accounts::IdentifierKey& key, Options options) {
+    return std::unique_ptr<EmbeddedAccountService>(
+        new EmbeddedAccountService(std::move(storage), std::move(options), key));
+}
+
+EmbeddedAccountService::EmbeddedAccountService(std::unique_ptr<Accounts::AccountStorage> storage,
+                                               Options options, const Accounts::IdentifierKey& key)
     : storage_(std::move(storage)),
       facebook_(options.facebook ? std::move(options.facebook)
                                  : std::make_unique<Accounts::NotSetUpTokenVerifier>("Facebook")),

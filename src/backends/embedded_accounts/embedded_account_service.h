@@ -1,6 +1,7 @@
 // The account service of the game's own process, needing no server: the account rules over an
-// SQLite file in the data directory. Every call is answered before it returns, and comes from
-// the device itself.
+// SQLite file in the data directory, or over a storage the host opened, such as a database that
+// several servers share. Every call is answered before it returns, and comes from the device
+// itself.
 #pragma once
 
 #include "backends/accounts/account_rules.h"
@@ -11,6 +12,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace Tessel::Platform::EmbeddedAccounts {
@@ -18,6 +21,15 @@ namespace Tessel::Platform::EmbeddedAccounts {
 inline constexpr std::string_view ACCOUNTS_DATABASE_FILE_NAME = "accounts.db";
 // The secret key of the identifier hashes, readable by the player only.
 inline constexpr std::string_view ACCOUNTS_KEY_FILE_NAME = "accounts.key";
+
+struct [[nodiscard]] LoadedIdentifierKey {
+    std::optional<Accounts::IdentifierKey> key; // none when it could not be had
+    std::string error;
+};
+
+// The secret key of the identifier hashes in `directory`, made there when missing. Hosts that
+// share one database must hold the same key: the file is copied to each.
+LoadedIdentifierKey LoadIdentifierKey(const std::filesystem::path& directory);
 
 class EmbeddedAccountService final : public AccountService {
 public:
@@ -40,6 +52,10 @@ public:
     // key file there when missing.
     static Sqlite::OpenResult<EmbeddedAccountService> Open(const std::filesystem::path& directory,
                                                            Options options);
+    // The rules over `storage`, whose identifiers are hashed under `key`.
+    static std::unique_ptr<EmbeddedAccountService>
+    Create(std::unique_ptr<Accounts::AccountStorage> storage, const Accounts::IdentifierKey& key,
+           Options options);
 
     void LoginWithCustomId(const LoginWithCustomIdRequest& request,
                            AccountSuccess<LoginResult> onSuccess, AccountFailure onError) override;
@@ -72,13 +88,14 @@ public:
     // the rules where each request comes from.
     Accounts::AccountRules& Rules() { return rules_; }
 
-    const std::filesystem::path& DatabaseFile() const { return storage_->File(); }
+    // Where the accounts are kept, for the host's log; never a password.
+    std::string StorageDescription() const { return storage_->Describe(); }
 
 private:
-    EmbeddedAccountService(std::unique_ptr<Sqlite::SqliteAccountStorage> storage, Options options,
+    EmbeddedAccountService(std::unique_ptr<Accounts::AccountStorage> storage, Options options,
                            const Accounts::IdentifierKey& key);
 
-    std::unique_ptr<Sqlite::SqliteAccountStorage> storage_;
+    std::unique_ptr<Accounts::AccountStorage> storage_;
     std::unique_ptr<Accounts::SocialTokenVerifier> facebook_;
     std::unique_ptr<Accounts::SocialTokenVerifier> google_;
     std::unique_ptr<Accounts::AccountRandom> ownRandom_; // when none was given

@@ -66,6 +66,7 @@ struct SqliteAccountStorage::Statements {
     Statement countFailedLogin;
     Statement identityOwner;
     Statement linkIdentity;
+    Statement takeIdentity;
     Statement unlinkIdentity;
     Statement insertSession;
     Statement sessionByTicket;
@@ -97,14 +98,18 @@ OpenResult<SqliteAccountStorage> SqliteAccountStorage::Open(const std::filesyste
         prepare(std::string(ACCOUNT_COLUMNS) + "WHERE email_address = ?1"),
         prepare(std::string(ACCOUNT_COLUMNS) + "WHERE user_name = ?1"),
         prepare("UPDATE accounts SET user_name = ?2, email_address = ?3, password_hash = ?4 "
-                "WHERE account_id = ?1 RETURNING account_id"),
+                "WHERE account_id = ?1 AND email_address IS NULL RETURNING account_id"),
         prepare("UPDATE accounts SET failed_logins = ?2, next_login_allowed_at = ?3 "
                 "WHERE account_id = ?1"),
         prepare("UPDATE accounts SET failed_logins = failed_logins + 1 WHERE account_id = ?1 "
                 "RETURNING failed_logins"),
         prepare("SELECT account_id FROM identities WHERE kind = ?1 AND identity_hash = ?2"),
         prepare("INSERT INTO identities (kind, identity_hash, account_id) VALUES (?1, ?2, ?3) "
-                "ON CONFLICT (kind, identity_hash) DO UPDATE SET account_id = excluded.account_id"),
+                "ON CONFLICT (kind, identity_hash) DO UPDATE SET account_id = excluded.account_id "
+                "WHERE identities.account_id = excluded.account_id RETURNING account_id"),
+        prepare("INSERT INTO identities (kind, identity_hash, account_id) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (kind, identity_hash) DO UPDATE SET account_id = excluded.account_id "
+                "RETURNING account_id"),
         prepare("DELETE FROM identities WHERE kind = ?1 AND identity_hash = ?2 "
                 "AND account_id = ?3 RETURNING account_id"),
         prepare("INSERT INTO sessions (ticket_hash, account_id, expires_at) VALUES (?1, ?2, ?3)"),
@@ -221,13 +226,16 @@ StorageLookup<std::string> SqliteAccountStorage::FindIdentityOwner(IdentityKind 
 }
 
 StorageResult SqliteAccountStorage::LinkIdentity(IdentityKind kind, std::string_view identityHash,
-                                                 std::string_view accountId) {
+                                                 std::string_view accountId,
+                                                 Accounts::IdentityTaking taking) {
     std::lock_guard lock(mutex_);
-    const Statement& statement = statements_->linkIdentity;
+    const Statement& statement = taking == Accounts::IdentityTaking::FromAnyAccount
+                                     ? statements_->takeIdentity
+                                     : statements_->linkIdentity;
     statement.BindInteger(1, static_cast<int>(kind));
     statement.BindText(2, identityHash);
     statement.BindText(3, accountId);
-    return Write(statement, "link an identifier");
+    return WriteReturning(statement, "link an identifier");
 }
 
 StorageResult SqliteAccountStorage::UnlinkIdentity(IdentityKind kind, std::string_view identityHash,

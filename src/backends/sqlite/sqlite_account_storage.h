@@ -46,7 +46,8 @@ public:
     Accounts::StorageLookup<std::string> FindIdentityOwner(Accounts::IdentityKind kind,
                                                            std::string_view identityHash) override;
     Accounts::StorageResult LinkIdentity(Accounts::IdentityKind kind, std::string_view identityHash,
-                                         std::string_view accountId) override;
+                                         std::string_view accountId,
+                                         Accounts::IdentityTaking taking) override;
     Accounts::StorageResult UnlinkIdentity(Accounts::IdentityKind kind,
                                            std::string_view identityHash,
                                            std::string_view accountId) override;
@@ -58,6 +59,7 @@ public:
     Accounts::StorageLookup<int> CountOpenSessions(std::string_view accountId,
                                                    std::chrono::seconds now) override;
     Accounts::StorageResult RemoveExpiredSessions(std::chrono::seconds now) override;
+    std::string Describe() const override { return File().string(); }
 
     const std::filesystem::path& File() const { return database_->File(); }
 

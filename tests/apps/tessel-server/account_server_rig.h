@@ -68,7 +68,9 @@ public:
         return lines_;
     }
 
-    const std::filesystem::path& DatabaseFile() const { return accounts_->DatabaseFile(); }
+    std::filesystem::path DatabaseFile() const {
+        return directory_ / Platform::EmbeddedAccounts::ACCOUNTS_DATABASE_FILE_NAME;
+    }
 
 private:
     void Keep(std::string_view line) {
