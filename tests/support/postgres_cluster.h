@@ -67,11 +67,29 @@ public:
         }
     }
 
-    // Stops the server as an operator would and starts it again on the same port: every
-    // connection to it breaks.
-    void Restart() {
-        Stop();
-        Start();
+    // Stops the server as an operator would (a fast shutdown that ends every connection), and
+    // starts it again on the same port.
+    void Stop() {
+        if (process_ <= 0) {
+            return;
+        }
+        ::kill(process_, SIGINT);
+        int status = 0;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (::waitpid(process_, &status, WNOHANG) != process_) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                ::kill(process_, SIGKILL);
+                ::waitpid(process_, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        process_ = -1;
+    }
+    void Start() {
+        if (process_ <= 0) {
+            Launch();
+        }
     }
 
 private:
@@ -119,7 +137,7 @@ private:
             throw std::runtime_error("initdb could not make the test cluster: " + made.out);
         }
         port_ = FreePort();
-        Start();
+        Launch();
     }
 
     static std::uint16_t FreePort() {
@@ -136,7 +154,7 @@ private:
         return ntohs(address.sin_port);
     }
 
-    void Start() {
+    void Launch() {
         const std::string data = (folder_ / "data").string();
         const std::string log = (folder_ / "server.log").string();
         const std::string port = std::to_string(port_);
@@ -209,25 +227,6 @@ private:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-    }
-
-    void Stop() {
-        if (process_ <= 0) {
-            return;
-        }
-        // A fast shutdown: open connections are ended, and the server waits for nothing.
-        ::kill(process_, SIGINT);
-        int status = 0;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (::waitpid(process_, &status, WNOHANG) != process_) {
-            if (std::chrono::steady_clock::now() > giveUp) {
-                ::kill(process_, SIGKILL);
-                ::waitpid(process_, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        process_ = -1;
     }
 
     TemporaryDirectory folder_;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <spawn.h>
@@ -26,9 +27,11 @@ namespace Tessel::Testing {
 class ServerProcess {
 public:
     // With `openFileLimit` the server starts under that limit of open files, set in the child
-    // by the shell that then becomes the server.
+    // by the shell that then becomes the server. With `dataDirectory` it keeps its data there
+    // rather than in a folder of its own, so that servers can share an identifier key.
     explicit ServerProcess(std::vector<std::string> extraArguments = {},
-                           std::optional<unsigned> openFileLimit = std::nullopt) {
+                           std::optional<unsigned> openFileLimit = std::nullopt,
+                           const std::optional<std::filesystem::path>& dataDirectory = {}) {
         std::vector<std::string> arguments;
         if (openFileLimit) {
             arguments = {"/bin/sh", "-c",
@@ -37,7 +40,7 @@ public:
         for (std::string argument :
              {std::string(TESSEL_SERVER_EXECUTABLE), std::string("--listen"),
               std::string("127.0.0.1"), std::string("--port"), std::string("0"),
-              std::string("--data-dir"), data_.Path().string()}) {
+              std::string("--data-dir"), dataDirectory.value_or(data_.Path()).string()}) {
             arguments.push_back(std::move(argument));
         }
         arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());

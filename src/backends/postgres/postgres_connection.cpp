@@ -106,6 +106,10 @@ Connection::Open(const std::string& url, std::chrono::seconds connectTimeout, st
         PQfinish(connection);
         return nullptr;
     }
+    // Notices ("already exists, skipping" and the like) are the server's remarks, not
+    // failures: they would only fill the host's standard error.
+    PQsetNoticeProcessor(
+        connection, [](void*, const char*) {}, nullptr);
     return std::unique_ptr<Connection>(new Connection(connection));
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct StorageKind {
     std::string name;
     OpenedStorage (*open)();
 };
+
+// Names the case's storage in test listings.
+void PrintTo(const StorageKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
 
 OpenedStorage OpenSqlite() {
     OpenedStorage opened;
