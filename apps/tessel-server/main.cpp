@@ -31,6 +31,9 @@ void WriteLine(std::string_view line) {
 using Tessel::Platform::EmbeddedAccounts::EmbeddedAccountService;
 
 struct OpenedAccounts {
+    // The shared database's ledger of client addresses, when there is one; before the service,
+    // which uses it until it goes away.
+    std::unique_ptr<Tessel::Platform::Accounts::ClientLedger> clients;
     std::unique_ptr<EmbeddedAccountService> service; // null when they could not be opened
     std::string error;
 };
@@ -54,6 +57,8 @@ OpenedAccounts OpenSharedAccounts(const std::filesystem::path& directory, const 
         opened.error = std::move(storage.error);
         return opened;
     }
+    opened.clients = std::move(storage.clients);
+    options.clients = opened.clients.get();
     opened.service =
         EmbeddedAccountService::Create(std::move(storage.storage), *key.key, std::move(options));
     return opened;

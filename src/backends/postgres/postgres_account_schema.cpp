@@ -41,12 +41,29 @@ const std::vector<std::vector<std::string_view>> STEPS = {
         "CREATE INDEX sessions_by_account ON sessions (account_id, expires_at)",
         "CREATE TABLE account_settings (name text PRIMARY KEY, value text NOT NULL)",
     },
+    // The client ledger: a row per client address, which every change of its records locks
+    // first, its wrong passwords in that row, and its recent new accounts and open sessions.
+    {
+        "CREATE TABLE clients ("
+        " client text PRIMARY KEY,"
+        " failed_logins integer NOT NULL DEFAULT 0,"
+        " next_login_allowed_at bigint NOT NULL DEFAULT 0,"
+        " forget_failures_at bigint NOT NULL DEFAULT 0)",
+        "CREATE TABLE client_creations ("
+        " client text NOT NULL REFERENCES clients (client) ON DELETE CASCADE,"
+        " created_at bigint NOT NULL)",
+        "CREATE INDEX client_creations_by_client ON client_creations (client, created_at)",
+        "CREATE TABLE client_sessions ("
+        " client text NOT NULL REFERENCES clients (client) ON DELETE CASCADE,"
+        " expires_at bigint NOT NULL)",
+        "CREATE INDEX client_sessions_by_client ON client_sessions (client, expires_at)",
+    },
 };
 
 } // namespace
 
 std::string PrepareAccountSchema(Connection& connection, const std::string& identifierKeyCheck) {
-    static_assert(ACCOUNT_SCHEMA_VERSION == 1, "each version needs its step");
+    static_assert(ACCOUNT_SCHEMA_VERSION == 2, "each version needs its step");
     std::string error;
     // Runs one statement; false with the reason kept when it fails.
     auto run = [&](std::string_view sql, std::initializer_list<std::string_view> values = {}) {

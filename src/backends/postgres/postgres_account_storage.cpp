@@ -1,6 +1,7 @@
 #include "backends/postgres/postgres_account_storage.h"
 
 #include "backends/postgres/postgres_account_schema.h"
+#include "backends/postgres/postgres_database.h"
 
 #include <utility>
 
@@ -13,9 +14,6 @@ using Accounts::StorageLookup;
 using Accounts::StorageResult;
 
 namespace {
-
-// How often a transaction the database gave up on for another's sake is run again.
-constexpr int TRANSACTION_ATTEMPTS = 4;
 
 constexpr std::string_view ACCOUNT_BY_ID =
     "SELECT account_id, user_name, email_address, password_hash, failed_logins, "
@@ -30,35 +28,8 @@ constexpr std::string_view ACCOUNT_BY_USER_NAME =
     "WHERE translate(user_name, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') = "
     "translate($1, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')";
 
-std::string Number(long long value) {
-    return std::to_string(value);
-}
-
 std::string KindNumber(IdentityKind kind) {
     return std::to_string(static_cast<int>(kind));
-}
-
-// The outcome of a statement that did not run, its reason kept in `error`.
-Outcome Stop(const QueryResult& result, std::string& error) {
-    error = result.Error();
-    return result.GetOutcome();
-}
-
-// A statement that changes rows and returns them: Conflict when it changed none.
-Outcome ChangeReturning(Connection& connection, std::string_view sql,
-                        std::initializer_list<std::string_view> values, std::string& error) {
-    QueryResult result = connection.Run(sql, values);
-    if (result.GetOutcome() != Outcome::Done) {
-        return Stop(result, error);
-    }
-    return result.Rows() > 0 ? Outcome::Done : Outcome::Conflict;
-}
-
-// One statement whose rows are not needed.
-Outcome Change(Connection& connection, std::string_view sql,
-               std::initializer_list<std::string_view> values, std::string& error) {
-    QueryResult result = connection.Run(sql, values);
-    return result.GetOutcome() == Outcome::Done ? Outcome::Done : Stop(result, error);
 }
 
 } // namespace
@@ -80,86 +51,20 @@ PostgresAccountStorage::Opened PostgresAccountStorage::Open(const std::string& u
     }
     auto pool = std::make_unique<ConnectionPool>(url, options.connections, options.connectTimeout);
     pool->Add(std::move(first));
-    opened.storage = std::unique_ptr<PostgresAccountStorage>(
-        new PostgresAccountStorage(std::move(pool), description, std::move(options.log)));
+    auto database =
+        std::make_shared<Database>(std::move(pool), description, std::move(options.log));
+    opened.storage = std::unique_ptr<PostgresAccountStorage>(new PostgresAccountStorage(database));
+    opened.clients = std::make_unique<PostgresClientLedger>(database);
     return opened;
 }
 
-PostgresAccountStorage::PostgresAccountStorage(std::unique_ptr<ConnectionPool> pool,
-                                               std::string description, Accounts::AccountLog log)
-    : pool_(std::move(pool)), description_(std::move(description)), log_(std::move(log)) {}
+PostgresAccountStorage::PostgresAccountStorage(std::shared_ptr<Database> database)
+    : database_(std::move(database)) {}
 
 PostgresAccountStorage::~PostgresAccountStorage() = default;
 
-StorageResult PostgresAccountStorage::InTransaction(std::string_view what, const Work& work) {
-    std::string error;
-    for (int attempt = 0; attempt < TRANSACTION_ATTEMPTS; ++attempt) {
-        ConnectionPool::Lease connection = pool_->Take(error);
-        if (!connection) {
-            LogFailure(what, "the database cannot be reached: " + error);
-            return StorageResult::Failed;
-        }
-        // A connection that went quiet may have been lost meanwhile; nothing has been sent
-        // yet, so it is made again and the transaction begun once more.
-        QueryResult begun = connection->Run("BEGIN");
-        if (begun.GetOutcome() == Outcome::ConnectionLost) {
-            if (!connection->Reconnect(error)) {
-                LogFailure(what, "the database cannot be reached: " + error);
-                return StorageResult::Failed;
-            }
-            begun = connection->Run("BEGIN");
-        }
-        Outcome outcome =
-            begun.GetOutcome() == Outcome::Done ? work(*connection, error) : Stop(begun, error);
-        if (outcome == Outcome::Done) {
-            QueryResult committed = connection->Run("COMMIT");
-            outcome =
-                committed.GetOutcome() == Outcome::Done ? Outcome::Done : Stop(committed, error);
-        } else if (!connection->IsBroken()) {
-            connection->Run("ROLLBACK");
-        }
-        switch (outcome) {
-        case Outcome::Done:
-            return StorageResult::Done;
-        case Outcome::Conflict:
-            return StorageResult::Conflict;
-        case Outcome::Retry:
-            continue;
-        case Outcome::ConnectionLost:
-            LogFailure(what, "the connection to the database was lost, and is made again for "
-                             "the next request (" +
-                                 error + ")");
-            return StorageResult::Failed;
-        case Outcome::Failed:
-            LogFailure(what, error);
-            return StorageResult::Failed;
-        }
-    }
-    LogFailure(what, "the database gave up on it " + std::to_string(TRANSACTION_ATTEMPTS) +
-                         " times for other transactions: " + error);
-    return StorageResult::Failed;
-}
-
-bool PostgresAccountStorage::Read(std::string_view what, const Work& work) {
-    std::string error;
-    ConnectionPool::Lease connection = pool_->Take(error);
-    if (!connection) {
-        LogFailure(what, "the database cannot be reached: " + error);
-        return false;
-    }
-    Outcome outcome = work(*connection, error);
-    if (outcome == Outcome::ConnectionLost) {
-        if (!connection->Reconnect(error)) {
-            LogFailure(what, "the database cannot be reached: " + error);
-            return false;
-        }
-        outcome = work(*connection, error);
-    }
-    if (outcome != Outcome::Done) {
-        LogFailure(what, error);
-        return false;
-    }
-    return true;
+std::string PostgresAccountStorage::Describe() const {
+    return database_->Description();
 }
 
 StorageResult PostgresAccountStorage::CreateAccount(std::string_view accountId, IdentityKind kind,
@@ -169,25 +74,26 @@ StorageResult PostgresAccountStorage::CreateAccount(std::string_view accountId, 
     const std::string kindNumber = KindNumber(kind);
     // Two rows in one transaction: an account never stands without its identity. Two servers
     // creating accounts for one identity at once meet at the identity's key, and one loses.
-    return InTransaction("create an account", [&](Connection& connection, std::string& error) {
-        const Outcome account = Change(
-            connection, "INSERT INTO accounts (account_id, created_at) VALUES ($1, $2::bigint)",
-            {accountId, created}, error);
-        if (account != Outcome::Done) {
-            return account;
-        }
-        return Change(connection,
-                      "INSERT INTO identities (kind, identity_hash, account_id) "
-                      "VALUES ($1::smallint, $2, $3)",
-                      {kindNumber, identityHash, accountId}, error);
-    });
+    return database_->InTransaction(
+        "create an account", [&](Connection& connection, std::string& error) {
+            const Outcome account = Change(
+                connection, "INSERT INTO accounts (account_id, created_at) VALUES ($1, $2::bigint)",
+                {accountId, created}, error);
+            if (account != Outcome::Done) {
+                return account;
+            }
+            return Change(connection,
+                          "INSERT INTO identities (kind, identity_hash, account_id) "
+                          "VALUES ($1::smallint, $2, $3)",
+                          {kindNumber, identityHash, accountId}, error);
+        });
 }
 
 StorageLookup<AccountRecord> PostgresAccountStorage::ReadAccount(std::string_view what,
                                                                  std::string_view sql,
                                                                  std::string_view value) {
     StorageLookup<AccountRecord> lookup;
-    lookup.failed = !Read(what, [&](Connection& connection, std::string& error) {
+    lookup.failed = !database_->Read(what, [&](Connection& connection, std::string& error) {
         QueryResult result = connection.Run(sql, {value});
         if (result.GetOutcome() != Outcome::Done) {
             return Stop(result, error);
@@ -232,7 +138,7 @@ StorageResult PostgresAccountStorage::SetCredentials(std::string_view accountId,
     // Only an account without an address takes one, so of two servers setting credentials on
     // one account at once the second finds the row changed and loses; the unique keys settle
     // two accounts taking one address or name.
-    return InTransaction(
+    return database_->InTransaction(
         "store the credentials of an account", [&](Connection& connection, std::string& error) {
             return ChangeReturning(connection,
                                    "UPDATE accounts SET user_name = $2, email_address = $3, "
@@ -246,21 +152,21 @@ StorageResult PostgresAccountStorage::SetLoginThrottle(std::string_view accountI
                                                        std::chrono::seconds nextLoginAllowedAt) {
     const std::string failures = Number(failedLogins);
     const std::string allowedAt = Number(nextLoginAllowedAt.count());
-    return InTransaction("store the failed logins of an account",
-                         [&](Connection& connection, std::string& error) {
-                             return Change(connection,
-                                           "UPDATE accounts SET failed_logins = $2::integer, "
-                                           "next_login_allowed_at = $3::bigint "
-                                           "WHERE account_id = $1",
-                                           {accountId, failures, allowedAt}, error);
-                         });
+    return database_->InTransaction(
+        "store the failed logins of an account", [&](Connection& connection, std::string& error) {
+            return Change(connection,
+                          "UPDATE accounts SET failed_logins = $2::integer, "
+                          "next_login_allowed_at = $3::bigint "
+                          "WHERE account_id = $1",
+                          {accountId, failures, allowedAt}, error);
+        });
 }
 
 StorageLookup<int> PostgresAccountStorage::CountFailedLogin(std::string_view accountId) {
     // One statement that reads and writes the count under the row's lock, so wrong passwords
     // checked at the same moment on any server are counted one after the other and none is lost.
     StorageLookup<int> lookup;
-    const StorageResult result = InTransaction(
+    const StorageResult result = database_->InTransaction(
         "count a failed login of an account", [&](Connection& connection, std::string& error) {
             QueryResult counted = connection.Run(
                 "UPDATE accounts SET failed_logins = failed_logins + 1 WHERE account_id = $1 "
@@ -286,8 +192,9 @@ StorageLookup<std::string>
 PostgresAccountStorage::FindIdentityOwner(IdentityKind kind, std::string_view identityHash) {
     StorageLookup<std::string> lookup;
     const std::string kindNumber = KindNumber(kind);
-    lookup.failed = !Read("find the account of an identifier", [&](Connection& connection,
-                                                                   std::string& error) {
+    lookup
+        .failed = !database_->Read("find the account of an identifier", [&](Connection& connection,
+                                                                            std::string& error) {
         QueryResult result = connection.Run(
             "SELECT account_id FROM identities WHERE kind = $1::smallint AND identity_hash = $2",
             {kindNumber, identityHash});
@@ -322,50 +229,54 @@ StorageResult PostgresAccountStorage::LinkIdentity(IdentityKind kind, std::strin
               "DO UPDATE SET account_id = excluded.account_id "
               "WHERE identities.account_id = excluded.account_id RETURNING account_id";
     const std::string kindNumber = KindNumber(kind);
-    return InTransaction("link an identifier", [&](Connection& connection, std::string& error) {
-        return ChangeReturning(connection, sql, {kindNumber, identityHash, accountId}, error);
-    });
+    return database_->InTransaction(
+        "link an identifier", [&](Connection& connection, std::string& error) {
+            return ChangeReturning(connection, sql, {kindNumber, identityHash, accountId}, error);
+        });
 }
 
 StorageResult PostgresAccountStorage::UnlinkIdentity(IdentityKind kind,
                                                      std::string_view identityHash,
                                                      std::string_view accountId) {
     const std::string kindNumber = KindNumber(kind);
-    return InTransaction("unlink an identifier", [&](Connection& connection, std::string& error) {
-        return ChangeReturning(connection,
-                               "DELETE FROM identities WHERE kind = $1::smallint AND "
-                               "identity_hash = $2 AND account_id = $3 RETURNING account_id",
-                               {kindNumber, identityHash, accountId}, error);
-    });
+    return database_->InTransaction(
+        "unlink an identifier", [&](Connection& connection, std::string& error) {
+            return ChangeReturning(connection,
+                                   "DELETE FROM identities WHERE kind = $1::smallint AND "
+                                   "identity_hash = $2 AND account_id = $3 RETURNING account_id",
+                                   {kindNumber, identityHash, accountId}, error);
+        });
 }
 
 StorageResult PostgresAccountStorage::AddSession(std::string_view ticketHash,
                                                  std::string_view accountId,
                                                  std::chrono::seconds expiresAt) {
     const std::string expires = Number(expiresAt.count());
-    return InTransaction("open a session", [&](Connection& connection, std::string& error) {
-        return Change(connection,
-                      "INSERT INTO sessions (ticket_hash, account_id, expires_at) "
-                      "VALUES ($1, $2, $3::bigint)",
-                      {ticketHash, accountId, expires}, error);
-    });
+    return database_->InTransaction(
+        "open a session", [&](Connection& connection, std::string& error) {
+            return Change(connection,
+                          "INSERT INTO sessions (ticket_hash, account_id, expires_at) "
+                          "VALUES ($1, $2, $3::bigint)",
+                          {ticketHash, accountId, expires}, error);
+        });
 }
 
 StorageLookup<SessionRecord> PostgresAccountStorage::FindSession(std::string_view ticketHash) {
     StorageLookup<SessionRecord> lookup;
-    lookup.failed = !Read("find a session", [&](Connection& connection, std::string& error) {
-        QueryResult result = connection.Run(
-            "SELECT account_id, expires_at FROM sessions WHERE ticket_hash = $1", {ticketHash});
-        if (result.GetOutcome() != Outcome::Done) {
-            return Stop(result, error);
-        }
-        lookup.found.reset();
-        if (result.Rows() > 0) {
-            lookup.found =
-                SessionRecord{result.Text(0, 0), std::chrono::seconds(result.Integer(0, 1))};
-        }
-        return Outcome::Done;
-    });
+    lookup.failed =
+        !database_->Read("find a session", [&](Connection& connection, std::string& error) {
+            QueryResult result = connection.Run(
+                "SELECT account_id, expires_at FROM sessions WHERE ticket_hash = $1", {ticketHash});
+            if (result.GetOutcome() != Outcome::Done) {
+                return Stop(result, error);
+            }
+            lookup.found.reset();
+            if (result.Rows() > 0) {
+                lookup.found =
+                    SessionRecord{result.Text(0, 0), std::chrono::seconds(result.Integer(0, 1))};
+            }
+            return Outcome::Done;
+        });
     if (lookup.failed) {
         lookup.found.reset();
     }
@@ -376,7 +287,7 @@ StorageLookup<int> PostgresAccountStorage::CountOpenSessions(std::string_view ac
                                                              std::chrono::seconds now) {
     StorageLookup<int> lookup;
     const std::string at = Number(now.count());
-    lookup.failed = !Read(
+    lookup.failed = !database_->Read(
         "count the open sessions of an account", [&](Connection& connection, std::string& error) {
             QueryResult result = connection.Run(
                 "SELECT count(*) FROM sessions WHERE account_id = $1 AND expires_at > $2::bigint",
@@ -395,18 +306,11 @@ StorageLookup<int> PostgresAccountStorage::CountOpenSessions(std::string_view ac
 
 StorageResult PostgresAccountStorage::RemoveExpiredSessions(std::chrono::seconds now) {
     const std::string at = Number(now.count());
-    return InTransaction(
+    return database_->InTransaction(
         "forget expired sessions", [&](Connection& connection, std::string& error) {
             return Change(connection, "DELETE FROM sessions WHERE expires_at <= $1::bigint", {at},
                           error);
         });
-}
-
-void PostgresAccountStorage::LogFailure(std::string_view what, std::string_view error) const {
-    if (log_) {
-        log_("could not " + std::string(what) + " in the " + description_ + ": " +
-             std::string(error));
-    }
 }
 
 } // namespace Tessel::Platform::Postgres

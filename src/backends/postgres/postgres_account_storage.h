@@ -1,11 +1,14 @@
 // The account rules' storage in a PostgreSQL database, for several servers that serve the same
 // accounts: every server's connections see one set of accounts, identifiers, sessions and login
-// throttles. Safe to call from several threads at once, each call on a connection of its own.
+// throttles, and the client ledger beside it. Safe to call from several threads at once, each
+// call on a connection of its own.
 #pragma once
 
 #include "backends/accounts/account_log.h"
 #include "backends/accounts/account_storage.h"
+#include "backends/postgres/postgres_client_ledger.h"
 #include "backends/postgres/postgres_connection.h"
+#include "backends/postgres/postgres_database.h"
 
 #include <chrono>
 #include <functional>
@@ -15,7 +18,7 @@
 namespace Tessel::Platform::Postgres {
 
 // The version of the tables this build reads and writes.
-inline constexpr int ACCOUNT_SCHEMA_VERSION = 1;
+inline constexpr int ACCOUNT_SCHEMA_VERSION = 2;
 
 class PostgresAccountStorage final : public Accounts::AccountStorage {
 public:
@@ -30,7 +33,10 @@ public:
 
     struct [[nodiscard]] Opened {
         std::unique_ptr<PostgresAccountStorage> storage; // null when it could not be opened
-        std::string error;                               // why not; never the password
+        // What the servers of the database remember of each client address, on the same
+        // connections; null with the storage.
+        std::unique_ptr<PostgresClientLedger> clients;
+        std::string error; // why not; never the password
     };
 
     // Connects to the database `url` names and makes or brings its tables up to this build's
@@ -72,29 +78,16 @@ public:
                                                    std::chrono::seconds now) override;
     Accounts::StorageResult RemoveExpiredSessions(std::chrono::seconds now) override;
 
-    std::string Describe() const override { return description_; }
+    std::string Describe() const override;
 
 private:
-    // The statements of one call: Done to keep what they did, anything else to undo it, with
-    // the database's reason in `error`.
-    using Work = std::function<Outcome(Connection& connection, std::string& error)>;
+    explicit PostgresAccountStorage(std::shared_ptr<Database> database);
 
-    PostgresAccountStorage(std::unique_ptr<ConnectionPool> pool, std::string description,
-                           Accounts::AccountLog log);
-
-    // Runs `work` in a transaction, again when the database gave up on it for another's sake.
-    Accounts::StorageResult InTransaction(std::string_view what, const Work& work);
-    // Runs `work` outside a transaction: one statement that only reads. A connection found lost
-    // is made again and the read tried once more, since a read changes nothing.
-    bool Read(std::string_view what, const Work& work);
     // The account the statement `sql` (one of the account selections) finds for `value`.
     Accounts::StorageLookup<Accounts::AccountRecord>
     ReadAccount(std::string_view what, std::string_view sql, std::string_view value);
-    void LogFailure(std::string_view what, std::string_view error) const;
 
-    std::unique_ptr<ConnectionPool> pool_;
-    std::string description_;
-    Accounts::AccountLog log_;
+    std::shared_ptr<Database> database_;
 };
 
 } // namespace Tessel::Platform::Postgres

@@ -105,6 +105,20 @@ TEST(ServerSettingsTest, WithoutFlagsTheServerListensOnTheLoopbackInTheDataFolde
     EXPECT_FALSE(parsed.settings->dataDirectory);
 }
 
+TEST(ServerSettingsTest, TheDatabaseIsAPostgresUrlThatARefusalNeverRepeats) {
+    EXPECT_FALSE(ParseServerSettings({}).settings->databaseUrl) << "SQLite by default";
+    for (const char* url : {"postgresql://tessel:s3cret@db.example.org:5432/accounts",
+                            "postgres://tessel@127.0.0.1/accounts"}) {
+        const ParsedSettings parsed = ParseServerSettings({"--database", url});
+        ASSERT_TRUE(parsed.settings) << parsed.error;
+        EXPECT_EQ(parsed.settings->databaseUrl, url);
+    }
+    const ParsedSettings refused = ParseServerSettings({"--database", "mysql://u:s3cret@host/db"});
+    EXPECT_FALSE(refused.settings);
+    EXPECT_NE(refused.error.find("postgresql://"), std::string::npos) << refused.error;
+    EXPECT_EQ(refused.error.find("s3cret"), std::string::npos) << refused.error;
+}
+
 TEST(ServerSettingsTest, UnusableArgumentsAreRefusedWithAReason) {
     Tessel::Testing::TemporaryDirectory directory;
     const std::string badFile = (directory / "bad.json").string();

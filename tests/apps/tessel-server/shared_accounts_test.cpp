@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -202,19 +203,36 @@ TEST_F(SharedAccountsTest, WrongPasswordsSentToEitherServerAreCountedTogether) {
     Client one(first.Port());
     Client two(second.Port());
     Register(one, "ann");
-    constexpr int ATTEMPTS = 12; // taking turns between the servers
-    std::map<std::optional<AccountErrorCode>, int> codes;
-    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
-        Client& client = attempt % 2 == 0 ? one : two;
-        ++codes[CodeOf(client.LoginWithEmail("ann@example.com", "wrong password"))];
+    // Guesses at one account count against it and against the client; guesses at addresses
+    // without accounts count against the client alone, in the ledger the servers share.
+    struct Case {
+        const char* what;
+        std::function<std::string(int attempt)> address;
+    };
+    const Case cases[] = {
+        {"one account", [](int) { return std::string("ann@example.com"); }},
+        {"addresses without accounts",
+         [](int attempt) { return "nobody-" + std::to_string(attempt) + "@example.com"; }},
+    };
+    for (const Case& guesses : cases) {
+        constexpr int ATTEMPTS = 12; // taking turns between the servers
+        std::map<std::optional<AccountErrorCode>, int> codes;
+        for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+            Client& client = attempt % 2 == 0 ? one : two;
+            ++codes[CodeOf(client.LoginWithEmail(guesses.address(attempt), "wrong password"))];
+        }
+        // Five wrong passwords are free and the next waits a second, which only passes within
+        // these attempts when the clock's second changes at that moment; the one after waits
+        // two. Counted on each server alone, each would check five.
+        const int checked = codes[AccountErrorCode::AccountNotFound];
+        EXPECT_GE(checked, 5) << guesses.what;
+        EXPECT_LE(checked, 6) << guesses.what;
+        EXPECT_EQ(codes[AccountErrorCode::TooManyAttempts], ATTEMPTS - checked) << guesses.what;
+        // Once the waits are over, the right password logs in and both counts start afresh.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        Answer<LoginResult> right = one.LoginWithEmail("ann@example.com", PASSWORD);
+        ASSERT_TRUE(Succeeded(right)) << guesses.what << ": " << Describe(right);
     }
-    // Five wrong passwords are free and the next waits a second, which only passes within
-    // these attempts when the clock's second changes at that moment; the one after waits two.
-    // Counted on each server alone, each would check five.
-    const int checked = codes[AccountErrorCode::AccountNotFound];
-    EXPECT_GE(checked, 5);
-    EXPECT_LE(checked, 6);
-    EXPECT_EQ(codes[AccountErrorCode::TooManyAttempts], ATTEMPTS - checked);
 }
 
 TEST_F(SharedAccountsTest, OneNewDeviceLoggingInOnBothServersAtOnceGetsOneAccount) {

@@ -1,14 +1,10 @@
 // What every account storage must do, whatever keeps it: the same cases run against the SQLite
 // file of the embedded service and against a database of a throwaway PostgreSQL cluster.
-#include "backends/postgres/postgres_account_storage.h"
-#include "backends/sqlite/sqlite_account_storage.h"
-#include "support/postgres_cluster.h"
-#include "support/temporary_directory.h"
+#include "support/account_stores.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,48 +13,7 @@ namespace {
 
 using std::chrono::seconds;
 
-// A storage with what it lives in, which goes away with it.
-struct OpenedStorage {
-    std::unique_ptr<Tessel::Testing::TemporaryDirectory> folder;
-    std::unique_ptr<AccountStorage> storage;
-};
-
-struct StorageKind {
-    std::string name;
-    OpenedStorage (*open)();
-};
-
-// Names the case's storage in test listings.
-void PrintTo(const StorageKind& kind, std::ostream* out) {
-    *out << kind.name;
-}
-
-OpenedStorage OpenSqlite() {
-    OpenedStorage opened;
-    opened.folder = std::make_unique<Tessel::Testing::TemporaryDirectory>();
-    Sqlite::SqliteAccountStorage::Options options;
-    auto result = Sqlite::SqliteAccountStorage::Open(*opened.folder / "accounts.db", options);
-    if (!result) {
-        throw std::runtime_error(result.error);
-    }
-    opened.storage = std::move(result.store);
-    return opened;
-}
-
-OpenedStorage OpenPostgres() {
-    OpenedStorage opened;
-    Postgres::PostgresAccountStorage::Options options;
-    options.identifierKeyCheck = "the key of these tests";
-    auto result = Postgres::PostgresAccountStorage::Open(
-        Tessel::Testing::PostgresCluster::Shared().NewDatabase(), options);
-    if (!result.storage) {
-        throw std::runtime_error(result.error);
-    }
-    opened.storage = std::move(result.storage);
-    return opened;
-}
-
-class AccountStorageTest : public ::testing::TestWithParam<StorageKind> {
+class AccountStorageTest : public ::testing::TestWithParam<Tessel::Testing::StoreKind> {
 protected:
     AccountStorageTest() : opened_(GetParam().open()), storage(*opened_.storage) {}
 
@@ -75,7 +30,7 @@ protected:
     }
 
 private:
-    OpenedStorage opened_;
+    Tessel::Testing::OpenedStores opened_;
 
 protected:
     AccountStorage& storage;
@@ -204,12 +159,13 @@ TEST_P(AccountStorageTest, SessionsAreFoundUntilTheyExpireAndTheirTicketsAreUniq
     EXPECT_FALSE(storage.FindSession("ticket-9").found);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStorage, AccountStorageTest,
-                         ::testing::Values(StorageKind{"Sqlite", OpenSqlite},
-                                           StorageKind{"Postgres", OpenPostgres}),
-                         [](const ::testing::TestParamInfo<StorageKind>& kind) {
-                             return kind.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryStorage, AccountStorageTest,
+    ::testing::Values(Tessel::Testing::StoreKind{"Sqlite", Tessel::Testing::OpenOneProcessStores},
+                      Tessel::Testing::StoreKind{"Postgres", Tessel::Testing::OpenPostgresStores}),
+    [](const ::testing::TestParamInfo<Tessel::Testing::StoreKind>& kind) {
+        return kind.param.name;
+    });
 
 } // namespace
 } // namespace Tessel::Platform::Accounts

@@ -133,6 +133,29 @@ TEST_F(PostgresAccountStorageTest, OfServersRacingOnOneAccountOrIdentityExactlyO
     EXPECT_EQ(newAccounts, 1);
 }
 
+TEST_F(PostgresAccountStorageTest, AClientsRecordsChangedOnTwoServersAtOnceAreAllKept) {
+    PostgresAccountStorage::Opened servers[] = {Open(), Open()};
+    ASSERT_TRUE(servers[0].clients && servers[1].clients);
+    const Accounts::LoginThrottle throttle;
+    std::mutex results;
+    std::set<int> counts;
+    int creations = 0;
+    Tessel::Testing::AllAtOnce(THREADS, [&](int thread) {
+        Accounts::ClientLedger& ledger = *servers[thread % 2].clients;
+        const auto counted = ledger.CountFailedLogin("10.0.0.1", seconds(100), throttle);
+        const StorageResult created =
+            ledger.TakeAccountCreation("10.0.0.1", seconds(100), 3, seconds(3600));
+        std::lock_guard lock(results);
+        counts.insert(counted.found ? counted.found->failedLogins : -1);
+        creations += created == StorageResult::Done ? 1 : 0;
+    });
+    EXPECT_EQ(counts.size(), static_cast<std::size_t>(THREADS));
+    EXPECT_EQ(*counts.begin(), 1);
+    EXPECT_EQ(creations, 3);
+    EXPECT_EQ(servers[0].clients->LoginState("10.0.0.1", seconds(100)).found->failedLogins,
+              THREADS);
+}
+
 TEST_F(PostgresAccountStorageTest, OpeningRefusesAnotherIdentifierKeyOrANewerSchema) {
     ASSERT_TRUE(MustOpen());
     PostgresAccountStorage::Opened otherKey = Open("key-2");
@@ -144,7 +167,7 @@ TEST_F(PostgresAccountStorageTest, OpeningRefusesAnotherIdentifierKeyOrANewerSch
                                     url.substr(url.rfind('/') + 1));
     PostgresAccountStorage::Opened newer = Open();
     EXPECT_FALSE(newer.storage);
-    EXPECT_NE(newer.error.find("schema version 99, newer than this server's 1"), std::string::npos)
+    EXPECT_NE(newer.error.find("schema version 99, newer than this server's 2"), std::string::npos)
         << newer.error;
     EXPECT_EQ(newer.error.find(PostgresCluster::Shared().Password()), std::string::npos);
 }
