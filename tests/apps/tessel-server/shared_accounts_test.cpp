@@ -236,22 +236,48 @@ TEST_F(SharedAccountsTest, WrongPasswordsSentToEitherServerAreCountedTogether) {
 }
 
 TEST_F(SharedAccountsTest, OneNewDeviceLoggingInOnBothServersAtOnceGetsOneAccount) {
-    constexpr int LOGINS = 8;
-    std::mutex mutex;
-    std::set<std::string> accounts;
-    std::vector<std::string> failures;
-    AllAtOnce(LOGINS, [&](int thread) {
-        Client client(thread % 2 == 0 ? first.Port() : second.Port());
-        Answer<LoginResult> answer = client.LoginWithDevice("device-of-bob");
-        std::lock_guard lock(mutex);
-        if (Succeeded(answer)) {
-            accounts.insert(std::get<LoginResult>(answer).accountId);
-        } else {
-            failures.push_back(Describe(answer));
-        }
-    });
-    EXPECT_TRUE(failures.empty()) << failures.front();
-    EXPECT_EQ(accounts.size(), 1u);
+    // Each server answers device logins one at a time, so a round races two of them; several
+    // rounds, each with a device of its own, make the race all but certain to happen.
+    constexpr int ROUNDS = 6;
+    constexpr int LOGINS = 8; // a round, half on each server
+    for (int round = 0; round < ROUNDS; ++round) {
+        const std::string device = "device-of-bob-" + std::to_string(round);
+        std::mutex mutex;
+        std::set<std::string> accounts;
+        std::vector<std::string> failures;
+        AllAtOnce(LOGINS, [&](int thread) {
+            Client client(thread % 2 == 0 ? first.Port() : second.Port());
+            Answer<LoginResult> answer = client.LoginWithDevice(device);
+            std::lock_guard lock(mutex);
+            if (Succeeded(answer)) {
+                accounts.insert(std::get<LoginResult>(answer).accountId);
+            } else {
+                failures.push_back(Describe(answer));
+            }
+        });
+        EXPECT_TRUE(failures.empty()) << device << ": " << failures.front();
+        EXPECT_EQ(accounts.size(), 1u) << device;
+    }
+}
+
+TEST_F(SharedAccountsTest, ADatabaseThatGoesAwayIsAClearErrorUntilItIsBack) {
+    Client one(first.Port());
+    const LoginResult registered = Register(one, "ann");
+    cluster.Stop();
+    Answer<LoginResult> refused = one.LoginWithEmail("ann@example.com", PASSWORD);
+    cluster.Start();
+    EXPECT_EQ(CodeOf(refused), AccountErrorCode::UnknownError) << Describe(refused);
+    const std::string output = first.Output();
+    EXPECT_NE(output.find("the database cannot be reached"), std::string::npos) << output;
+    EXPECT_EQ(output.find(cluster.Password()), std::string::npos) << output;
+
+    // Both servers make their connections again, without a restart of their own.
+    for (const ServerProcess* server : {&first, &second}) {
+        Client client(server->Port());
+        Answer<LoginResult> back = client.LoginWithEmail("ann@example.com", PASSWORD);
+        ASSERT_TRUE(Succeeded(back)) << Describe(back);
+        EXPECT_EQ(std::get<LoginResult>(back).accountId, registered.accountId);
+    }
 }
 
 TEST_F(SharedAccountsTest, NothingAcknowledgedIsLostWhenOneServerIsKilled) {
