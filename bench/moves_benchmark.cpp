@@ -5,6 +5,7 @@
 #include "support/allocation_counter.h"
 
 #include <benchmark/benchmark.h>
+#include <limits>
 #include <random>
 
 namespace {
@@ -26,6 +27,13 @@ Level NineByNine() {
         tile->type = CandyType::RandomCandy;
         level.tiles.push_back(std::move(tile));
     }
+    // A score no run of the benchmark reaches, so that the level never ends.
+    auto goal = std::make_unique<ReachScoreGoal>();
+    goal->score = std::numeric_limits<int>::max();
+    level.goals.push_back(std::move(goal));
+    level.score1 = 1'000'000;
+    level.score2 = 2'000'000;
+    level.score3 = 3'000'000;
     return level;
 }
 
