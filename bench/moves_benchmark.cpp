@@ -48,13 +48,13 @@ void BM_RandomMovesToQuiet(benchmark::State& state) {
     // A board whose only way out is a colour bomb's swap has no line to make: it is shuffled
     // afresh, off the clock, as the player would have to.
     auto reshuffleIfStuck = [&] {
-        if (board.possibleSwaps.empty()) {
+        if (board.PossibleSwaps().empty()) {
             board.Sequences().Start(board.RegenerateLevel());
             rig.Settle();
         }
     };
     auto playOneMove = [&] {
-        const Swap& swap = board.possibleSwaps[random() % board.possibleSwaps.size()];
+        const Swap& swap = board.PossibleSwaps()[random() % board.PossibleSwaps().size()];
         board.PerformNormalMove(board.CellOf(swap.tileA), board.CellOf(swap.tileB), player);
         if (!rig.Settle()) {
             state.SkipWithError("the board did not settle");
@@ -69,7 +69,7 @@ void BM_RandomMovesToQuiet(benchmark::State& state) {
     std::uint64_t reshuffleAllocations = 0;
     std::int64_t moves = 0;
     for (auto _ : state) {
-        if (board.possibleSwaps.empty()) {
+        if (board.PossibleSwaps().empty()) {
             state.PauseTiming();
             const std::uint64_t before = Testing::AllocationCount();
             reshuffleIfStuck();

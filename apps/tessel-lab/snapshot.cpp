@@ -149,7 +149,7 @@ nlohmann::ordered_json Snapshot(const GameBoard& board, const SnapshotHeader& he
         {"score", board.LocalGameState.score},
         {"limitType", std::string(Core::EnumName(board.level.limitType))},
         {"limit", board.currentLimit},
-        {"possibleSwaps", board.possibleSwaps.size()},
+        {"possibleSwaps", board.PossibleSwaps().size()},
         {"tally", TallyJson(board.LocalGameState)},
         {"end", header.end.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(header.end)},
         {"cascades", header.cascades},

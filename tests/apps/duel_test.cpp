@@ -76,8 +76,8 @@ TEST_F(DuelTest, HundredsOfRandomMovesKeepBothBoardsInStepAndCreditEachSender) {
         PlayClient& owner = session->Owner();
         PlayClient& other = &owner == &A() ? B() : A();
         GameBoard& board = *owner.Board();
-        ASSERT_FALSE(board.possibleSwaps.empty());
-        const Swap swap = board.possibleSwaps[random() % board.possibleSwaps.size()];
+        ASSERT_FALSE(board.PossibleSwaps().empty());
+        const Swap swap = board.PossibleSwaps()[random() % board.PossibleSwaps().size()];
         const int from = board.CellOf(swap.tileA);
         const int to = board.CellOf(swap.tileB);
         const int ownScore = board.LocalGameState.score;
@@ -158,7 +158,7 @@ TEST_F(DuelTest, APlayerWhoseConnectionDroppedMakesNoMoveOnItsTurn) {
     session->DropB();
     // B's screen still runs, as when the network goes away in the foreground.
     const std::size_t sent = B().Room().sentMessages.size();
-    const Swap swap = B().Board()->possibleSwaps.front();
+    const Swap swap = B().Board()->PossibleSwaps().front();
     B().Drag(B().Board()->CellOf(swap.tileA), B().Board()->CellOf(swap.tileB),
              [this] { B().GetEngine().Step(16'667); });
     EXPECT_EQ(B().Room().sentMessages.size(), sent);
@@ -224,7 +224,7 @@ Level QuickLevel(int moves, int scoreGoal) {
 
 ReplayCommand AnyMove(PlayClient& owner) {
     GameBoard& board = *owner.Board();
-    const Swap swap = board.possibleSwaps.front();
+    const Swap swap = board.PossibleSwaps().front();
     return {ReplayCommand::Kind::Swap, board.CellOf(swap.tileA), board.CellOf(swap.tileB), 0.0};
 }
 
@@ -300,8 +300,8 @@ TEST_F(DuelTest, AHandedOverBoardTakesNoMoveBeforeTheRoomConfirmsTheHandover) {
     Begin();
     GameBoard& board = *A().Board();
     board.ChangeTurnOwner(); // as the turn timer does when it runs out
-    ASSERT_FALSE(board.possibleSwaps.empty());
-    const Swap swap = board.possibleSwaps.front();
+    ASSERT_FALSE(board.PossibleSwaps().empty());
+    const Swap swap = board.PossibleSwaps().front();
     const std::size_t sent = A().Room().sentMessages.size();
     // A's frames run while the service has not delivered the handover yet.
     DragAcross(A().GetEngine(), board.tilePositions, board.CellOf(swap.tileA),
@@ -334,8 +334,8 @@ TEST_F(DuelTest, AMoveFromThePlayerWhoDoesNotOwnTheBoardChangesNothing) {
     Begin();
     const nlohmann::ordered_json before = Snapshot(*A().Board(), {});
     GameBoard& board = *B().Board();
-    ASSERT_FALSE(board.possibleSwaps.empty());
-    const Swap swap = board.possibleSwaps.front();
+    ASSERT_FALSE(board.PossibleSwaps().empty());
+    const Swap swap = board.PossibleSwaps().front();
     B().Room().SendRoomMessage(board.ObjectId(), "PerformNormalMove",
                                {board.CellOf(swap.tileA), board.CellOf(swap.tileB)});
     B().Room().SendOutgoingCommands();
@@ -416,8 +416,8 @@ std::pair<int, int> SwapWithoutLine(const GameBoard& board) {
     for (int cell = 3 * width; cell + width < width * board.level.height; ++cell) {
         const Tile* a = board.tiles[static_cast<std::size_t>(cell)];
         const Tile* b = board.tiles[static_cast<std::size_t>(cell + width)];
-        const bool listed =
-            std::any_of(board.possibleSwaps.begin(), board.possibleSwaps.end(), [&](const Swap& s) {
+        const bool listed = std::any_of(
+            board.PossibleSwaps().begin(), board.PossibleSwaps().end(), [&](const Swap& s) {
                 return (s.tileA == a && s.tileB == b) || (s.tileA == b && s.tileB == a);
             });
         if (GameBoard::IsNormalCandy(a) && GameBoard::IsNormalCandy(b) && !listed) {
@@ -448,7 +448,7 @@ TEST_F(DuelTest, EveryClientRefusesTogetherABoardMessageThatTheSendersOwnInputWo
          }},
         {"a combination of two plain candies", "PerformComboMove",
          [](const GameBoard& board) {
-             const Swap swap = board.possibleSwaps.front();
+             const Swap swap = board.PossibleSwaps().front();
              return std::vector<Platform::RoomArgument>{board.CellOf(swap.tileA),
                                                         board.CellOf(swap.tileB)};
          }},
@@ -487,7 +487,7 @@ TEST_F(DuelTest, AMoveThatArrivesAfterTheLastMoveIsRefusedOnEveryClient) {
         ASSERT_TRUE(B().Board()->IsBoardMine());
         if (late) {
             GameBoard& board = *B().Board();
-            const Swap swap = board.possibleSwaps.front();
+            const Swap swap = board.PossibleSwaps().front();
             B().Room().SendRoomMessage(board.ObjectId(), "PerformNormalMove",
                                        {board.CellOf(swap.tileA), board.CellOf(swap.tileB)});
             B().Room().SendOutgoingCommands();
@@ -587,7 +587,7 @@ TEST_F(DuelTest, TheOwnerAsksForTheReshuffleOfABoardWithoutMovesSoBothBoardsMake
                                       CandyColor::Purple, CandyColor::Red});
     level.tiles = std::move(stalemate.tiles);
     Begin(std::move(level));
-    ASSERT_TRUE(A().Board()->possibleSwaps.empty());
+    ASSERT_TRUE(A().Board()->PossibleSwaps().empty());
 
     // The owner picks a booster before its hint finds the board stuck; the other client's hint
     // does find it, out of turn, and waits.
@@ -602,14 +602,14 @@ TEST_F(DuelTest, TheOwnerAsksForTheReshuffleOfABoardWithoutMovesSoBothBoardsMake
     };
     runFor(6.0);
     EXPECT_TRUE(InSyncNow());
-    EXPECT_TRUE(B().Board()->possibleSwaps.empty());
+    EXPECT_TRUE(B().Board()->PossibleSwaps().empty());
 
     // When the turn passes, the new owner's hint asks for the reshuffle, and both boards make it.
     A().Scene()->DisableBoosterMode();
     runFor(15.0);
     ASSERT_EQ(&session->Owner(), &B());
     runFor(6.0);
-    EXPECT_FALSE(A().Board()->possibleSwaps.empty());
+    EXPECT_FALSE(A().Board()->PossibleSwaps().empty());
     EXPECT_TRUE(InSyncNow());
 }
 
@@ -626,8 +626,8 @@ TEST_F(DuelTest, HundredsOfMovesWithBoostersSwitchesAndThievesKeepBothBoardsInSt
         ReplayCommand command;
         const auto pick = random() % 10;
         if (pick < 6) {
-            ASSERT_FALSE(board.possibleSwaps.empty());
-            const Swap swap = board.possibleSwaps[random() % board.possibleSwaps.size()];
+            ASSERT_FALSE(board.PossibleSwaps().empty());
+            const Swap swap = board.PossibleSwaps()[random() % board.PossibleSwaps().size()];
             command = {ReplayCommand::Kind::Swap, board.CellOf(swap.tileA),
                        board.CellOf(swap.tileB), 0.0};
         } else if (pick < 8) {

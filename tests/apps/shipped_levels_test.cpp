@@ -47,7 +47,7 @@ protected:
     ReplayOutcome RandomSwap(std::mt19937& random) {
         GameBoard& board = *session->Owner().Board();
         std::vector<Swap> usable;
-        for (const Swap& swap : board.possibleSwaps) {
+        for (const Swap& swap : board.PossibleSwaps()) {
             auto free = [&](const Tile* tile) {
                 return !IsKind(tile, TileKind::SpecialBlock) &&
                        ElementCode(board, static_cast<std::size_t>(board.CellOf(tile))) != "I";
@@ -126,16 +126,16 @@ TEST_F(ShippedLevelsTest, CollectablesLeaveAtTheBottomOrOnAnUnbreakableBlock) {
 
 TEST_F(ShippedLevelsTest, TheStalemateLevelReshufflesUntilAMoveExists) {
     Begin(Testing::LoadTestLevel(Testing::STALEMATE), 6);
-    EXPECT_TRUE(Board().possibleSwaps.empty());
+    EXPECT_TRUE(Board().PossibleSwaps().empty());
     const std::string before = CellCode(Board(), 0) + CellCode(Board(), 1) + CellCode(Board(), 2);
     replayer->Run({ReplayCommand::Kind::Wait, 0, 0, 5.1});
-    EXPECT_FALSE(Board().possibleSwaps.empty());
+    EXPECT_FALSE(Board().PossibleSwaps().empty());
     EXPECT_NE(CellCode(Board(), 0) + CellCode(Board(), 1) + CellCode(Board(), 2), before);
 }
 
 TEST_F(ShippedLevelsTest, AfterTheReshuffleTheReplayAnswersOnceTheBoardTakesTheNextSwap) {
     Begin(Testing::LoadTestLevel(Testing::STALEMATE), 6);
-    ASSERT_TRUE(Board().possibleSwaps.empty());
+    ASSERT_TRUE(Board().PossibleSwaps().empty());
     // The command's settling waits for the reshuffle and for its notice to close: the board
     // takes the next swap at once, without a wait in between.
     ASSERT_EQ(replayer->Run({ReplayCommand::Kind::Wait, 0, 0, 0.0}).result, "ok");

@@ -4,6 +4,7 @@
 #include "game/common/level_tile.h"
 
 #include <map>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -110,6 +111,30 @@ Level LevelFromRows(const std::vector<std::string>& rows, std::vector<CandyColor
         level.width = width;
     }
     return level;
+}
+
+std::vector<std::vector<std::string>> RandomBoards(std::uint32_t seed, int count) {
+    static const std::vector<std::string> rare{"R-", "G|", "B@", "Y-", "CB", "MM",
+                                               "CH", "UB", "CY", "WM", ".",  "#"};
+    std::mt19937 random(seed);
+    std::vector<std::vector<std::string>> boards;
+    for (int board = 0; board < count; ++board) {
+        const int width = board % 10 == 0 ? MAX_BOARD_SIDE : 1 + static_cast<int>(random() % 12);
+        const int height = board % 15 == 0 ? MAX_BOARD_SIDE : 1 + static_cast<int>(random() % 12);
+        const std::string colors = random() % 2 == 0 ? "RGB" : "RGBY";
+        std::vector<std::string> rows;
+        for (int y = 0; y < height; ++y) {
+            std::string row;
+            for (int x = 0; x < width; ++x) {
+                row += x == 0 ? "" : " ";
+                row += random() % 8 == 0 ? rare[random() % rare.size()]
+                                         : std::string(1, colors[random() % colors.size()]);
+            }
+            rows.push_back(std::move(row));
+        }
+        boards.push_back(std::move(rows));
+    }
+    return boards;
 }
 
 } // namespace Tessel::Testing

@@ -7,6 +7,7 @@
 
 #include "game/common/level.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,11 @@ namespace Tessel::Testing {
 
 Game::Common::Level LevelFromRows(const std::vector<std::string>& rows,
                                   std::vector<Game::Common::CandyColor> availableColors);
+
+// `count` boards of rows for LevelFromRows, drawn from `seed`: from 1 x 1 to 12 x 12 cells, with
+// boards as wide and as tall as a level may be among them; mostly plain candies of three or four
+// colours, so that lines are frequent, among striped and wrapped candies, colour bombs, blocks,
+// collectables, empty cells and holes.
+std::vector<std::vector<std::string>> RandomBoards(std::uint32_t seed, int count);
 
 } // namespace Tessel::Testing

@@ -70,10 +70,10 @@ inline SoakReport RunSoak(const SoakSettings& settings) {
         bool played = true;
         for (int move = 0; move < settings.movesPerDuel && played; ++move) {
             GameBoard& board = *session->Owner().Board();
-            if (board.possibleSwaps.empty() || !session->A().AnnouncedEnd().empty()) {
+            if (board.PossibleSwaps().empty() || !session->A().AnnouncedEnd().empty()) {
                 break;
             }
-            const Swap swap = board.possibleSwaps[random() % board.possibleSwaps.size()];
+            const Swap swap = board.PossibleSwaps()[random() % board.PossibleSwaps().size()];
             const Lab::ReplayOutcome outcome =
                 replayer.Run({Lab::ReplayCommand::Kind::Swap, board.CellOf(swap.tileA),
                               board.CellOf(swap.tileB), 0.0});

@@ -16,6 +16,7 @@
 #include "game/common/game_state.h"
 #include "game/common/level.h"
 #include "game/common/match_detector.h"
+#include "game/common/possible_swaps.h"
 #include "game/common/swap.h"
 #include "game/common/tile.h"
 #include "game/common/tile_pool.h"
@@ -85,7 +86,6 @@ public:
     std::vector<Core::Vector3> tilePositions; // world position of every cell
     bool drag = false;
     Tile* selectedTile = nullptr;
-    std::vector<Swap> possibleSwaps;
     float tileW = 0.0f; // world units
     float tileH = 0.0f; // world units
     Tile* lastSelectedTile = nullptr;
@@ -324,7 +324,10 @@ public:
     bool HasHorizontalMatch(int x, int y) const;
     bool HasVerticalMatch(int x, int y) const;
     // The swaps that would make a line, row by row from the top, each cell with its right
-    // neighbour and then the one below it.
+    // neighbour and then the one below it, as the board stood when the rules last took them: at
+    // set-up, after a swap, after each fall and after a reshuffle or a chocolate's growth.
+    const std::vector<Swap>& PossibleSwaps() const { return possibleSwaps_.Swaps(); }
+    // The same swaps found afresh on the board as it stands.
     std::vector<Swap> DetectPossibleSwaps();
     void DetectPossibleSwaps(std::vector<Swap>& result); // the same, refilled in place
     // The cell index of a piece on the board, or -1 when it is not in any cell.
@@ -400,6 +403,8 @@ private:
     // The possible swaps the input would accept into usableSwaps_: none on ice, none with a
     // blocker.
     void CollectUsableSwaps();
+    // The possible swaps of the board as it stands now, searched when they are next read.
+    void TakePossibleSwaps() { possibleSwaps_.Take(tiles, level.width, level.height); }
 
     // Counts a resolving sequence for as long as it lives, however it ends.
     class ResolvingScope {
@@ -481,10 +486,10 @@ private:
     MatchList horizontalMatches_;
     MatchList verticalMatches_;
     std::vector<const Match*> mergedMatches_;
-    // The cells' colours as the match detectors and the swap search read them, taken afresh
+    // The cells' colours as the match detectors and a fresh swap search read them, taken afresh
     // for every scan.
     CellColors cellColors_;
-    std::vector<std::uint8_t> swapRuns_; // the swap search's run lengths, four a cell
+    PossibleSwapList possibleSwaps_;
     std::vector<Tile*> chocolates_;
     std::vector<Tile*> collected_;
     std::vector<Swap> usableSwaps_;

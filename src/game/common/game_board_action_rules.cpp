@@ -32,6 +32,7 @@ GameBoard::SwapVerdict GameBoard::JudgeSwap(int idxSelectedTile, int idxOtherTil
     if (comboDetector.IsCombo(other, selected)) {
         return SwapVerdict::ComboMove;
     }
+    const std::vector<Swap>& possibleSwaps = PossibleSwaps();
     const bool makesLine =
         std::any_of(possibleSwaps.begin(), possibleSwaps.end(), [&](const Swap& swap) {
             return (swap.tileA == selected && swap.tileB == other) ||

@@ -181,7 +181,7 @@ void GameBoard::ExpandChocolate() {
             CreateChocolate(x, y);
             ReturnToPool(eaten);
             PlaySound("ChocolateExpand");
-            DetectPossibleSwaps(possibleSwaps);
+            TakePossibleSwaps();
             return;
         }
     }

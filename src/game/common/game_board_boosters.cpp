@@ -135,7 +135,7 @@ void GameBoard::PerformSwitchBoosterMove(int idxSelectedTile, int idxOtherTile,
     ExchangeCells(idxSelectedTile, idxOtherTile);
     RecordSwappedPieces(selected, other);
     selectedTile = nullptr;
-    DetectPossibleSwaps(possibleSwaps);
+    TakePossibleSwaps();
 }
 
 void GameBoard::ConsumeBooster(GameBoardBoosterButton& button) {

@@ -33,7 +33,7 @@ Core::Sequence GameBoard::ApplyGravityAsync(double delay) {
     co_await Core::Wait(delay);
 
     ApplyGravityInternal();
-    DetectPossibleSwaps(possibleSwaps);
+    TakePossibleSwaps();
     co_await Core::Wait(FALL_TIME + CHECK_DELAY);
 
     if (currentlyAwarding) {

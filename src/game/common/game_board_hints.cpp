@@ -17,7 +17,7 @@ bool IsCandyOf(const Tile* tile, CandyColor color) {
 
 void GameBoard::CollectUsableSwaps() {
     usableSwaps_.clear();
-    for (const Swap& swap : possibleSwaps) {
+    for (const Swap& swap : PossibleSwaps()) {
         const bool blocked = IsKind(swap.tileA, TileKind::SpecialBlock) ||
                              IsKind(swap.tileB, TileKind::SpecialBlock) ||
                              CellHasIce(CellOf(swap.tileA)) || CellHasIce(CellOf(swap.tileB));
@@ -167,7 +167,7 @@ Core::Sequence GameBoard::RegenerateLevel() {
             SetTile(fresh, x, y);
         }
     }
-    DetectPossibleSwaps(possibleSwaps);
+    TakePossibleSwaps();
     StartHintSequence();
 }
 

@@ -198,7 +198,7 @@ void GameBoard::PerformNormalMove(int idxSelectedTile, int idxOtherTile,
 
     RecordSwappedPieces(selectedTile, other);
     selectedTile = nullptr;
-    DetectPossibleSwaps(possibleSwaps);
+    TakePossibleSwaps();
     PerformMove();
 }
 

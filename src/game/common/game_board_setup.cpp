@@ -87,7 +87,7 @@ void GameBoard::ResetLevelData() {
     // 8.
     tilePositions.clear();
     tilePositions.reserve(cellCount);
-    possibleSwaps.clear();
+    possibleSwaps_.Clear();
 
     // 9. The pieces, row by row from the top, left to right.
     for (int y = 0; y < height; ++y) {
@@ -160,7 +160,7 @@ void GameBoard::ResetLevelData() {
     cameraSequence_.Stop();
     cameraSequence_ = sequences_.Start(
         SetCameraSize(tileW * static_cast<float>(width), tileH * static_cast<float>(height)));
-    possibleSwaps = DetectPossibleSwaps();
+    TakePossibleSwaps();
 }
 
 Tile* GameBoard::Prepare(Core::ObjectPool& pool, int x, int y) {

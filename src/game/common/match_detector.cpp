@@ -8,29 +8,6 @@
 
 namespace Tessel::Game::Common {
 
-void CellColors::Read(const GameBoard& board) {
-    const int width = std::max(board.level.width, 0);
-    const int height = std::max(board.level.height, 0);
-    if (width != width_ || height != height_ || colors_.empty()) {
-        // A board of another size: a fresh margin. The list keeps its capacity, so reading a
-        // board no larger than before allocates nothing; the margin never changes after this.
-        width_ = width;
-        height_ = height;
-        stride_ = width_ + 2 * MARGIN;
-        colors_.assign(static_cast<std::size_t>(stride_ * (height_ + 2 * MARGIN)), NO_COLOR);
-    }
-    assert(board.tiles.size() >=
-               static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) &&
-           "a board whose cell list does not cover its grid");
-    const Tile* const* cell = board.tiles.data();
-    for (int y = 0; y < height_; ++y) {
-        std::int8_t* row = colors_.data() + Index(0, y);
-        for (int x = 0; x < width_; ++x) {
-            row[x] = CodeOf(*cell++);
-        }
-    }
-}
-
 Match& MatchList::Add(MatchType type) {
     if (count_ == matches_.size()) {
         matches_.emplace_back(type);
@@ -206,22 +183,47 @@ void FindShapes(const GameBoard& board, const CellColors& colors,
     }
 }
 
+// The cells of row y that begin three cells of one colour along the row.
+RowMask TriplesAlongRow(const CellColors& colors, int y) {
+    RowMask triples = 0;
+    for (int color = 0; color < CANDY_COLOR_COUNT; ++color) {
+        const RowMask cells = colors.ColorRow(color, y);
+        triples |= cells & (cells >> 1) & (cells >> 2);
+    }
+    return triples;
+}
+
+// The columns in which three cells of one colour lie one above the other somewhere.
+RowMask ColumnsWithTriples(const CellColors& colors) {
+    RowMask columns = 0;
+    for (int y = 0; y + 2 < colors.Height(); ++y) {
+        for (int color = 0; color < CANDY_COLOR_COUNT; ++color) {
+            columns |= colors.ColorRow(color, y) & colors.ColorRow(color, y + 1) &
+                       colors.ColorRow(color, y + 2);
+        }
+    }
+    return columns;
+}
+
 } // namespace
 
+// The row masks tell which rows and columns hold a run at all; only those are scanned.
 void HorizontalMatchDetector::DetectMatches(const GameBoard& board, const CellColors& colors,
                                             MatchList& result) const {
     result.Clear();
     for (int y = 0; y < colors.Height(); ++y) {
-        FindRuns(board, colors, {0, y}, RIGHT, colors.Width(), MatchType::Horizontal, result);
+        if (TriplesAlongRow(colors, y) != 0) {
+            FindRuns(board, colors, {0, y}, RIGHT, colors.Width(), MatchType::Horizontal, result);
+        }
     }
 }
 
 void VerticalMatchDetector::DetectMatches(const GameBoard& board, const CellColors& colors,
                                           MatchList& result) const {
     result.Clear();
-    for (int x = 0; x < colors.Width(); ++x) {
+    ForEachColumn(ColumnsWithTriples(colors), [&](int x) {
         FindRuns(board, colors, {x, 0}, DOWN, colors.Height(), MatchType::Vertical, result);
-    }
+    });
 }
 
 void TshapedMatchDetector::DetectMatches(const GameBoard& board, const CellColors& colors,

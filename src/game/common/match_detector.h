@@ -4,6 +4,7 @@
 // position in the list.
 #pragma once
 
+#include "game/common/cell_colors.h"
 #include "game/common/enums.h"
 #include "game/common/tile.h"
 
@@ -19,13 +20,6 @@ namespace Tessel::Game::Common {
 
 class GameBoard;
 
-// The colour a piece matches by: a candy's (plain, striped or wrapped) colour. Colour bombs,
-// blocks, collectables and empty cells have none and never belong to a match.
-inline std::optional<CandyColor> MatchColorOf(const Tile* tile) {
-    const Candy* candy = AsCandy(tile);
-    return candy ? std::optional<CandyColor>(candy->color) : std::nullopt;
-}
-
 // A line of three or more same-coloured candies, or a T or L shape of them.
 struct Match {
     MatchType type = MatchType::Horizontal;
@@ -36,51 +30,6 @@ struct Match {
 
     // Appends without looking for duplicates: no detector adds a piece twice to one match.
     void AddTile(Tile* tile) { tiles.push_back(tile); }
-};
-
-// The match colour of every cell of a board, read once per scan so that the scans compare small
-// numbers instead of asking each piece what it is. A margin of cells without colour surrounds the
-// grid, wide enough for every cell a pattern reads around its pivot, so the scans run off the
-// edges without bounds checks.
-class CellColors {
-public:
-    static constexpr std::int8_t NO_COLOR = -1;
-    static constexpr int MARGIN = 3; // cells on every side of the grid
-
-    // The colour code of a piece: NO_COLOR, or the value of its MatchColorOf.
-    static std::int8_t CodeOf(const Tile* tile) {
-        const std::optional<CandyColor> color = MatchColorOf(tile);
-        return color ? static_cast<std::int8_t>(*color) : NO_COLOR;
-    }
-
-    // Reads the board's size and the colour of each of its cells.
-    void Read(const GameBoard& board);
-    // Exchanges the colours of two cells of the grid, as an exchange of their pieces would.
-    void Exchange(int ax, int ay, int bx, int by) {
-        std::swap(colors_[Index(ax, ay)], colors_[Index(bx, by)]);
-    }
-
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    // The colour code of (x, y), which may lie up to MARGIN cells outside the grid; NO_COLOR or
-    // the CandyColor's value.
-    std::int8_t At(int x, int y) const { return colors_[Index(x, y)]; }
-
-    // The flat layout, margins included, for scans that step through it by index: (x, y) is at
-    // Index(x, y), its right neighbour one further and the cell below it Stride() further.
-    std::size_t Index(int x, int y) const {
-        assert(x >= -MARGIN && x < width_ + MARGIN && y >= -MARGIN && y < height_ + MARGIN);
-        return static_cast<std::size_t>((y + MARGIN) * stride_ + x + MARGIN);
-    }
-    std::size_t Stride() const { return static_cast<std::size_t>(stride_); }
-    std::size_t Size() const { return colors_.size(); }
-    std::int8_t AtIndex(std::size_t index) const { return colors_[index]; }
-
-private:
-    std::vector<std::int8_t> colors_;
-    int width_ = 0;  // cells
-    int height_ = 0; // cells
-    int stride_ = 0; // entries per row, margins included
 };
 
 // The matches of one detector run. A caller that keeps one across runs reuses its storage: the

@@ -18,7 +18,7 @@ protected:
 TEST_F(HintsTest, ThreeSecondsAfterPlayStartsTheOneUsableSwapIsShown) {
     // Only swapping (2, 0) and (2, 1) makes a line: the red row.
     GameBoard& board = Play({"R R B G", "B G R O", "G B O B"}, COLORS);
-    ASSERT_EQ(board.possibleSwaps.size(), 1u);
+    ASSERT_EQ(board.PossibleSwaps().size(), 1u);
     RunFor(GameBoard::TimeBetweenRandomMatchSuggestions - 0.1);
     EXPECT_TRUE(board.suggestedMatch.empty());
     RunFor(0.2);
@@ -32,7 +32,7 @@ TEST_F(HintsTest, ThreeSecondsAfterPlayStartsTheOneUsableSwapIsShown) {
 TEST_F(HintsTest, ASwapOnIceIsNoWayOutButAColourBombOnABareCellIs) {
     // The only line-making swap takes the iced red; the colour bomb beside a candy is the hint.
     GameBoard& board = Play({"R R B/I G", "B G R O", "G CB O B"}, COLORS);
-    ASSERT_FALSE(board.possibleSwaps.empty());
+    ASSERT_FALSE(board.PossibleSwaps().empty());
     RunFor(GameBoard::TimeBetweenRandomMatchSuggestions + 0.1);
     ASSERT_EQ(board.suggestedMatch.size(), 2u);
     EXPECT_EQ(board.suggestedMatch[0], board.GetTile(1, 2));
@@ -44,7 +44,7 @@ TEST_F(HintsTest, ABoardWithoutMovesSaysSoAndReplacesItsPlainCandiesTwoSecondsLa
     // No swap makes a line, and the colour bomb stands on honey.
     const std::vector<std::string> rows{"R B G R-", "B G R B", "G R CB/H G"};
     GameBoard& board = Play(rows, COLORS);
-    ASSERT_TRUE(board.possibleSwaps.empty());
+    ASSERT_TRUE(board.PossibleSwaps().empty());
     RunFor(GameBoard::TimeBetweenRandomMatchSuggestions + 0.1);
     EXPECT_EQ(rig.RegenPopupsOpened(), 1);
     EXPECT_EQ(Row(0), "R B G R-");
@@ -60,7 +60,7 @@ TEST_F(HintsTest, ABoardWithoutMovesSaysSoAndReplacesItsPlainCandiesTwoSecondsLa
             }
         }
     }
-    EXPECT_EQ(board.possibleSwaps, board.DetectPossibleSwaps());
+    EXPECT_EQ(board.PossibleSwaps(), board.DetectPossibleSwaps());
     EXPECT_TRUE(board.suggestedMatchSequence.IsRunning()) << "the hint checks again 3 s later";
 }
 

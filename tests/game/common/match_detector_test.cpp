@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -194,6 +195,49 @@ TEST_F(MatchDetectorTest, AReusedListHoldsOnlyTheLatestMatchesAndKeepsItsStorage
     EXPECT_EQ(Describe(column, list.Matches(), MatchType::Vertical), "0,0 0,1 0,2");
     column.tShapedMatchDetector.DetectMatches(column, list);
     EXPECT_TRUE(list.Empty());
+}
+
+// The maximal runs of three or more same-coloured cells along the lines of a board, found cell by
+// cell: rows from the top, each from the left, when `across`; else columns from the left, each
+// from the top.
+std::string RunsCellByCell(const GameBoard& board, bool across) {
+    const int lines = across ? board.level.height : board.level.width;
+    const int length = across ? board.level.width : board.level.height;
+    std::string text;
+    for (int line = 0; line < lines; ++line) {
+        auto tileAt = [&](int position) {
+            return across ? board.GetTile(position, line) : board.GetTile(line, position);
+        };
+        for (int start = 0; start < length;) {
+            const std::int8_t color = CellColors::CodeOf(tileAt(start));
+            int end = start + 1;
+            while (end < length && color != CellColors::NO_COLOR &&
+                   CellColors::CodeOf(tileAt(end)) == color) {
+                ++end;
+            }
+            if (end - start >= 3) {
+                text += text.empty() ? "" : " | ";
+                for (int position = start; position < end; ++position) {
+                    text += (position == start ? "" : " ") + CellName(board, tileAt(position));
+                }
+            }
+            start = end;
+        }
+    }
+    return text;
+}
+
+TEST_F(MatchDetectorTest, LinesAreTheLongestRunsOfThreeOrMoreOnRandomBoards) {
+    for (const std::vector<std::string>& rows : Testing::RandomBoards(11, 150)) {
+        const GameBoard& board = Board(rows);
+        SCOPED_TRACE(::testing::PrintToString(rows));
+        ASSERT_EQ(Describe(board, board.horizontalMatchDetector.DetectMatches(board),
+                           MatchType::Horizontal),
+                  RunsCellByCell(board, true));
+        ASSERT_EQ(
+            Describe(board, board.verticalMatchDetector.DetectMatches(board), MatchType::Vertical),
+            RunsCellByCell(board, false));
+    }
 }
 
 TEST_F(MatchDetectorTest, DetectorsLeaveTheBoardAsItWas) {

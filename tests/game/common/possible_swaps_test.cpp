@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -74,6 +75,86 @@ INSTANTIATE_TEST_SUITE_P(
             name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
         return name;
     });
+
+// Whether the colour codes hold a run of three or more through cell `index` of a grid `width`
+// cells wide, along its row or its column.
+bool LineThrough(const std::vector<std::int8_t>& codes, int width, int index) {
+    const std::int8_t color = codes[static_cast<std::size_t>(index)];
+    if (color == CellColors::NO_COLOR) {
+        return false;
+    }
+    const int height = static_cast<int>(codes.size()) / width;
+    auto same = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               codes[static_cast<std::size_t>(x + y * width)] == color;
+    };
+    const int x = index % width;
+    const int y = index / width;
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        int run = 1;
+        for (int step = 1; same(x - step * dx, y - step * dy); ++step) {
+            ++run;
+        }
+        for (int step = 1; same(x + step * dx, y + step * dy); ++step) {
+            ++run;
+        }
+        if (run >= 3) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The swaps the rules describe, found the plain way: every pair of neighbouring pieces exchanged
+// in turn and the lines through both cells counted.
+std::vector<Swap> SwapsByExchange(const GameBoard& board) {
+    const int width = board.level.width;
+    const int height = board.level.height;
+    std::vector<std::int8_t> codes;
+    for (const Tile* tile : board.tiles) {
+        codes.push_back(CellColors::CodeOf(tile));
+    }
+    std::vector<Swap> swaps;
+    for (int index = 0; index < width * height; ++index) {
+        const int x = index % width;
+        const int y = index / width;
+        for (const int other :
+             {x + 1 < width ? index + 1 : -1, y + 1 < height ? index + width : -1}) {
+            Tile* a = board.tiles[static_cast<std::size_t>(index)];
+            if (other < 0 || !a || !board.tiles[static_cast<std::size_t>(other)]) {
+                continue;
+            }
+            std::swap(codes[static_cast<std::size_t>(index)],
+                      codes[static_cast<std::size_t>(other)]);
+            if (LineThrough(codes, width, index) || LineThrough(codes, width, other)) {
+                swaps.push_back({a, board.tiles[static_cast<std::size_t>(other)]});
+            }
+            std::swap(codes[static_cast<std::size_t>(index)],
+                      codes[static_cast<std::size_t>(other)]);
+        }
+    }
+    return swaps;
+}
+
+TEST_F(PossibleSwapsTest, TheSearchFindsWhatExchangingEveryPairFindsOnRandomBoards) {
+    for (const std::vector<std::string>& rows : Testing::RandomBoards(7, 150)) {
+        GameBoard& board = Board(rows);
+        SCOPED_TRACE(::testing::PrintToString(rows));
+        ASSERT_EQ(Describe(board, board.DetectPossibleSwaps()),
+                  Describe(board, SwapsByExchange(board)));
+    }
+}
+
+TEST_F(PossibleSwapsTest, TheListHoldsTheBoardAsItStoodWhenTheRulesTookIt) {
+    GameBoard& board = Board({"R R G Y", "G B Y B"});
+    const std::vector<Swap> atSetUp = board.DetectPossibleSwaps();
+    // A piece changes after set-up took the list and before anything read it; the yellow piece
+    // it replaces stays out of the board.
+    board.ReplaceCandyColored(3, 0, CandyColor::Red);
+    ASSERT_NE(board.DetectPossibleSwaps(), atSetUp);
+
+    EXPECT_EQ(Describe(board, board.PossibleSwaps()), Describe(board, atSetUp));
+}
 
 TEST_F(PossibleSwapsTest, TheSearchPutsEveryPieceBackAndMovesNone) {
     GameBoard& board = Board({"R G R R", "B R B Y", "G B G G"});
