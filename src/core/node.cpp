@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 namespace Tessel::Core {
 
@@ -87,7 +88,14 @@ std::unique_ptr<Node> Node::Clone() const {
         if (!cloned) {
             continue;
         }
+        // A copy is of its original's class, so it carries the original's identifier.
+#ifndef NDEBUG
+        const Attachment& original = *attachment;
+        const Attachment& made = *cloned;
+        assert(typeid(made) == typeid(original) && "a copy of another class");
+#endif
         cloned->node_ = copy.get();
+        cloned->type_ = attachment->type_;
         copy->attachments_.push_back(std::move(cloned));
     }
     for (const auto& child : children_) {

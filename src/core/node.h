@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 namespace Tessel::Core {
@@ -37,6 +36,19 @@ private:
     std::shared_ptr<Node*> target_;
 };
 
+namespace Detail {
+// One object per attachment class, whose address names the class.
+template <class T>
+inline constexpr char attachmentTypeTag = 0;
+} // namespace Detail
+
+// The identifier of an attachment class: a lookup by an exact class compares one pointer instead
+// of the type names the type system compares.
+template <class T>
+constexpr const void* AttachmentTypeOf() {
+    return &Detail::attachmentTypeTag<T>;
+}
+
 // Behaviour attached to a node.
 class Attachment {
 public:
@@ -57,6 +69,7 @@ protected:
 private:
     friend class Node;
     Node* node_ = nullptr;
+    const void* type_ = nullptr; // AttachmentTypeOf its own class, set when it is attached
 };
 
 // How a sprite interacts with masks: drawn everywhere, or only inside the masks of its layer.
@@ -133,6 +146,7 @@ public:
     T& Attach(Args&&... args) {
         auto attachment = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *attachment;
+        attachment->type_ = AttachmentTypeOf<T>();
         Attach(std::move(attachment));
         return added;
     }
@@ -140,11 +154,10 @@ public:
     template <class T>
     T* Find() const {
         for (const auto& attachment : attachments_) {
-            // A final class is found by its exact type, which is much cheaper than a cast
+            // A final class is found by its identifier, which is much cheaper than a cast
             // through the hierarchy; pools and animators look their markers up all the time.
             if constexpr (std::is_final_v<T>) {
-                const Attachment& held = *attachment;
-                if (typeid(held) == typeid(T)) {
+                if (attachment->type_ == AttachmentTypeOf<T>()) {
                     return static_cast<T*>(attachment.get());
                 }
             } else if (auto* found = dynamic_cast<T*>(attachment.get())) {
