@@ -10,6 +10,7 @@ using namespace Game::Common;
 BoardRig::BoardRig(std::filesystem::path assetsRoot)
     : resources_(std::move(assetsRoot)),
       scene_(std::make_unique<Core::Node>(engine_, "GameScene")) {
+    engine_.SetPresentation(Core::Presentation::Hidden); // nothing draws the board
     room_.SetObjectFactory([this](const Platform::RoomObjectSpawn& spawn) {
         Core::Node& boardNode = scene_->CreateChild(spawn.templateName);
         board_ = &boardNode.Attach<GameBoard>(engine_, resources_, room_,

@@ -15,6 +15,7 @@ PlayClient::PlayClient(std::string name, const std::filesystem::path& assetsRoot
                                                                  resources_, sprites_,   store_,
                                                                  device_,    analytics_, room_},
       scenes_(engine_) {
+    engine_.SetPresentation(Core::Presentation::Hidden); // nothing draws the scenes
     engine_.SetSoundPlayer(&sounds_);
     Game::Popups::RegisterLevelPopups(popups_, services_);
     // One process holds one player-data manager: the clients of a duel share the first one.

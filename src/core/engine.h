@@ -74,6 +74,11 @@ public:
     // The due time of the next timed event (sequence wake-up, tween end, effect return).
     std::optional<Microseconds> NextDueTime() { return scheduler_.NextDue(); }
 
+    // Whether a front end draws this engine's nodes; see Presentation. A tool, a bot, a
+    // benchmark or a server hides it before play starts.
+    void SetPresentation(Presentation presentation) { tweens_.SetPresentation(presentation); }
+    Presentation GetPresentation() const { return tweens_.GetPresentation(); }
+
     Scheduler& GetScheduler() { return scheduler_; }
     Tweens& GetTweens() { return tweens_; }
     Log& GetLog() { return *log_; }

@@ -42,7 +42,9 @@ TweenHandle Tweens::Move(Node& node, Vector3 to, double seconds, Easing easing,
                          TweenCallback onComplete, const void* identifier) {
     Tween& tween = Begin(seconds, easing, std::move(onComplete), identifier ? identifier : &node);
     tween.node = &node;
-    tween.from = node.Position();
+    // Where the node starts matters only to the values in between.
+    tween.shown = presentation_ == Presentation::Shown;
+    tween.from = tween.shown ? node.Position() : to;
     tween.to = to;
     return HandleOf(tween);
 }
@@ -51,6 +53,7 @@ TweenHandle Tweens::Value(float from, float to, double seconds, TweenApply apply
                           TweenCallback onComplete, const void* identifier) {
     Tween& tween = Begin(seconds, easing, std::move(onComplete), identifier);
     tween.node = nullptr;
+    tween.shown = true;
     tween.from = {from, 0.0f, 0.0f};
     tween.to = {to, 0.0f, 0.0f};
     tween.apply = std::move(apply);
@@ -141,7 +144,9 @@ void Tweens::Update() {
     const Microseconds now = scheduler_.Now();
     updating_.clear();
     for (const std::uint32_t index : running_) {
-        updating_.push_back(HandleOf(*tweens_[index]));
+        if (const Tween& tween = *tweens_[index]; tween.shown) {
+            updating_.push_back(HandleOf(tween));
+        }
     }
     for (const TweenHandle handle : updating_) {
         if (!IsRunning(handle)) {

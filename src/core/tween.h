@@ -28,6 +28,13 @@ enum class Easing {
     EaseInQuadratic, // starts slow, speeds up
 };
 
+// Whether anything shows the values a tween takes between its start and its end.
+enum class Presentation {
+    Shown,  // a front end draws the nodes: tweens set their values every frame
+    Hidden, // nothing draws them (tools, bots, benchmarks, servers): a move tween sets its node
+            // only at its end, with the same timing, end value and completion
+};
+
 // Names one tween; stale once the tween has ended or was killed.
 struct TweenHandle {
     std::uint32_t index = 0;
@@ -58,8 +65,13 @@ public:
     bool IsRunning(TweenHandle handle) const;
     bool IsTweening(const void* identifier) const;
 
-    // Sets the values of the running tweens for the clock's current time.
+    // Sets the values of the running tweens for the clock's current time; while presentation is
+    // hidden, only those of value tweens.
     void Update();
+    // Hiding presentation applies to the move tweens that begin afterwards; a tween begun hidden
+    // shows no values in between even once presentation is shown again.
+    void SetPresentation(Presentation presentation) { presentation_ = presentation; }
+    Presentation GetPresentation() const { return presentation_; }
 
 private:
     struct Tween final : TimedEvent {
@@ -69,6 +81,7 @@ private:
         bool running = false;
         const void* identifier = nullptr;
         Node* node = nullptr; // a move tween's node; none for a value tween
+        bool shown = true;    // the values in between are set; a move tween begun hidden has none
         Vector3 from;
         Vector3 to;
         TweenApply apply;
@@ -92,6 +105,7 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> running_;
     std::vector<TweenHandle> updating_; // the tweens an Update visits, kept between calls
+    Presentation presentation_ = Presentation::Shown;
 };
 
 } // namespace Tessel::Core

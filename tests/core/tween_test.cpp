@@ -29,6 +29,25 @@ TEST_F(TweenTest, AMoveEndsAtItsDueTimeAtTheTargetAndThenCompletes) {
     EXPECT_EQ(seenAtCompletion, (Vector3{2.0f, -4.0f, 0.0f}));
 }
 
+TEST_F(TweenTest, AHiddenMoveSkipsOnlyTheValuesInBetween) {
+    engine.SetPresentation(Presentation::Hidden);
+    std::vector<float> values;
+    Microseconds completedAt = -1;
+    engine.GetTweens().Move(node, {2.0f, -4.0f, 0.0f}, 0.4, Easing::Linear,
+                            [&] { completedAt = engine.Now(); });
+    engine.GetTweens().Value(10.0f, 20.0f, 0.4, [&](float v) { values.push_back(v); });
+    engine.Step(SecondsToMicroseconds(0.1));
+    EXPECT_EQ(node.Position(), (Vector3{}));
+    // Shown again, the move begun hidden still shows nothing in between.
+    engine.SetPresentation(Presentation::Shown);
+    engine.Step(SecondsToMicroseconds(0.1));
+    EXPECT_EQ(node.Position(), (Vector3{}));
+    engine.Advance(SecondsToMicroseconds(1.0));
+    EXPECT_EQ(completedAt, 400'000);
+    EXPECT_EQ(node.Position(), (Vector3{2.0f, -4.0f, 0.0f}));
+    EXPECT_EQ(values, (std::vector<float>{10.0f, 12.5f, 15.0f, 20.0f}));
+}
+
 TEST_F(TweenTest, EaseInQuadraticStartsSlow) {
     engine.GetTweens().Move(node, {4.0f, 0.0f, 0.0f}, 1.0, Easing::EaseInQuadratic);
     engine.Step(SecondsToMicroseconds(0.5));
