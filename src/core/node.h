@@ -167,11 +167,35 @@ public:
         return nullptr;
     }
 
+    // The attachment Find<T> finds, for a node whose attachments are mostly of the classes
+    // `Known`: an attachment of one of them is judged by its class alone, without asking the
+    // type system, and any other is cast as Find casts it.
+    template <class T, class... Known>
+    T* FindAmong() const {
+        for (const auto& attachment : attachments_) {
+            T* found = nullptr;
+            const bool known = ((attachment->type_ == AttachmentTypeOf<Known>() &&
+                                 (found = AsIfOf<T, Known>(attachment.get()), true)) ||
+                                ...);
+            if (!known) {
+                found = dynamic_cast<T*>(attachment.get());
+            }
+            if (found) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
     // Every attachment of the type on this node and below it, depth first.
     template <class T>
     void FindAllBelow(std::vector<T*>& found) const {
         for (const auto& attachment : attachments_) {
-            if (auto* match = dynamic_cast<T*>(attachment.get())) {
+            if constexpr (std::is_final_v<T>) {
+                if (attachment->type_ == AttachmentTypeOf<T>()) {
+                    found.push_back(static_cast<T*>(attachment.get()));
+                }
+            } else if (auto* match = dynamic_cast<T*>(attachment.get())) {
                 found.push_back(match);
             }
         }
@@ -181,6 +205,15 @@ public:
     }
 
 private:
+    // The attachment, known to be of class `Known`, as a T, or nothing when no `Known` is a T.
+    template <class T, class Known>
+    static T* AsIfOf(Attachment* attachment) {
+        if constexpr (std::is_base_of_v<T, Known>) {
+            return static_cast<Known*>(attachment);
+        } else {
+            return nullptr;
+        }
+    }
     void Attach(std::unique_ptr<Attachment> attachment);
     void MarkDestroyed();
     void NotifyLiveChanged(bool nowLive);

@@ -39,6 +39,43 @@ TEST(NodeTest, ACloneCopiesTheLookTheComponentsAndTheChildren) {
     EXPECT_EQ(particles[0]->GetNode().GetParent(), copy.get());
 }
 
+class Marker : public Attachment {
+public:
+    std::unique_ptr<Attachment> Clone() const override { return std::make_unique<Marker>(); }
+};
+class ListedMarker final : public Marker {
+public:
+    std::unique_ptr<Attachment> Clone() const override { return std::make_unique<ListedMarker>(); }
+};
+
+TEST(NodeTest, LookupsByClassFindWhatACastFindsInTheOrderOfAttaching) {
+    Engine engine;
+    auto found = [](const Node& node) {
+        const Marker* among = node.FindAmong<Marker, ListedMarker, Animator>();
+        EXPECT_EQ(among, node.Find<Marker>());
+        return among;
+    };
+    // A listed class among others, an unlisted one first, and none at all; on a copy as well.
+    Node listed(engine, "listed");
+    listed.Attach<Animator>();
+    const ListedMarker& only = listed.Attach<ListedMarker>();
+    EXPECT_EQ(found(listed), &only);
+    const std::unique_ptr<Node> copy = listed.Clone();
+    EXPECT_EQ(found(*copy), copy->Find<ListedMarker>());
+    EXPECT_NE(found(*copy), nullptr);
+    Node mixed(engine, "mixed");
+    mixed.Attach<Animator>();
+    const Marker& first = mixed.Attach<Marker>();
+    mixed.Attach<ListedMarker>();
+    EXPECT_EQ(found(mixed), &first);
+    Node none(engine, "none");
+    none.Attach<Animator>();
+    EXPECT_EQ(found(none), nullptr);
+    std::vector<Animator*> animators;
+    mixed.FindAllBelow(animators);
+    EXPECT_EQ(animators, (std::vector<Animator*>{mixed.Find<Animator>()}));
+}
+
 TEST(NodeTest, ComponentsHearWhenTheirNodeChangesStateInTheTree) {
     Engine engine;
     int enables = 0;

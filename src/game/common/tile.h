@@ -3,7 +3,9 @@
 // whether blasts can destroy it) comes with its pool's template and never changes.
 #pragma once
 
+#include "core/hit_test.h"
 #include "core/node.h"
+#include "core/object_pool.h"
 #include "game/common/enums.h"
 
 #include <cstdint>
@@ -161,9 +163,13 @@ inline bool IsBlockOf(const Tile* tile, SpecialBlockType type) {
            static_cast<const SpecialBlock*>(tile)->type == type;
 }
 
-// The piece attachment of a node, if it is a piece.
+// The piece attachment of a node, if it is a piece. A piece's node holds its piece, its collider
+// and animator and its pool's marker, each found by class.
 inline Tile* TileOf(const Core::Node* node) {
-    return node ? node->Find<Tile>() : nullptr;
+    return node ? node->FindAmong<Tile, Candy, StripedCandy, WrappedCandy, ColorBomb, Chocolate,
+                                  Marshmallow, Unbreakable, Collectable, Core::BoxCollider,
+                                  Core::Animator, Core::PooledObject>()
+                : nullptr;
 }
 
 } // namespace Tessel::Game::Common
