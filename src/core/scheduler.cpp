@@ -4,10 +4,6 @@
 
 namespace Tessel::Core {
 
-bool Scheduler::Later(const Entry& a, const Entry& b) {
-    return a.due != b.due ? a.due > b.due : a.order > b.order;
-}
-
 Ticket Scheduler::Acquire(TimedEvent& target) {
     std::uint32_t slot;
     if (freeSlots_.empty()) {
@@ -38,7 +34,7 @@ TimedEvent* Scheduler::Release(Ticket ticket) {
 Ticket Scheduler::Schedule(Microseconds due, TimedEvent& target) {
     Ticket ticket = Acquire(target);
     queue_.push_back(Entry{std::max(due, now_), nextOrder_++, ticket});
-    std::push_heap(queue_.begin(), queue_.end(), Later);
+    std::push_heap(queue_.begin(), queue_.end(), Later{});
     return ticket;
 }
 
@@ -64,7 +60,7 @@ void Scheduler::Cancel(Ticket& ticket) {
 
 void Scheduler::DropStaleTop() {
     while (!queue_.empty() && !IsLive(queue_.front().ticket)) {
-        std::pop_heap(queue_.begin(), queue_.end(), Later);
+        std::pop_heap(queue_.begin(), queue_.end(), Later{});
         queue_.pop_back();
     }
 }
@@ -83,7 +79,7 @@ void Scheduler::RunUntil(Microseconds until) {
         if (queue_.empty() || queue_.front().due > until) {
             break;
         }
-        std::pop_heap(queue_.begin(), queue_.end(), Later);
+        std::pop_heap(queue_.begin(), queue_.end(), Later{});
         const Entry entry = queue_.back();
         queue_.pop_back();
         now_ = entry.due;

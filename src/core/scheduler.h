@@ -57,7 +57,12 @@ private:
         std::uint64_t order;
         Ticket ticket;
     };
-    static bool Later(const Entry& a, const Entry& b);
+    // The heap's order, as a type of its own so that the heap's steps compare inline.
+    struct Later {
+        bool operator()(const Entry& a, const Entry& b) const {
+            return a.due != b.due ? a.due > b.due : a.order > b.order;
+        }
+    };
 
     Ticket Acquire(TimedEvent& target);
     TimedEvent* Release(Ticket ticket);
