@@ -494,7 +494,6 @@ private:
     std::vector<Tile*> collected_;
     std::vector<Swap> usableSwaps_;
     std::vector<std::uint8_t> holes_; // one entry per cell, 1 for a hole
-    std::vector<int> emptyRows_;      // gravity's empty cells of one column, lowest first
     int resolvingSequences_ = 0;
     // The board was handed to the other player and the room has not confirmed it yet: this
     // client reads no more moves, which the other client would refuse as not the owner's.

@@ -2,6 +2,9 @@
 // above the top row, and the board looks for new lines until a check finds none.
 #include "game/common/game_board.h"
 
+#include <array>
+#include <cassert>
+
 namespace Tessel::Game::Common {
 
 namespace {
@@ -56,40 +59,43 @@ void GameBoard::ApplyGravityInternal() {
     const int height = level.height;
     const std::uint64_t pass = ++gravityPass_;
     Core::Tweens& tweens = engine_.GetTweens();
+    Tile** cells = tiles.data();
+    const std::uint8_t* holes = holes_.data();
+    const auto at = [width](int x, int y) { return static_cast<std::size_t>(x + y * width); };
 
     // Falling: columns from the left, each from the bottom row up, so that the pieces below a
     // piece have already fallen when it looks for its target: the lowest empty cell below it
     // that no blocker separates from it. The empty cells met on the way up wait in
     // `emptyBelow`, lowest first; a piece takes the lowest and leaves its own cell, the
-    // highest yet, at the end.
-    std::vector<int>& emptyBelow = emptyRows_;
+    // highest yet, at the end. Each cell enters the list once at most.
+    std::array<int, MAX_BOARD_SIDE> emptyBelow{};
+    assert(height <= MAX_BOARD_SIDE && "a board taller than a level may be");
     for (int x = 0; x < width; ++x) {
-        emptyBelow.clear();
+        std::size_t count = 0;
         std::size_t lowest = 0;
         for (int y = height - 1; y >= 0; --y) {
-            const int index = IndexOf(x, y);
-            Tile* tile = tiles[static_cast<std::size_t>(index)];
+            const std::size_t index = at(x, y);
+            Tile* tile = cells[index];
             if (!tile) {
-                if (!IsHole(index)) {
-                    emptyBelow.push_back(y);
+                if (!holes[index]) {
+                    emptyBelow[count++] = y;
                 }
                 continue;
             }
             if (IsBlocker(tile)) {
-                emptyBelow.clear();
+                count = 0;
                 lowest = 0;
                 continue;
             }
-            if (lowest == emptyBelow.size()) {
+            if (lowest == count) {
                 continue;
             }
             const int target = emptyBelow[lowest++];
-            emptyBelow.push_back(y);
-            SetTile(tile, x, target);
-            SetTile(nullptr, x, y);
+            emptyBelow[count++] = y;
+            cells[at(x, target)] = tile;
+            cells[index] = nullptr;
             // The piece names its old cell until it lands.
-            tweens.Move(tile->GetNode(),
-                        tilePositions[static_cast<std::size_t>(IndexOf(x, target))], FALL_TIME,
+            tweens.Move(tile->GetNode(), tilePositions[at(x, target)], FALL_TIME,
                         Core::Easing::EaseInQuadratic, [this, tile, x, target, pass] {
                             // The piece names its new cell once it lands there; one that a
                             // swap took elsewhere meanwhile already names the cell it is in.
@@ -112,13 +118,14 @@ void GameBoard::ApplyGravityInternal() {
     const Core::Vector3 lift{0.0f, tileH, 0.0f};
     for (int x = 0; x < width; ++x) {
         int empty = 0;
-        for (int y = 0; y < height; ++y) {
-            const int index = IndexOf(x, y);
-            Tile* occupant = tiles[static_cast<std::size_t>(index)];
+        int end = 0; // the first blocker's row, or the height
+        for (; end < height; ++end) {
+            const std::size_t index = at(x, end);
+            const Tile* occupant = cells[index];
             if (IsBlocker(occupant)) {
                 break;
             }
-            if (!occupant && !IsHole(index)) {
+            if (!occupant && !holes[index]) {
                 ++empty;
             }
         }
@@ -126,21 +133,17 @@ void GameBoard::ApplyGravityInternal() {
             continue;
         }
         const Core::Vector3 top = tilePositions[static_cast<std::size_t>(x)];
-        for (int y = 0; y < height; ++y) {
-            const int index = IndexOf(x, y);
-            Tile* occupant = tiles[static_cast<std::size_t>(index)];
-            if (IsBlocker(occupant)) {
-                break;
-            }
-            if (occupant || IsHole(index)) {
+        for (int y = 0; y < end; ++y) {
+            const std::size_t index = at(x, y);
+            if (cells[index] || holes[index]) {
                 continue;
             }
             Tile* tile = CreateTile(x, y, true);
             Core::Node& node = tile->GetNode();
             node.maskInteraction = Core::MaskInteraction::VisibleInside;
             node.SetPosition({top.x, top.y + lift.y * static_cast<float>(empty), top.z});
-            tweens.Move(node, tilePositions[static_cast<std::size_t>(index)], FALL_TIME,
-                        Core::Easing::EaseInQuadratic, [tile] {
+            tweens.Move(node, tilePositions[index], FALL_TIME, Core::Easing::EaseInQuadratic,
+                        [tile] {
                             Core::Node& landed = tile->GetNode();
                             auto* animator = landed.Find<Core::Animator>();
                             if (animator && animator->IsAnimated()) {
@@ -148,7 +151,7 @@ void GameBoard::ApplyGravityInternal() {
                                 landed.maskInteraction = Core::MaskInteraction::None;
                             }
                         });
-            SetTile(tile, x, y);
+            cells[index] = tile;
             --empty;
         }
     }
