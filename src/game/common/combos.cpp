@@ -17,10 +17,6 @@ namespace {
 constexpr bool COUNTED = true;      // the removal credits the acting player's tally
 constexpr bool NOT_COUNTED = false; // the removal only scores
 
-void PlaceEffect(Core::ObjectPool& pool, Core::Vector3 position) {
-    pool.GetObject().SetPosition(position);
-}
-
 // The colour of the candy among the two pieces: `tileA` when it is a candy, else `tileB`.
 CandyColor ColorOfCandy(const Combo& combo) {
     const Candy* candy = IsCandy(combo.tileA) ? AsCandy(combo.tileA) : AsCandy(combo.tileB);
@@ -82,7 +78,7 @@ void ColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>&, FxPool& fxPo
     Tile* bomb = IsKind(tileA, TileKind::ColorBomb) ? tileA : tileB;
     const Core::Vector3 position = tileB->GetNode().Position();
     board.ExplodeTileNonRecursive(bomb, COUNTED);
-    PlaceEffect(*fxPool.colorBombExplosion, position);
+    FxPool::Show(*fxPool.colorBombExplosion, position);
     board.PlaySound("ColorBomb");
 }
 
@@ -164,7 +160,7 @@ void TwoStripedCandyCombo::ExplodeRow(GameBoard& board, FxPool& fxPool,
     for (int x = 0; x < board.level.width; ++x) {
         if (Tile* tile = board.GetTile(x, y)) {
             tilesToExplode.push_back(tile);
-            PlaceEffect(effect, tile->GetNode().Position());
+            FxPool::Show(effect, tile->GetNode());
         }
     }
 }
@@ -183,7 +179,7 @@ void TwoStripedCandyCombo::ExplodeColumn(GameBoard& board, FxPool& fxPool,
         if (std::find(tilesToExplode.begin(), tilesToExplode.end(), tile) == tilesToExplode.end()) {
             tilesToExplode.push_back(tile);
         }
-        PlaceEffect(effect, tile->GetNode().Position());
+        FxPool::Show(effect, tile->GetNode());
     }
 }
 
@@ -199,7 +195,7 @@ void TwoWrappedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>&, FxPool
         }
     }
     ChainAndRemove(board, area);
-    PlaceEffect(*fxPool.wrappedCandyExplosion, centre);
+    FxPool::Show(*fxPool.wrappedCandyExplosion, centre);
     board.PlaySound("CandyWrap");
     board.ApplyGravity();
 }

@@ -1,5 +1,7 @@
 #include "game/common/fx_pool.h"
 
+#include "core/engine.h"
+
 #include <cassert>
 
 namespace Tessel::Game::Common {
@@ -9,6 +11,22 @@ void FxPool::Start() {
                        purpleCandyExplosion, redCandyExplosion,   yellowCandyExplosion};
     elementExplosions = {nullptr, honeyExplosion, iceExplosion, syrupExplosion, syrupExplosion};
     specialBlockExplosions = {marshmallowExplosion, chocolateExplosion, nullptr};
+}
+
+Core::Node& FxPool::Show(Core::ObjectPool& pool, Core::Vector3 point) {
+    Core::Node& effect = pool.GetObject();
+    if (effect.GetEngine().GetPresentation() == Core::Presentation::Shown) {
+        effect.SetPosition(point);
+    }
+    return effect;
+}
+
+Core::Node& FxPool::Show(Core::ObjectPool& pool, const Core::Node& at) {
+    Core::Node& effect = pool.GetObject();
+    if (effect.GetEngine().GetPresentation() == Core::Presentation::Shown) {
+        effect.SetPosition(at.Position());
+    }
+    return effect;
 }
 
 Core::ObjectPool& FxPool::GetCandyExplosionPool(CandyColor color) const {

@@ -29,7 +29,7 @@ void GameBoard::DestroyElements(Tile* tile) {
         GetGameStateOfLastPlayerAction().AddElement(worn);
         UpdateScore(gameConfig.GetElementScore(worn));
         if (Core::ObjectPool* effect = fxPool->GetElementExplosion(worn)) {
-            effect->GetObject().SetPosition(tilePositions[cell]);
+            FxPool::Show(*effect, tilePositions[cell]);
         }
         PlaySound(sound);
     };
@@ -92,7 +92,7 @@ void GameBoard::DestroySpecialBlock(Tile* tile, bool credit, bool score) {
             UpdateScore(gameConfig.GetTileScore(*block));
         }
         if (Core::ObjectPool* effect = fxPool->GetSpecialBlockExplosion(block->type)) {
-            effect->GetObject().SetPosition(block->GetNode().Position());
+            FxPool::Show(*effect, block->GetNode());
         }
         ReturnToPool(block);
         tiles[static_cast<std::size_t>(index)] = nullptr;
@@ -140,7 +140,7 @@ bool GameBoard::CheckCollectables() {
         auto* collectable = static_cast<Collectable*>(tile);
         GetGameStateOfLastPlayerAction().AddCollectable(collectable->type);
         UpdateScore(gameConfig.GetTileScore(*collectable));
-        fxPool->collectableExplosion->GetObject().SetPosition(collectable->GetNode().Position());
+        FxPool::Show(*fxPool->collectableExplosion, collectable->GetNode());
         PlaySound("Collectable");
         collectable->Explode(explosionScratch_);
         ReturnToPool(collectable);

@@ -263,8 +263,7 @@ Tile* GameBoard::PlaceInCell(Tile& tile) {
 }
 
 void GameBoard::CreateSpawnParticles(Core::Vector3 point) {
-    Core::Node& effect = fxPool->spawnParticles->GetObject();
-    effect.SetPosition({point.x, point.y, 0.0f});
+    Core::Node& effect = FxPool::Show(*fxPool->spawnParticles, {point.x, point.y, 0.0f});
     particleScratch_.clear();
     effect.FindAllBelow(particleScratch_);
     for (Core::ParticleSystem* system : particleScratch_) {

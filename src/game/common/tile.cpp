@@ -8,7 +8,7 @@
 namespace Tessel::Game::Common {
 
 void Tile::PlaceEffect(Core::ObjectPool& pool) const {
-    pool.GetObject().SetPosition(GetNode().Position());
+    FxPool::Show(pool, GetNode());
 }
 
 void Tile::RestoreLook() {
@@ -60,7 +60,7 @@ void StripedCandy::ShowExplosionFx(FxPool& pool) {
     Candy::ShowExplosionFx(pool);
     Core::ObjectPool& line = pool.GetStripedCandyExplosionPool(direction);
     for (const Tile* tile : cachedTiles) {
-        line.GetObject().SetPosition(tile->GetNode().Position());
+        FxPool::Show(line, tile->GetNode());
     }
     GetNode().GetEngine().GetSoundPlayer().PlaySound("LineVerticalHorizontal");
 }
