@@ -15,8 +15,8 @@
 #include "platform/room_layer.h"
 #include "settling.h"
 
+#include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,21 +71,38 @@ public:
 // Counts the clips the board plays, by name.
 class RecordingSoundPlayer final : public Core::SoundPlayer {
 public:
-    void PlaySound(std::string_view clipName) override {
-        // Looked up by the view, so a name heard before costs no copy.
-        if (const auto found = plays.find(clipName); found != plays.end()) {
-            ++found->second;
-        } else {
-            plays.emplace(clipName, 1);
-        }
-    }
-    int Count(std::string_view clipName) const {
-        const auto found = plays.find(clipName);
-        return found == plays.end() ? 0 : found->second;
+    void PlaySound(std::string_view clipName) override;
+    int Count(std::string_view clipName) const;
+
+private:
+    struct Play {
+        std::string clip;
+        int count = 0;
+    };
+    // A board plays a dozen clips, each many times: a short list searched by the view costs no
+    // copy of a name heard before, and less than an ordered look-up.
+    template <class Self>
+    static auto* Find(Self& self, std::string_view clipName) {
+        const auto found = std::find_if(self.plays_.begin(), self.plays_.end(),
+                                        [&](const Play& play) { return play.clip == clipName; });
+        return found == self.plays_.end() ? nullptr : &*found;
     }
 
-    std::map<std::string, int, std::less<>> plays;
+    std::vector<Play> plays_; // in the order first heard
 };
+
+inline void RecordingSoundPlayer::PlaySound(std::string_view clipName) {
+    if (Play* play = Find(*this, clipName)) {
+        ++play->count;
+    } else {
+        plays_.push_back({std::string(clipName), 1});
+    }
+}
+
+inline int RecordingSoundPlayer::Count(std::string_view clipName) const {
+    const Play* play = Find(*this, clipName);
+    return play ? play->count : 0;
+}
 
 // Hears every message on the board before the board does, and keeps the moves in order. Offline
 // the sender's copy runs inside the send, so every move a drag sends passes here.
