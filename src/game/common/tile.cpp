@@ -7,6 +7,9 @@
 
 namespace Tessel::Game::Common {
 
+static_assert(StripedCandy::MAX_BLAST >= static_cast<std::size_t>(MAX_BOARD_SIDE),
+              "a striped candy's blast list holds a row or column of the largest board");
+
 void Tile::PlaceEffect(Core::ObjectPool& pool) const {
     FxPool::Show(pool, GetNode());
 }

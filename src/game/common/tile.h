@@ -96,7 +96,16 @@ protected:
 
 class StripedCandy final : public PieceOf<StripedCandy, Candy> {
 public:
-    StripedCandy() : PieceOf(TileKind::StripedCandy) {}
+    // The list of the pieces a blast reaches holds a whole row or column of the largest board
+    // from the start, so that no blast during play allocates.
+    StripedCandy() : PieceOf(TileKind::StripedCandy) { cachedTiles.reserve(MAX_BLAST); }
+    StripedCandy(const StripedCandy& other)
+        : PieceOf(other), direction(other.direction), cachedTiles(other.cachedTiles) {
+        cachedTiles.reserve(MAX_BLAST);
+    }
+    StripedCandy& operator=(const StripedCandy&) = delete;
+
+    static constexpr std::size_t MAX_BLAST = 30; // cells of a row or column, at most
 
     StripeDirection direction = StripeDirection::Horizontal;
     std::vector<Tile*> cachedTiles; // the pieces the last blast reached
