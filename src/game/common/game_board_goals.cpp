@@ -15,7 +15,10 @@ void GameBoard::UpdateScore(int score) {
 
 void GameBoard::UpdateCollectableRewardGoals() {
     for (const auto& goal : level.goals) {
-        const auto* reward = dynamic_cast<const CollectableRewardGoal*>(goal.get());
+        // Only a reward goal need not be met: the others are passed over without a cast, after
+        // every explosion.
+        const auto* reward =
+            goal->IsMandatory() ? nullptr : dynamic_cast<const CollectableRewardGoal*>(goal.get());
         if (!reward || !reward->IsComplete(LocalGameState)) {
             continue;
         }
