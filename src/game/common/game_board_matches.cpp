@@ -30,15 +30,18 @@ bool GameBoard::HandleMatches(bool isPlayerMatch) {
     // The detectors only read the board, so one reading of its colours serves all four, and
     // the order they run in changes nothing. Every T or L shape holds a line of three across
     // and one down, so the shapes are looked for only when both kinds of line are there.
-    cellColors_.Read(*this);
-    horizontalMatchDetector.DetectMatches(*this, cellColors_, horizontalMatches_);
-    verticalMatchDetector.DetectMatches(*this, cellColors_, verticalMatches_);
+    // The board has mostly not changed since the rules last took its possible swaps, which
+    // then read the same colours.
+    const CellColors& colors =
+        possibleSwaps_.ColorsOf(tiles, level.width, level.height, cellColors_);
+    horizontalMatchDetector.DetectMatches(*this, colors, horizontalMatches_);
+    verticalMatchDetector.DetectMatches(*this, colors, verticalMatches_);
     if (horizontalMatches_.Empty() || verticalMatches_.Empty()) {
         tShapedMatches_.Clear();
         lShapedMatches_.Clear();
     } else {
-        tShapedMatchDetector.DetectMatches(*this, cellColors_, tShapedMatches_);
-        lShapedMatchDetector.DetectMatches(*this, cellColors_, lShapedMatches_);
+        tShapedMatchDetector.DetectMatches(*this, colors, tShapedMatches_);
+        lShapedMatchDetector.DetectMatches(*this, colors, lShapedMatches_);
     }
 
     // A shape takes the place of the lines it is made of; of T and L shapes found together, the

@@ -1,5 +1,7 @@
 #include "game/common/possible_swaps.h"
 
+#include <algorithm>
+
 namespace Tessel::Game::Common {
 
 namespace {
@@ -75,6 +77,7 @@ void PossibleSwapList::Take(std::span<Tile* const> cells, int width, int height)
     width_ = width;
     height_ = height;
     searched_ = false;
+    colorsRead_ = false;
 }
 
 void PossibleSwapList::Clear() {
@@ -84,11 +87,29 @@ void PossibleSwapList::Clear() {
 
 const std::vector<Swap>& PossibleSwapList::Swaps() const {
     if (!searched_) {
-        colors_.Read(cells_, width_, height_);
+        ReadTaken();
         FindPossibleSwaps(colors_, cells_, swaps_);
         searched_ = true;
     }
     return swaps_;
+}
+
+void PossibleSwapList::ReadTaken() const {
+    if (!colorsRead_) {
+        colors_.Read(cells_, width_, height_);
+        colorsRead_ = true;
+    }
+}
+
+const CellColors& PossibleSwapList::ColorsOf(std::span<Tile* const> cells, int width, int height,
+                                             CellColors& elsewhere) const {
+    if (width == width_ && height == height_ &&
+        std::equal(cells.begin(), cells.end(), cells_.begin(), cells_.end())) {
+        ReadTaken();
+        return colors_;
+    }
+    elsewhere.Read(cells, width, height);
+    return elsewhere;
 }
 
 } // namespace Tessel::Game::Common

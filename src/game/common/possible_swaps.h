@@ -30,12 +30,22 @@ public:
     void Clear();
     const std::vector<Swap>& Swaps() const;
 
+    // The colours of `cells`, a board's cell list: when it is the list last taken they are read
+    // once for the caller and the search alike; otherwise they are read into `elsewhere`.
+    const CellColors& ColorsOf(std::span<Tile* const> cells, int width, int height,
+                               CellColors& elsewhere) const;
+
 private:
+    // Reads the colours of the cells taken, unless that is done.
+    void ReadTaken() const;
+
     std::vector<Tile*> cells_; // the cell list as taken
     int width_ = 0;            // cells
     int height_ = 0;           // cells
-    // The search's results, made on the first read after a Take.
+    // The search's results, made on the first read after a Take, from the colours of the cells
+    // taken, read once.
     mutable bool searched_ = true;
+    mutable bool colorsRead_ = false;
     mutable CellColors colors_;
     mutable std::vector<Swap> swaps_;
 };

@@ -156,6 +156,24 @@ TEST_F(PossibleSwapsTest, TheListHoldsTheBoardAsItStoodWhenTheRulesTookIt) {
     EXPECT_EQ(Describe(board, board.PossibleSwaps()), Describe(board, atSetUp));
 }
 
+TEST_F(PossibleSwapsTest, ALineCheckSharesTheColoursOnlyOfTheCellsTaken) {
+    GameBoard& board = Board({"R G B"});
+    PossibleSwapList list;
+    list.Take(board.tiles, 3, 1);
+    std::vector<Tile*> exchanged = board.tiles;
+    std::swap(exchanged[0], exchanged[2]);
+    CellColors elsewhere;
+
+    const CellColors& other = list.ColorsOf(exchanged, 3, 1, elsewhere);
+    EXPECT_EQ(&other, &elsewhere);
+    EXPECT_EQ(other.At(0, 0), static_cast<std::int8_t>(CandyColor::Blue));
+    const CellColors& taken = list.ColorsOf(board.tiles, 3, 1, elsewhere);
+    EXPECT_NE(&taken, &elsewhere);
+    EXPECT_EQ(taken.At(0, 0), static_cast<std::int8_t>(CandyColor::Red));
+    EXPECT_TRUE(list.Swaps().empty());
+    EXPECT_EQ(&list.ColorsOf(board.tiles, 3, 1, elsewhere), &taken);
+}
+
 TEST_F(PossibleSwapsTest, TheSearchPutsEveryPieceBackAndMovesNone) {
     GameBoard& board = Board({"R G R R", "B R B Y", "G B G G"});
     const std::vector<Tile*> before = board.tiles;
