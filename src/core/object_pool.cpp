@@ -91,7 +91,7 @@ void AutoKillPooled::OnLive() {
     Scheduler& scheduler = GetNode().GetEngine().GetScheduler();
     scheduler.Cancel(ticket_);
     activatedAt_ = scheduler.Now();
-    ticket_ = scheduler.Schedule(activatedAt_ + SecondsToMicroseconds(time), *this);
+    ticket_ = scheduler.Schedule(activatedAt_ + lifetime_, *this);
 }
 
 void AutoKillPooled::OnDormant() {

@@ -63,10 +63,11 @@ private:
 // Returns its copy to its pool `time` seconds after each activation.
 class AutoKillPooled final : public Attachment, private TimedEvent {
 public:
-    explicit AutoKillPooled(double seconds) : time(seconds) {}
+    explicit AutoKillPooled(double seconds)
+        : time(seconds), lifetime_(SecondsToMicroseconds(seconds)) {}
     ~AutoKillPooled() override;
 
-    double time; // seconds
+    const double time; // seconds
     PooledObject* pooledObject = nullptr;
 
     std::unique_ptr<Attachment> Clone() const override;
@@ -78,6 +79,7 @@ public:
 private:
     void OnDue() override;
 
+    const Microseconds lifetime_; // the time, on the clock's scale
     Microseconds activatedAt_ = 0;
     Ticket ticket_;
 };
