@@ -4,7 +4,12 @@
 // the sender's own copy of the hand-over), the server's CPU time per move and its memory per
 // connection, beside a bare loopback WebSocket echo measured in the same run.
 //
-// usage: tessel_rooms_bench [ROOMS...]   (default 100 1000 5000)
+// usage: tessel_rooms_bench [--server HOST:PORT:PID]... [--across] [ROOMS...]
+//   (default 100 1000 5000 rooms against a tessel-server it starts itself)
+// With --server, the rooms are spread over the running instances given (room r on instance
+// r mod n), and the CPU time and memory are those of the processes named; with --across as well,
+// the second player of each room connects to the next instance, for instances that share one
+// room directory.
 #include "support/server_process.h"
 
 // The coroutine support of this Boost version uses std::exchange without including <utility>.
@@ -26,6 +31,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -83,12 +89,19 @@ std::pair<double, long> ProcessUse(int pid) {
     return {ticks / static_cast<double>(sysconf(_SC_CLK_TCK)), rss};
 }
 
-asio::awaitable<std::unique_ptr<Socket>> Open(std::uint16_t port, const std::string& path) {
+// A room service under load: where it listens and the process that serves it.
+struct Instance {
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 0;
+    int pid = 0;
+};
+
+asio::awaitable<std::unique_ptr<Socket>> Open(const Instance& instance, const std::string& path) {
     auto socket = std::make_unique<Socket>(co_await asio::this_coro::executor);
     co_await beast::get_lowest_layer(*socket).async_connect(
-        tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), asio::use_awaitable);
+        tcp::endpoint(asio::ip::make_address(instance.host), instance.port), asio::use_awaitable);
     beast::get_lowest_layer(*socket).socket().set_option(tcp::no_delay(true));
-    co_await socket->async_handshake("127.0.0.1", path, asio::use_awaitable);
+    co_await socket->async_handshake(instance.host, path, asio::use_awaitable);
     co_return socket;
 }
 
@@ -111,10 +124,10 @@ asio::awaitable<std::string> ReadUntil(Socket& socket, beast::flat_buffer& buffe
 }
 
 // One player of a room: it moves whenever the board is its own, 2 s after its last move.
-asio::awaitable<void> Player(std::uint16_t port, int room, bool isCreator, Load& load,
+asio::awaitable<void> Player(Instance instance, int room, bool isCreator, Load& load,
                              Clock::time_point start, Clock::time_point stop) {
     try {
-        std::unique_ptr<Socket> socket = co_await Open(port, "/rooms");
+        std::unique_ptr<Socket> socket = co_await Open(instance, "/rooms");
         beast::flat_buffer buffer;
         co_await Write(*socket, R"({"t":"connect","nick":"p"})");
         co_await ReadUntil(*socket, buffer, "\"connected\"");
@@ -221,7 +234,8 @@ private:
 
 // The echo's round trips of a move-sized frame, one at a time from the load's own thread.
 asio::awaitable<void> EchoRoundTrips(std::uint16_t port, std::vector<double>& into) {
-    std::unique_ptr<Socket> socket = co_await Open(port, "/");
+    const Instance echo{"127.0.0.1", port, 0};
+    std::unique_ptr<Socket> socket = co_await Open(echo, "/");
     beast::flat_buffer buffer;
     const std::string frame =
         R"({"t":"message","object":1,"name":"PerformNormalMove","args":[10,11]})";
@@ -237,11 +251,25 @@ asio::awaitable<void> EchoRoundTrips(std::uint16_t port, std::vector<double>& in
     }
 }
 
-void Run(int rooms) {
-    Tessel::Testing::ServerProcess server(
-        {"--room-connections", "30000", "--rooms", "30000", "--room-idle-timeout", "600"});
-    const int pid = server.Pid();
-    const long rssBefore = ProcessUse(pid).second;
+// The CPU time and memory of every instance together.
+std::pair<double, long> InstancesUse(const std::vector<Instance>& instances) {
+    std::pair<double, long> total{};
+    for (const Instance& instance : instances) {
+        const auto [cpu, rss] = ProcessUse(instance.pid);
+        total.first += cpu;
+        total.second += rss;
+    }
+    return total;
+}
+
+void Run(int rooms, std::vector<Instance> instances, bool across) {
+    std::optional<Tessel::Testing::ServerProcess> server;
+    if (instances.empty()) {
+        server.emplace(std::vector<std::string>{"--room-connections", "30000", "--rooms", "30000",
+                                                "--room-idle-timeout", "600"});
+        instances.push_back({"127.0.0.1", server->Port(), server->Pid()});
+    }
+    const long rssBefore = InstancesUse(instances).second;
 
     // The clients run on several threads, each room on one, so that the load's own work does
     // not stand in the round trips it measures.
@@ -258,9 +286,11 @@ void Run(int rooms) {
     for (int room = 0; room < rooms; ++room) {
         const auto thread = static_cast<std::size_t>(room % THREADS);
         for (const bool creator : {true, false}) {
-            asio::co_spawn(*contexts[thread],
-                           Player(server.Port(), room, creator, loads[thread], start, stop),
-                           asio::detached);
+            const std::size_t at = static_cast<std::size_t>(room) + (!creator && across ? 1 : 0);
+            asio::co_spawn(
+                *contexts[thread],
+                Player(instances[at % instances.size()], room, creator, loads[thread], start, stop),
+                asio::detached);
         }
     }
     // Memory and CPU are read at the start and the end of the measured time.
@@ -268,10 +298,10 @@ void Run(int rooms) {
     std::pair<double, long> atStop{};
     asio::steady_timer mark(*contexts.front());
     mark.expires_at(start);
-    mark.async_wait([&](const ErrorCode&) { atStart = ProcessUse(pid); });
+    mark.async_wait([&](const ErrorCode&) { atStart = InstancesUse(instances); });
     asio::steady_timer markStop(*contexts.front());
     markStop.expires_at(stop);
-    markStop.async_wait([&](const ErrorCode&) { atStop = ProcessUse(pid); });
+    markStop.async_wait([&](const ErrorCode&) { atStop = InstancesUse(instances); });
     std::vector<std::thread> threads;
     for (auto& context : contexts) {
         threads.emplace_back([&context] { context->run(); });
@@ -297,10 +327,11 @@ void Run(int rooms) {
     const double cpu = atStop.first - atStart.first;
     const double p50 = Percentile(load.roundTrips, 0.5);
     const double echoP50 = Percentile(echoes, 0.5);
-    std::printf("%6d rooms %6d clients ready %6d failed %3ld | moves %7ld | move round trip p50 "
+    std::printf("%6d rooms %2zu instances %6d clients ready %6d failed %3ld | moves %7ld | move "
+                "round trip p50 "
                 "%7.1f us p99 %8.1f us | echo p50 %6.1f us p99 %7.1f us | p50/echo %5.2f | "
                 "server CPU %6.1f us/move | memory %6.1f KiB/connection\n",
-                rooms, 2 * rooms, load.ready, load.failures, load.moves, p50,
+                rooms, instances.size(), 2 * rooms, load.ready, load.failures, load.moves, p50,
                 Percentile(load.roundTrips, 0.99), echoP50, Percentile(echoes, 0.99),
                 echoP50 > 0 ? p50 / echoP50 : 0.0,
                 load.moves > 0 ? cpu * 1e6 / static_cast<double>(load.moves) : 0.0,
@@ -316,14 +347,34 @@ int main(int argc, char** argv) {
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
     std::vector<int> sizes;
+    std::vector<Instance> instances;
+    bool across = false;
     for (int i = 1; i < argc; ++i) {
-        sizes.push_back(std::stoi(argv[i]));
+        const std::string argument = argv[i];
+        if (argument == "--server" && i + 1 < argc) {
+            // HOST:PORT:PID
+            const std::string text = argv[++i];
+            const std::size_t last = text.rfind(':');
+            const std::size_t middle = last == std::string::npos ? last : text.rfind(':', last - 1);
+            if (middle == std::string::npos) {
+                std::fprintf(stderr, "--server wants HOST:PORT:PID, not %s\n", text.c_str());
+                return 2;
+            }
+            instances.push_back(
+                {text.substr(0, middle),
+                 static_cast<std::uint16_t>(std::stoi(text.substr(middle + 1, last - middle - 1))),
+                 std::stoi(text.substr(last + 1))});
+        } else if (argument == "--across") {
+            across = true;
+        } else {
+            sizes.push_back(std::stoi(argument));
+        }
     }
     if (sizes.empty()) {
         sizes = {100, 1000, 5000};
     }
     for (const int rooms : sizes) {
-        Run(rooms);
+        Run(rooms, instances, across);
     }
     return 0;
 }

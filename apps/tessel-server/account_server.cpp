@@ -256,6 +256,7 @@ struct AccountServer::State {
     AccountApi api;
     std::optional<StaticSite> site; // the web game, when it is served
     std::optional<ssl::context> tls;
+    OutgoingBatch batch;
     asio::io_context context{1};
     tcp::acceptor acceptor{context};
     std::optional<asio::signal_set> signals;
@@ -411,7 +412,7 @@ asio::awaitable<void> AccountServer::State::Connection(tcp::socket socket) {
     if (!tls) {
         if (std::optional<Request> upgrade = co_await ServeRequests(stream, client)) {
             co_await RoomSocket<beast::tcp_stream>::Serve(std::move(stream), std::move(*upgrade),
-                                                          *rooms, address);
+                                                          *rooms, batch, address);
         }
         co_return;
     }
@@ -424,7 +425,7 @@ asio::awaitable<void> AccountServer::State::Connection(tcp::socket socket) {
     }
     if (std::optional<Request> upgrade = co_await ServeRequests(secure, client)) {
         co_await RoomSocket<beast::ssl_stream<beast::tcp_stream>>::Serve(
-            std::move(secure), std::move(*upgrade), *rooms, address);
+            std::move(secure), std::move(*upgrade), *rooms, batch, address);
     }
 }
 
@@ -608,7 +609,12 @@ bool AccountServer::UsesTls() const {
 }
 
 void AccountServer::Run() {
-    state_->context.run();
+    // A turn runs every handler that is ready, then writes what it queued for the rooms.
+    asio::io_context& context = state_->context;
+    while (context.run_one() > 0) {
+        context.poll();
+        state_->batch.StartAll();
+    }
 }
 
 void AccountServer::Stop() {

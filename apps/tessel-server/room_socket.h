@@ -1,12 +1,13 @@
 // One WebSocket connection of the room service, over plain TCP or TLS: reads frames and hands
-// them to the service, and writes the frames the service queues, one at a time, in order. A
-// close waits for the queue to be written, but never longer than a few seconds.
+// them to the service, and writes the frames the service queues, in order. The frames a turn of
+// the server's loop queues are written when the turn ends (see OutgoingBatch), held in the
+// kernel until the last of them is written, so that they leave in one segment. A close waits for
+// the queue to be written, but never longer than a few seconds.
 #pragma once
 
+#include "outgoing_batch.h"
 #include "room_service.h"
 
-#include <boost/asio/co_spawn.hpp>
-#include <boost/asio/detached.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -15,24 +16,28 @@
 #include <boost/beast/websocket.hpp>
 #include <deque>
 #include <memory>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <string>
 
 namespace Tessel::Server {
 
 template <class Stream>
-class RoomSocket final : public RoomPeer, public std::enable_shared_from_this<RoomSocket<Stream>> {
+class RoomSocket final : public RoomPeer,
+                         public BatchedWriter,
+                         public std::enable_shared_from_this<RoomSocket<Stream>> {
 public:
     using Request = boost::beast::http::request<boost::beast::http::string_body>;
 
     // Accepts the upgrade `request` on `stream` and serves the connection until it closes.
     static boost::asio::awaitable<void> Serve(Stream stream, Request request, RoomService& service,
-                                              std::string address) {
-        auto socket = std::make_shared<RoomSocket>(std::move(stream), service);
+                                              OutgoingBatch& batch, std::string address) {
+        auto socket = std::make_shared<RoomSocket>(std::move(stream), service, batch);
         co_await socket->Run(std::move(request), std::move(address));
     }
 
-    RoomSocket(Stream stream, RoomService& service)
-        : websocket_(std::move(stream)), service_(service), wake_(websocket_.get_executor()),
+    RoomSocket(Stream stream, RoomService& service, OutgoingBatch& batch)
+        : websocket_(std::move(stream)), service_(service), batch_(batch),
           deadline_(websocket_.get_executor()) {}
 
     void Send(std::string frame) override {
@@ -41,7 +46,7 @@ public:
         }
         queuedBytes_ += frame.size();
         queue_.push_back(std::move(frame));
-        wake_.cancel();
+        WriteAtTurnEnd();
     }
 
     void Close(std::string_view reason) override {
@@ -50,7 +55,7 @@ public:
         }
         isClosing_ = true;
         closeReason_ = reason;
-        wake_.cancel();
+        WriteAtTurnEnd();
         deadline_.expires_after(CLOSE_LIMIT);
         deadline_.async_wait([self = this->shared_from_this()](const ErrorCode& error) {
             if (!error) {
@@ -66,21 +71,49 @@ public:
         isClosed_ = true;
         ErrorCode ignored;
         boost::beast::get_lowest_layer(websocket_).socket().close(ignored);
-        wake_.cancel();
         deadline_.cancel();
     }
 
     std::size_t QueuedBytes() const override { return queuedBytes_; }
+
+    void StartWriting() override {
+        isListed_ = false;
+        if (!isWriting_) {
+            WriteNext();
+        }
+    }
 
 private:
     using ErrorCode = boost::system::error_code;
     static constexpr std::chrono::seconds CLOSE_LIMIT{5};
     static constexpr std::chrono::seconds HANDSHAKE_LIMIT{10};
 
+    // TCP_CORK: while set, the kernel sends only full segments of what is written.
+    struct HoldPartialSegments {
+        int value = 0;
+        template <class Protocol>
+        int level(const Protocol&) const {
+            return IPPROTO_TCP;
+        }
+        template <class Protocol>
+        int name(const Protocol&) const {
+            return TCP_CORK;
+        }
+        template <class Protocol>
+        const int* data(const Protocol&) const {
+            return &value;
+        }
+        template <class Protocol>
+        std::size_t size(const Protocol&) const {
+            return sizeof value;
+        }
+    };
+
     boost::asio::awaitable<void> Run(Request request, std::string address) {
         namespace websocket = boost::beast::websocket;
         boost::beast::get_lowest_layer(websocket_).expires_never();
-        // Small frames go out at once: a move is a few dozen bytes, and its hand-over follows.
+        // Small frames go out at once: a move is a few dozen bytes, and nothing waits to join it
+        // but what the same turn queues, which the kernel is told to hold for it.
         ErrorCode ignored;
         boost::beast::get_lowest_layer(websocket_)
             .socket()
@@ -98,8 +131,6 @@ private:
             co_return;
         }
         const std::optional<Platform::Rooms::ConnectionId> id = service_.Open(*this, address);
-        boost::asio::co_spawn(websocket_.get_executor(), WriteLoop(this->shared_from_this()),
-                              boost::asio::detached);
         if (!id) {
             co_return;
         }
@@ -120,54 +151,74 @@ private:
             buffer.consume(buffer.size());
         }
         isClosed_ = true;
-        wake_.cancel();
         deadline_.cancel();
         service_.Closed(*id);
     }
 
-    static boost::asio::awaitable<void> WriteLoop(std::shared_ptr<RoomSocket> self) {
-        co_await self->Write();
+    void WriteAtTurnEnd() {
+        if (!isListed_ && !isWriting_) {
+            isListed_ = true;
+            batch_.Add(this->weak_from_this());
+        }
     }
 
-    boost::asio::awaitable<void> Write() {
+    // Writes the queue's frames one after the other, then the close if one was asked for.
+    void WriteNext() {
         namespace websocket = boost::beast::websocket;
-        ErrorCode error;
-        while (!isClosed_) {
-            if (queue_.empty()) {
-                if (isClosing_) {
-                    websocket::close_reason reason(websocket::close_code::policy_error,
-                                                   closeReason_);
-                    if (closeReason_ == "disconnected") {
-                        reason.code = websocket::close_code::normal;
-                    }
-                    co_await websocket_.async_close(
-                        reason, boost::asio::redirect_error(boost::asio::use_awaitable, error));
-                    break;
+        if (isClosed_ || isCloseSent_) {
+            return;
+        }
+        if (queue_.empty()) {
+            HoldPartial(false);
+            if (isClosing_) {
+                isCloseSent_ = true;
+                websocket::close_reason reason(closeReason_ == "disconnected"
+                                                   ? websocket::close_code::normal
+                                                   : websocket::close_code::policy_error,
+                                               closeReason_);
+                websocket_.async_close(reason,
+                                       [self = this->shared_from_this()](const ErrorCode&) {});
+            }
+            return;
+        }
+        if (queue_.size() > 1) {
+            HoldPartial(true);
+        }
+        isWriting_ = true;
+        websocket_.text(true);
+        websocket_.async_write(
+            boost::asio::buffer(queue_.front()),
+            [self = this->shared_from_this()](const ErrorCode& error, std::size_t) {
+                self->isWriting_ = false;
+                self->queuedBytes_ -= self->queue_.front().size();
+                self->queue_.pop_front();
+                if (!error) {
+                    self->WriteNext();
                 }
-                wake_.expires_at(std::chrono::steady_clock::time_point::max());
-                co_await wake_.async_wait(
-                    boost::asio::redirect_error(boost::asio::use_awaitable, error));
-                continue;
-            }
-            websocket_.text(true);
-            co_await websocket_.async_write(
-                boost::asio::buffer(queue_.front()),
-                boost::asio::redirect_error(boost::asio::use_awaitable, error));
-            queuedBytes_ -= queue_.front().size();
-            queue_.pop_front();
-            if (error) {
-                break;
-            }
+            });
+    }
+
+    void HoldPartial(bool hold) {
+        if (hold != isHoldingPartial_) {
+            isHoldingPartial_ = hold;
+            ErrorCode ignored;
+            boost::beast::get_lowest_layer(websocket_)
+                .socket()
+                .set_option(HoldPartialSegments{hold ? 1 : 0}, ignored);
         }
     }
 
     boost::beast::websocket::stream<Stream> websocket_;
     RoomService& service_;
-    boost::asio::steady_timer wake_;     // the writer waits on it for frames
+    OutgoingBatch& batch_;
     boost::asio::steady_timer deadline_; // ends a close that takes too long
     std::deque<std::string> queue_;
     std::size_t queuedBytes_ = 0;
+    bool isListed_ = false;         // in the batch of this turn
+    bool isWriting_ = false;        // a frame is being written
+    bool isHoldingPartial_ = false; // the kernel holds partial segments
     bool isClosing_ = false;
+    bool isCloseSent_ = false;
     bool isClosed_ = false;
     std::string closeReason_;
 };
