@@ -217,20 +217,36 @@ TEST_F(SharedAccountsTest, WrongPasswordsSentToEitherServerAreCountedTogether) {
     for (const Case& guesses : cases) {
         constexpr int ATTEMPTS = 12; // taking turns between the servers
         std::map<std::optional<AccountErrorCode>, int> codes;
+        int firstRefused = ATTEMPTS;
         for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
             Client& client = attempt % 2 == 0 ? one : two;
-            ++codes[CodeOf(client.LoginWithEmail(guesses.address(attempt), "wrong password"))];
+            const std::optional<AccountErrorCode> code =
+                CodeOf(client.LoginWithEmail(guesses.address(attempt), "wrong password"));
+            ++codes[code];
+            if (code == AccountErrorCode::TooManyAttempts && firstRefused == ATTEMPTS) {
+                firstRefused = attempt;
+            }
         }
-        // Five wrong passwords are free and the next waits a second, which only passes within
-        // these attempts when the clock's second changes at that moment; the one after waits
-        // two. Counted on each server alone, each would check five.
+        // Five wrong passwords are free; the next waits a second, the one after two, and so on.
+        // Counted together, the sixth attempt is refused (or the seventh, where the clock's
+        // second changes at that moment); counted on each server alone, the first refusal would
+        // come only after ten. A loaded machine may let a wait lapse between slow attempts, so
+        // later refusals are not counted on.
         const int checked = codes[AccountErrorCode::AccountNotFound];
         EXPECT_GE(checked, 5) << guesses.what;
-        EXPECT_LE(checked, 6) << guesses.what;
+        EXPECT_LT(checked, 10) << guesses.what;
+        EXPECT_GE(firstRefused, 5) << guesses.what;
+        EXPECT_LE(firstRefused, 6) << guesses.what;
         EXPECT_EQ(codes[AccountErrorCode::TooManyAttempts], ATTEMPTS - checked) << guesses.what;
         // Once the waits are over, the right password logs in and both counts start afresh.
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        // The waits grew with every refusal, by more where slow attempts let a wait lapse.
         Answer<LoginResult> right = one.LoginWithEmail("ann@example.com", PASSWORD);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+        while (CodeOf(right) == AccountErrorCode::TooManyAttempts &&
+               std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            right = one.LoginWithEmail("ann@example.com", PASSWORD);
+        }
         ASSERT_TRUE(Succeeded(right)) << guesses.what << ": " << Describe(right);
     }
 }
