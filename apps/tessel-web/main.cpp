@@ -23,6 +23,7 @@
 #include "client/game_client.h"
 #include "core/graphic.h"
 #include "core/log.h"
+#include "core/popup.h"
 #include "core/resource_error.h"
 #include "core/resources.h"
 #include "core/text_field.h"
@@ -272,9 +273,8 @@ void WebRun::Pointer(PointerPhase phase, Core::PointerButton button, double x, d
 
 std::string WebRun::BoardJson() const {
     const Core::Engine& engine = client_.GetEngine();
-    const Game::Scenes::GameScene* scene = client_.Scene();
     const double height = static_cast<double>(engine.screen.height);
-    return Lab::BoardReport(client_.Board(), engine.NowSeconds(), scene && scene->HasOpenPopup(),
+    return Lab::BoardReport(client_.Scene(), engine.NowSeconds(),
                             [&](int cell) {
                                 const Core::Vector2 point =
                                     *Client::CellOnScreen(engine, client_.Board(), cell);
@@ -433,6 +433,15 @@ EMSCRIPTEN_KEEPALIVE const char* tessel_frame_times() {
     static std::string json;
     json = Tessel::Web::run ? Tessel::Web::run->TakeFrameTimes() : std::string("[]");
     return json.c_str();
+}
+
+// The name of the pop-up on top of the screen, or an empty one, for `window.tessel.popup()`.
+EMSCRIPTEN_KEEPALIVE const char* tessel_popup() {
+    static std::string name;
+    const Tessel::Core::Popup* popup =
+        Tessel::Web::run ? Tessel::Web::run->Client().CurrentPopup() : nullptr;
+    name = popup ? popup->GetNode().name : std::string();
+    return name.c_str();
 }
 
 // The scene on the screen, for `window.tessel.scene()`.
