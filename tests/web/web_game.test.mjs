@@ -140,7 +140,9 @@ describe("the web game on a phone", () => {
             const [homeThere] = await canvasColours(page, [panel]);
             assert.ok(!near(homeThere, [255, 255, 255], 30), `the home screen shows ${homeThere}`);
             await tap(page, ...settings);
-            await page.waitForTimeout(1000);
+            await page.waitForFunction(() => window.tessel.popup() !== null, null, { timeout: 5000 });
+            // Once the pop-up has come to rest after its opening animation.
+            await steadyFingerprint(page, [40, 180, 310, 480]);
             await page.screenshot({ path: path.join(screenshots, "settings.png") });
             const [switchColour, settingsPanel] = await canvasColours(page, [soundSwitch, panel]);
             assert.ok(switchColour[1] > 150 && switchColour[0] < 120, `the sound switch shows ${switchColour}`);
@@ -149,10 +151,21 @@ describe("the web game on a phone", () => {
             await page.waitForTimeout(1000);
             const coins = await page.evaluate(() => window.tessel.storedNumber("num_coins", -1));
             await tap(page, ...coinShop);
-            await page.waitForTimeout(1000);
+            await page.waitForFunction(() => window.tessel.popup() !== null, null, { timeout: 5000 });
+            await steadyFingerprint(page, [40, 210, 310, 420]);
             await page.screenshot({ path: path.join(screenshots, "coin-shop.png") });
             const [shopPanel] = await canvasColours(page, [panel]);
             assert.ok(near(shopPanel, [255, 255, 255], 8), `the shop's panel shows ${shopPanel}`);
+            // The longest pack's label, "+1200 coins: free", shows clear of its button's rim: its
+            // letters are across the button's middle and none are in the strips inside its ends.
+            const [packLeft, packTop, packWidth, packHeight] = [76, 495, 238, 56];
+            const insideEnds = [[packLeft + 3, packTop + 8, 6, packHeight - 16],
+                                [packLeft + packWidth - 9, packTop + 8, 6, packHeight - 16]];
+            for (const strip of insideEnds) {
+                assert.equal(await darkPixels(page, strip), 0, `the pack's label reaches its rim at ${strip}`);
+            }
+            assert.ok(await darkPixels(page, [packLeft + 20, packTop + 20, packWidth - 40, 16]) > 300,
+                      "the pack's label shows across its middle");
             await tap(page, ...firstPack);
             await page.waitForFunction((was) => window.tessel.storedNumber("num_coins", -1) === was + 100, coins,
                                        { timeout: 5000 });
