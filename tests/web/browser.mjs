@@ -152,6 +152,20 @@ export async function tap(page, x, y) {
     await drag(page, [x, y], [x, y], 1);
 }
 
+// A tap so quick that the finger lifts before the page draws its next frame: both touch events
+// in one task of the page, as the browser would deliver them.
+export async function quickTap(page, x, y) {
+    await page.evaluate(([clientX, clientY]) => {
+        const canvas = document.getElementById("game");
+        const touch = new Touch({ identifier: 1, target: canvas, clientX, clientY });
+        const send = (type, touches) => canvas.dispatchEvent(new TouchEvent(type, {
+            touches, targetTouches: touches, changedTouches: [touch], bubbles: true, cancelable: true,
+        }));
+        send("touchstart", [touch]);
+        send("touchend", []);
+    }, [x, y]);
+}
+
 // Points of the phone's screen where the buttons show (CSS pixels), in the middle of its width:
 // the login's fields and buttons, the daily bonus's Collect, the home screen's Play and Duel,
 // and the lobby's Random Opponent.

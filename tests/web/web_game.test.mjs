@@ -11,8 +11,8 @@ import path from "node:path";
 import { describe, test } from "node:test";
 import {
     boardReport, BUTTON_Y, canvasColours, canvasFingerprint, darkPixels, distinctColours, drag,
-    gameAndBrowserForThisFile, lineMakingSwap, loginAsGuest, near, openGame, PHONE, playLineMakingMove, root,
-    screenshots, steadyFingerprint, tap, waitForPlay, waitForScene,
+    gameAndBrowserForThisFile, lineMakingSwap, loginAsGuest, near, openGame, PHONE, playLineMakingMove, quickTap,
+    root, screenshots, steadyFingerprint, tap, waitForPlay, waitForScene,
 } from "./browser.mjs";
 
 const SEED = 7;
@@ -99,9 +99,17 @@ describe("the web game on a phone", () => {
         try {
             const field = [60, BUTTON_Y.email - 12, 270, 24];
             const empty = await darkPixels(page, field);
-            await tap(page, 195, BUTTON_Y.email);
+            // What holds the focus when each touch ends, as the page's handler of it leaves it.
+            await page.evaluate(() => {
+                window.focusAtTouchEnd = [];
+                window.addEventListener("touchend", () => window.focusAtTouchEnd.push(document.activeElement?.id));
+            });
+            await quickTap(page, 195, BUTTON_Y.email);
             // The touched field takes the keyboard through the page's hidden input, which a
-            // phone answers with its on-screen keyboard.
+            // phone answers with its on-screen keyboard only when the input takes the focus
+            // inside the touch's own handler: so even a tap too quick for the game to see
+            // before it ends.
+            assert.deepEqual(await page.evaluate(() => window.focusAtTouchEnd), ["keyboard"]);
             await page.waitForFunction(() => document.activeElement?.id === "keyboard");
             await page.keyboard.type("ann@example");
             // A phone's keyboard sends its words as the input's text, without key presses.
