@@ -225,9 +225,9 @@ std::string TextBoard(const GameBoard& board, const SnapshotHeader& header, bool
     return out.str();
 }
 
-nlohmann::ordered_json BoardReport(const Game::Common::GameBoard* board, double time,
-                                   bool popupOpen,
+nlohmann::ordered_json BoardReport(const Game::Scenes::GameScene* scene, double time,
                                    const std::function<Core::Vector2(int cell)>& cellPoint) {
+    const GameBoard* board = scene ? scene->gameBoard : nullptr;
     nlohmann::ordered_json report;
     report["time"] = time;
     if (!board) {
@@ -245,7 +245,8 @@ nlohmann::ordered_json BoardReport(const Game::Common::GameBoard* board, double 
         points.push_back({std::lround(point.x), std::lround(point.y)});
     }
     report["cellPixels"] = std::move(points);
-    report["popupOpen"] = popupOpen;
+    report["popupOpen"] = scene->HasOpenPopup();
+    report["takesMove"] = scene->TakesMove();
     return report;
 }
 

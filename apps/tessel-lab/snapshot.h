@@ -5,6 +5,7 @@
 #include "core/geometry.h"
 #include "core/rect_layout.h"
 #include "game/common/game_board.h"
+#include "game/scenes/game_scene.h"
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -48,11 +49,10 @@ bool InSync(const Game::Common::GameBoard& a, const Game::Common::GameBoard& b);
 
 nlohmann::ordered_json Snapshot(const Game::Common::GameBoard& board, const SnapshotHeader& header);
 
-// What a front end's "board" query answers: the game time, the board's snapshot (null without a
-// board), where each cell's centre shows in the front end's own points (`cellPoint`, rounded)
-// and whether a pop-up is open.
-nlohmann::ordered_json BoardReport(const Game::Common::GameBoard* board, double time,
-                                   bool popupOpen,
+// What a front end's "board" query answers about the level's scene: the game time, the board's
+// snapshot (null without a board), where each cell's centre shows in the front end's own points
+// (`cellPoint`, rounded), whether a pop-up is open and whether a drag would play a move now.
+nlohmann::ordered_json BoardReport(const Game::Scenes::GameScene* scene, double time,
                                    const std::function<Core::Vector2(int cell)>& cellPoint);
 
 // The grid of pieces beside the grid of elements, coloured with terminal escapes if `color`.

@@ -23,6 +23,7 @@
 #include "client/game_client.h"
 #include "core/graphic.h"
 #include "core/log.h"
+#include "core/popup.h"
 #include "core/resource_error.h"
 #include "core/resources.h"
 #include "core/text_field.h"
@@ -129,9 +130,12 @@ public:
     std::string BoardJson() const;
     // The script time of the frames measured since the last call, as a JSON array.
     std::string TakeFrameTimes();
-    // Tells the page whether a text field wants the keyboard now; called in a touch's end as
-    // well, where a phone lets the page show its on-screen keyboard.
+    // Tells the page whether a text field wants the keyboard now.
     void FollowKeyboard();
+    // The same at a touch's end, inside the browser's handler of it, where alone a phone lets
+    // the page show its on-screen keyboard: a tap shorter than a frame has not reached the game
+    // yet, so the field it began on counts as focused already.
+    void FollowKeyboardAtTouchEnd();
 
 private:
     static Platform::Net::NetworkRoomSettings RoomSettings();
@@ -146,6 +150,8 @@ private:
     }
     // The keys pressed since the last frame, to the touch feed in the order they came.
     void TakeKeys();
+    // Tells the page whether `field` (or nothing) wants text, and whether it is a secret.
+    void WantText(const Core::TextField* field);
 
     Platform::Web::WebDevice device_;
     Platform::Web::WebAudioOutput audio_;
@@ -168,6 +174,7 @@ private:
     Platform::Frontend::FixedStepClock clock_;
     double ratio_ = 1.0;        // device pixels per CSS pixel
     Core::Vector2 corner_;      // the canvas's top-left corner on the page, CSS pixels
+    Core::Vector2 touchStart_;  // where the last press began, screen pixels from the bottom left
     double lastFrame_ = -1.0;   // milliseconds of the browser's clock
     bool refitPending_ = false; // the screen's size changed since the board was fitted
     std::deque<double> frames_; // milliseconds of script time
@@ -198,7 +205,25 @@ void WebRun::TakeKeys() {
 }
 
 void WebRun::FollowKeyboard() {
+    WantText(client_.GetEngine().keyboard.Focused());
+}
+
+void WebRun::FollowKeyboardAtTouchEnd() {
     const Core::TextField* field = client_.GetEngine().keyboard.Focused();
+    if (!field) {
+        Core::PointerEventData event;
+        for (Core::Node* node = pointers_.Raycast(touchStart_, event); node && !field;
+             node = node->GetParent()) {
+            if (const Core::TextField* found = node->Find<Core::TextField>();
+                found && found->interactable) {
+                field = found;
+            }
+        }
+    }
+    WantText(field);
+}
+
+void WebRun::WantText(const Core::TextField* field) {
     const bool secret = field && field->textComponent && field->textComponent->obscured;
     WebWantText(field ? 1 : 0, secret ? 1 : 0);
 }
@@ -265,16 +290,18 @@ void WebRun::Frame() {
 
 void WebRun::Pointer(PointerPhase phase, Core::PointerButton button, double x, double y) {
     const double height = static_cast<double>(client_.GetEngine().screen.height);
-    feed_.Push(
-        {phase, button,
-         Core::Vector2{static_cast<float>(x * ratio_), static_cast<float>(height - y * ratio_)}});
+    const Core::Vector2 point{static_cast<float>(x * ratio_),
+                              static_cast<float>(height - y * ratio_)};
+    if (phase == PointerPhase::Down) {
+        touchStart_ = point;
+    }
+    feed_.Push({phase, button, point});
 }
 
 std::string WebRun::BoardJson() const {
     const Core::Engine& engine = client_.GetEngine();
-    const Game::Scenes::GameScene* scene = client_.Scene();
     const double height = static_cast<double>(engine.screen.height);
-    return Lab::BoardReport(client_.Board(), engine.NowSeconds(), scene && scene->HasOpenPopup(),
+    return Lab::BoardReport(client_.Scene(), engine.NowSeconds(),
                             [&](int cell) {
                                 const Core::Vector2 point =
                                     *Client::CellOnScreen(engine, client_.Board(), cell);
@@ -321,7 +348,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
                      static_cast<double>(touch.targetY));
     }
     if (type == EMSCRIPTEN_EVENT_TOUCHEND) {
-        run->FollowKeyboard();
+        run->FollowKeyboardAtTouchEnd();
     }
     // Taken here, so the browser neither scrolls nor makes mouse events of the touch.
     return EM_TRUE;
@@ -433,6 +460,15 @@ EMSCRIPTEN_KEEPALIVE const char* tessel_frame_times() {
     static std::string json;
     json = Tessel::Web::run ? Tessel::Web::run->TakeFrameTimes() : std::string("[]");
     return json.c_str();
+}
+
+// The name of the pop-up on top of the screen, or an empty one, for `window.tessel.popup()`.
+EMSCRIPTEN_KEEPALIVE const char* tessel_popup() {
+    static std::string name;
+    const Tessel::Core::Popup* popup =
+        Tessel::Web::run ? Tessel::Web::run->Client().CurrentPopup() : nullptr;
+    name = popup ? popup->GetNode().name : std::string();
+    return name.c_str();
 }
 
 // The scene on the screen, for `window.tessel.scene()`.

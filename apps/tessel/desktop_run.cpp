@@ -103,11 +103,10 @@ void DesktopRun::RequestScreenshot(const std::filesystem::path& file) {
 void DesktopRun::PrintBoard() {
     // Where each cell's centre is in a screenshot, in its pixels from the top-left corner.
     const nlohmann::ordered_json report =
-        Lab::BoardReport(client_.Board(), client_.GetEngine().NowSeconds(),
-                         client_.Scene() && client_.Scene()->HasOpenPopup(), [this](int cell) {
-                             return window_.ScreenToImage(
-                                 *Client::CellOnScreen(client_.GetEngine(), client_.Board(), cell));
-                         });
+        Lab::BoardReport(client_.Scene(), client_.GetEngine().NowSeconds(), [this](int cell) {
+            return window_.ScreenToImage(
+                *Client::CellOnScreen(client_.GetEngine(), client_.Board(), cell));
+        });
     out_ << report.dump() << "\n";
     out_.flush();
 }

@@ -122,11 +122,7 @@ bool ScriptPlayer::WaitHolds(const ScriptAction& wait) const {
     case ScriptAction::Condition::Scene:
         return client_.Scenes().CurrentSceneName() == wait.file;
     case ScriptAction::Condition::Popup: {
-        std::vector<Core::BaseScene*> scenes;
-        if (Core::Node* root = client_.Scenes().CurrentSceneRoot()) {
-            root->FindAllBelow(scenes);
-        }
-        const Core::Popup* popup = scenes.empty() ? nullptr : scenes.front()->CurrentPopup();
+        const Core::Popup* popup = client_.Game().CurrentPopup();
         return popup && popup->GetNode().name == wait.file;
     }
     case ScriptAction::Condition::Play:

@@ -3,6 +3,7 @@
 #include "client/video_countdown_view.h"
 #include "core/background_music.h"
 #include "core/object_pool.h"
+#include "core/popup.h"
 #include "core/sound_catalogue.h"
 #include "core/sound_fx.h"
 #include "core/sound_manager.h"
@@ -119,6 +120,14 @@ void GameClient::OnApplicationQuit() {
     if (PuzzleMatchManager::instance) {
         PuzzleMatchManager::instance->livesSystem.OnApplicationQuit(scenes_.CurrentSceneRoot());
     }
+}
+
+const Core::Popup* GameClient::CurrentPopup() {
+    std::vector<Core::BaseScene*> scenes;
+    if (Core::Node* root = scenes_.CurrentSceneRoot()) {
+        root->FindAllBelow(scenes);
+    }
+    return scenes.empty() ? nullptr : scenes.front()->CurrentPopup();
 }
 
 void GameClient::Start() {

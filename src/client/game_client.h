@@ -27,6 +27,10 @@
 #include <optional>
 #include <string>
 
+namespace Tessel::Core {
+class Popup;
+}
+
 namespace Tessel::Client {
 
 // What the game's objects take from the front end; each outlives the client.
@@ -81,6 +85,8 @@ public:
     // The board once the level's scene has made it, or nothing.
     Game::Common::GameBoard* Board() const { return scene_ ? scene_->gameBoard : nullptr; }
     Game::Scenes::GameScene* Scene() const { return scene_; }
+    // The pop-up on top of the scene on the screen, or nothing.
+    const Core::Popup* CurrentPopup();
 
 private:
     // The sound manager with its pool of players and the music, in the first scene that is

@@ -5,6 +5,7 @@
 #include "core/node.h"
 #include "core/text_field.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Tessel::Core::PopupLayout {
@@ -71,7 +72,11 @@ AnimatedButton& Button(Node& parent, std::string name, Vector2 centre, Vector2 s
     node.Attach<Image>();
     node.Attach<Animator>();
     AnimatedButton& button = node.Attach<AnimatedButton>();
-    Label(node, "Label", {}, size, size.y * 0.5f).SetText(label);
+    // A margin inside the rim, so that a long label shrinks to fit clear of it rather than
+    // touching it; too low for two lines at the label's size, so that it shrinks to one line
+    // before it breaks into two.
+    const float inset = std::min(size.y * 0.2f, size.x * 0.1f);
+    Label(node, "Label", {}, {size.x - 2.0f * inset, size.y * 0.8f}, size.y * 0.5f).SetText(label);
     return button;
 }
 

@@ -2,12 +2,13 @@
 // tessel-server, with its accounts and rooms, and Debian's Chromium started headless through
 // Playwright with a phone's screen: 390 x 844 CSS pixels at a pixel ratio of 3, with touch.
 import { spawn, execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { createServer } from "node:net";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import assert from "node:assert/strict";
+import { after, before } from "node:test";
 import { chromium } from "playwright-core";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -17,6 +18,9 @@ export const site = process.env.TESSEL_WEB_SITE || path.join(root, "build-web", 
 // The server of the host build, or the one TESSEL_SERVER names.
 export const serverProgram =
     process.env.TESSEL_SERVER || path.join(root, "build", "apps", "tessel-server", "tessel-server");
+
+// Where the tests leave their screenshots, beside the site.
+export const screenshots = path.join(site, "..", "screenshots");
 
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
@@ -100,6 +104,22 @@ export async function launchBrowser() {
     });
 }
 
+// The served game and the browser that a file's tests share, started before its first test and
+// stopped after its last: `.server` and `.browser` of the object returned.
+export function gameAndBrowserForThisFile() {
+    const held = {};
+    before(async () => {
+        mkdirSync(screenshots, { recursive: true });
+        held.server = await serveGame();
+        held.browser = await launchBrowser();
+    });
+    after(async () => {
+        await held.browser?.close();
+        held.server?.stop();
+    });
+    return held;
+}
+
 // A page of the game at `query` ("?level=1&seed=7"), once its first complete frame is drawn.
 export async function openGame(context, address, query = "") {
     const page = await context.newPage();
@@ -130,6 +150,20 @@ export async function drag(page, from, to, steps = 4) {
 // A finger's tap at a point, in CSS pixels.
 export async function tap(page, x, y) {
     await drag(page, [x, y], [x, y], 1);
+}
+
+// A tap so quick that the finger lifts before the page draws its next frame: both touch events
+// in one task of the page, as the browser would deliver them.
+export async function quickTap(page, x, y) {
+    await page.evaluate(([clientX, clientY]) => {
+        const canvas = document.getElementById("game");
+        const touch = new Touch({ identifier: 1, target: canvas, clientX, clientY });
+        const send = (type, touches) => canvas.dispatchEvent(new TouchEvent(type, {
+            touches, targetTouches: touches, changedTouches: [touch], bubbles: true, cancelable: true,
+        }));
+        send("touchstart", [touch]);
+        send("touchend", []);
+    }, [x, y]);
 }
 
 // Points of the phone's screen where the buttons show (CSS pixels), in the middle of its width:
@@ -196,5 +230,104 @@ export async function waitForPlay(page) {
         const report = window.tessel.board();
         return report.board !== null && !report.popupOpen;
     }, null, { timeout: 20000 });
+}
+
+export function boardReport(page) {
+    return page.evaluate(() => window.tessel.board());
+}
+
+// Waits until the board takes a move, then drags a swap that makes a line as a finger would and
+// waits until the move is spent. The board before the move, and the swap.
+export async function playLineMakingMove(page) {
+    await page.waitForFunction(() => window.tessel.board().takesMove, null, { timeout: 20000 });
+    const before = await boardReport(page);
+    const swap = lineMakingSwap(before.board);
+    assert.ok(swap, `the board offers a swap that makes a line: ${before.board.cells}`);
+    await drag(page, before.cellPixels[swap[0]], before.cellPixels[swap[1]]);
+    await page.waitForFunction((limit) => window.tessel.board().board.limit < limit, before.board.limit,
+                               { timeout: 5000 });
+    return { before, swap };
+}
+
+// A fingerprint of the canvas's pixels in a region given in CSS pixels, one sample for each CSS
+// pixel: two pictures of the region give the same one only when they are alike.
+export function canvasFingerprint(page, [left, top, width, height]) {
+    return page.evaluate(([x, y, w, h]) => {
+        const canvas = document.getElementById("game");
+        const ratio = canvas.width / canvas.clientWidth;
+        const data = canvas.getContext("2d").getImageData(x * ratio, y * ratio, w * ratio, h * ratio).data;
+        // FNV-1a over the samples' red, green and blue.
+        let hash = 0x811c9dc5;
+        for (let row = 0; row < h; ++row) {
+            for (let column = 0; column < w; ++column) {
+                const i = 4 * (row * ratio * w * ratio + column * ratio);
+                for (let channel = 0; channel < 3; ++channel) {
+                    hash = Math.imul(hash ^ data[i + channel], 0x01000193) >>> 0;
+                }
+            }
+        }
+        return hash;
+    }, [left, top, width, height]);
+}
+
+// The fingerprint of a region once its picture holds still for a tenth of a second, as after a
+// fade or a tween has ended.
+export async function steadyFingerprint(page, region) {
+    let last = await canvasFingerprint(page, region);
+    for (let attempt = 0; attempt < 50; ++attempt) {
+        await page.waitForTimeout(100);
+        const now = await canvasFingerprint(page, region);
+        if (now === last) {
+            return now;
+        }
+        last = now;
+    }
+    throw new Error(`the canvas's region ${region} keeps changing`);
+}
+
+// The colours of the canvas at points given in CSS pixels.
+export function canvasColours(page, points) {
+    return page.evaluate((cssPoints) => {
+        const canvas = document.getElementById("game");
+        const ratio = canvas.width / canvas.clientWidth;
+        const context = canvas.getContext("2d");
+        return cssPoints.map(([x, y]) => {
+            const pixel = context.getImageData(Math.round(x * ratio), Math.round(y * ratio), 1, 1).data;
+            return [pixel[0], pixel[1], pixel[2]];
+        });
+    }, points);
+}
+
+// How many distinct colours a region of the canvas holds, in steps of a CSS pixel.
+export function distinctColours(page, [left, top, width, height]) {
+    return page.evaluate(([x, y, w, h]) => {
+        const canvas = document.getElementById("game");
+        const ratio = canvas.width / canvas.clientWidth;
+        const data = canvas.getContext("2d").getImageData(x * ratio, y * ratio, w * ratio, h * ratio).data;
+        const seen = new Set();
+        for (let i = 0; i < data.length; i += 4 * ratio) {
+            seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+        }
+        return seen.size;
+    }, [left, top, width, height]);
+}
+
+// How many pixels of a region of the canvas are dark, as a text's letters are, in steps of a
+// CSS pixel.
+export function darkPixels(page, [left, top, width, height]) {
+    return page.evaluate(([x, y, w, h]) => {
+        const canvas = document.getElementById("game");
+        const ratio = canvas.width / canvas.clientWidth;
+        const data = canvas.getContext("2d").getImageData(x * ratio, y * ratio, w * ratio, h * ratio).data;
+        let dark = 0;
+        for (let i = 0; i < data.length; i += 4 * ratio) {
+            dark += data[i] + data[i + 1] + data[i + 2] < 150 ? 1 : 0;
+        }
+        return dark;
+    }, [left, top, width, height]);
+}
+
+export function near(colour, other, tolerance = 12) {
+    return colour.every((channel, i) => Math.abs(channel - other[i]) <= tolerance);
 }
 

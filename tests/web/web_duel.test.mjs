@@ -3,31 +3,19 @@
 // move each on their one shared board; after each move both pages show the same board.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import {
-    BUTTON_Y, drag, launchBrowser, lineMakingSwap, loginAsGuest, openGame, PHONE, serveGame, site, tap,
+    BUTTON_Y, drag, gameAndBrowserForThisFile, lineMakingSwap, loginAsGuest, openGame, PHONE, screenshots, tap,
     waitForPlay, waitForScene,
 } from "./browser.mjs";
 
-const screenshots = path.join(site, "..", "screenshots");
 
-let server;
-let browser;
-
-before(async () => {
-    server = await serveGame();
-    browser = await launchBrowser();
-});
-
-after(async () => {
-    await browser?.close();
-    server?.stop();
-});
+const game = gameAndBrowserForThisFile();
 
 // A phone of its own (its own storage, so its own guest) at the duel's lobby.
 async function phoneAtTheLobby() {
-    const context = await browser.newContext(PHONE);
-    const page = await openGame(context, server.address, "");
+    const context = await game.browser.newContext(PHONE);
+    const page = await openGame(context, game.server.address, "");
     await loginAsGuest(page);
     // The first home screen of the day shows its bonus over the Duel button.
     const coins = await page.evaluate(() => window.tessel.storedNumber("num_coins", -1));

@@ -1,42 +1,35 @@
 // The web game in Debian's Chromium with a phone's screen and touch, served by the real
-// tessel-server: a guest logs in and reaches the home screen, a level's board matches the level tool's for the same seed, a finger's drag plays a move that
-// the board and the moves show, and the player's coins outlive a reload. What the player sees is
-// read from the canvas's own pixels and saved as screenshots in the build folder.
+// tessel-server: a guest logs in and reaches the home screen, the settings and the shop open, a
+// level's board matches the level tool's for the same seed before and after a move, a finger's
+// drag plays a move that the board and the moves show, and the player's coins outlive a reload.
+// What the player sees is read from the canvas's own pixels and saved as screenshots in the
+// build folder.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync } from "node:fs";
+import { existsSync } from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import {
-    BUTTON_Y, drag, launchBrowser, lineMakingSwap, loginAsGuest, openGame, PHONE, root, serveGame, site, tap,
-    waitForPlay, waitForScene,
+    boardReport, BUTTON_Y, canvasColours, canvasFingerprint, darkPixels, distinctColours, drag,
+    gameAndBrowserForThisFile, lineMakingSwap, loginAsGuest, near, openGame, PHONE, playLineMakingMove, quickTap,
+    root, screenshots, steadyFingerprint, tap, waitForPlay, waitForScene,
 } from "./browser.mjs";
 
 const SEED = 7;
 const BACKGROUND = [46, 28, 72]; // the page's colour behind the board
-const screenshots = path.join(site, "..", "screenshots");
+// Where the moves left show at the top left of the level's screen: x, y, width and height in CSS
+// pixels.
+const MOVES_DISPLAY = [10, 48, 70, 44];
 // The level tool of the host build, which the level's board is compared with.
 const lab = process.env.TESSEL_LAB || path.join(root, "build", "apps", "tessel-lab", "tessel-lab");
 
-let server;
-let browser;
-
-before(async () => {
-    mkdirSync(screenshots, { recursive: true });
-    server = await serveGame();
-    browser = await launchBrowser();
-});
-
-after(async () => {
-    await browser?.close();
-    server?.stop();
-});
+const game = gameAndBrowserForThisFile();
 
 // Makes an account with an e-mail address and a password on the server, as another device's
 // registration would: a device login, then the address and password added to its account.
 async function registerAccount(email, password) {
     const post = async (operation, body) => {
-        const answer = await fetch(new URL("/accounts/" + operation, server.address), {
+        const answer = await fetch(new URL("/accounts/" + operation, game.server.address), {
             method: "POST",
             headers: { "Content-Type": "application/json" },
             body: JSON.stringify(body),
@@ -52,56 +45,26 @@ async function registerAccount(email, password) {
     await post("add-username-password", { sessionTicket: device.sessionTicket, userName: "ann", email, password });
 }
 
+// What the level tool and the page must agree on: the board's size, pieces, blockers, score,
+// moves, possible swaps and tally.
+function shared(snapshot) {
+    const { width, height, cells, elements, score, limitType, limit, possibleSwaps, tally } = snapshot;
+    return { width, height, cells, elements, score, limitType, limit, possibleSwaps, tally };
+}
+
+// The rectangle of the canvas the board's cells cover, in CSS pixels.
+async function boardRegion(page) {
+    const { cellPixels } = await boardReport(page);
+    const xs = cellPixels.map(([x]) => x);
+    const ys = cellPixels.map(([, y]) => y);
+    const [left, top] = [Math.min(...xs), Math.min(...ys)];
+    return [left, top, Math.max(...xs) - left, Math.max(...ys) - top];
+}
+
 async function phonePage(query) {
-    const context = await browser.newContext(PHONE);
-    const page = await openGame(context, server.address, query);
+    const context = await game.browser.newContext(PHONE);
+    const page = await openGame(context, game.server.address, query);
     return { context, page };
-}
-
-// The colours of the canvas at points given in CSS pixels.
-function canvasColours(page, points) {
-    return page.evaluate((cssPoints) => {
-        const canvas = document.getElementById("game");
-        const ratio = canvas.width / canvas.clientWidth;
-        const context = canvas.getContext("2d");
-        return cssPoints.map(([x, y]) => {
-            const pixel = context.getImageData(Math.round(x * ratio), Math.round(y * ratio), 1, 1).data;
-            return [pixel[0], pixel[1], pixel[2]];
-        });
-    }, points);
-}
-
-// How many distinct colours a region of the canvas holds, in steps of a CSS pixel.
-function distinctColours(page, [left, top, width, height]) {
-    return page.evaluate(([x, y, w, h]) => {
-        const canvas = document.getElementById("game");
-        const ratio = canvas.width / canvas.clientWidth;
-        const data = canvas.getContext("2d").getImageData(x * ratio, y * ratio, w * ratio, h * ratio).data;
-        const seen = new Set();
-        for (let i = 0; i < data.length; i += 4 * ratio) {
-            seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-        }
-        return seen.size;
-    }, [left, top, width, height]);
-}
-
-// How many pixels of a region of the canvas are dark, as a text's letters are, in steps of a
-// CSS pixel.
-function darkPixels(page, [left, top, width, height]) {
-    return page.evaluate(([x, y, w, h]) => {
-        const canvas = document.getElementById("game");
-        const ratio = canvas.width / canvas.clientWidth;
-        const data = canvas.getContext("2d").getImageData(x * ratio, y * ratio, w * ratio, h * ratio).data;
-        let dark = 0;
-        for (let i = 0; i < data.length; i += 4 * ratio) {
-            dark += data[i] + data[i + 1] + data[i + 2] < 150 ? 1 : 0;
-        }
-        return dark;
-    }, [left, top, width, height]);
-}
-
-function near(colour, other, tolerance = 12) {
-    return colour.every((channel, i) => Math.abs(channel - other[i]) <= tolerance);
 }
 
 describe("the web game on a phone", () => {
@@ -114,7 +77,7 @@ describe("the web game on a phone", () => {
             assert.ok(field[2] > 220 && field[0] < 230, `the e-mail field shows ${field}`);
             assert.ok(near(guest, [255, 255, 255], 8), `the guest button shows ${guest}`);
             await loginAsGuest(page);
-            assert.match(server.log(), /POST \/accounts\/login-with-device-id 200/);
+            assert.match(game.server.log(), /POST \/accounts\/login-with-device-id 200/);
             const size = await page.evaluate(() => {
                 const canvas = document.getElementById("game");
                 return [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight];
@@ -136,9 +99,17 @@ describe("the web game on a phone", () => {
         try {
             const field = [60, BUTTON_Y.email - 12, 270, 24];
             const empty = await darkPixels(page, field);
-            await tap(page, 195, BUTTON_Y.email);
+            // What holds the focus when each touch ends, as the page's handler of it leaves it.
+            await page.evaluate(() => {
+                window.focusAtTouchEnd = [];
+                window.addEventListener("touchend", () => window.focusAtTouchEnd.push(document.activeElement?.id));
+            });
+            await quickTap(page, 195, BUTTON_Y.email);
             // The touched field takes the keyboard through the page's hidden input, which a
-            // phone answers with its on-screen keyboard.
+            // phone answers with its on-screen keyboard only when the input takes the focus
+            // inside the touch's own handler: so even a tap too quick for the game to see
+            // before it ends.
+            assert.deepEqual(await page.evaluate(() => window.focusAtTouchEnd), ["keyboard"]);
             await page.waitForFunction(() => document.activeElement?.id === "keyboard");
             await page.keyboard.type("ann@example");
             // A phone's keyboard sends its words as the input's text, without key presses.
@@ -153,37 +124,9 @@ describe("the web game on a phone", () => {
             await tap(page, 195, BUTTON_Y.logIn);
             // Only the address and the password exactly as registered log the player in.
             await waitForScene(page, "HomeScene");
-            assert.match(server.log(), /POST \/accounts\/login-with-email 200 /);
+            assert.match(game.server.log(), /POST \/accounts\/login-with-email 200 /);
             // With no field left, the hidden input gives the focus back (a phone hides its keyboard).
             assert.notEqual(await page.evaluate(() => document.activeElement?.id), "keyboard");
-            assert.deepEqual(page.problems, []);
-        } finally {
-            await context.close();
-        }
-    });
-
-    test("a level starts from the home screen through the map and its start pop-up", async () => {
-        const { context, page } = await phonePage("");
-        try {
-            await loginAsGuest(page);
-            // Points of the phone's screen where the buttons show (CSS pixels): the daily
-            // bonus's button, the home screen's Play, the map's first level and the level's Play.
-            await page.waitForTimeout(800);
-            await tap(page, 195, BUTTON_Y.collect);
-            await page.waitForTimeout(1200);
-            await tap(page, 195, BUTTON_Y.play);
-            await page.waitForFunction(() => window.tessel.scene() === "LevelScene", null, { timeout: 10000 });
-            await page.waitForTimeout(2000);
-            await page.screenshot({ path: path.join(screenshots, "map.png") });
-            await tap(page, 195, 659);
-            await page.waitForTimeout(1200);
-            await page.screenshot({ path: path.join(screenshots, "level-1-start.png") });
-            await tap(page, 195, 530);
-            await page.waitForFunction(() => window.tessel.scene() === "GameScene", null, { timeout: 10000 });
-            await waitForPlay(page);
-            const report = await page.evaluate(() => window.tessel.board());
-            assert.equal(report.board.limitType, "Moves");
-            assert.equal(report.board.limit, 12);
             assert.deepEqual(page.problems, []);
         } finally {
             await context.close();
@@ -205,7 +148,9 @@ describe("the web game on a phone", () => {
             const [homeThere] = await canvasColours(page, [panel]);
             assert.ok(!near(homeThere, [255, 255, 255], 30), `the home screen shows ${homeThere}`);
             await tap(page, ...settings);
-            await page.waitForTimeout(1000);
+            await page.waitForFunction(() => window.tessel.popup() !== null, null, { timeout: 5000 });
+            // Once the pop-up has come to rest after its opening animation.
+            await steadyFingerprint(page, [40, 180, 310, 480]);
             await page.screenshot({ path: path.join(screenshots, "settings.png") });
             const [switchColour, settingsPanel] = await canvasColours(page, [soundSwitch, panel]);
             assert.ok(switchColour[1] > 150 && switchColour[0] < 120, `the sound switch shows ${switchColour}`);
@@ -214,10 +159,21 @@ describe("the web game on a phone", () => {
             await page.waitForTimeout(1000);
             const coins = await page.evaluate(() => window.tessel.storedNumber("num_coins", -1));
             await tap(page, ...coinShop);
-            await page.waitForTimeout(1000);
+            await page.waitForFunction(() => window.tessel.popup() !== null, null, { timeout: 5000 });
+            await steadyFingerprint(page, [40, 210, 310, 420]);
             await page.screenshot({ path: path.join(screenshots, "coin-shop.png") });
             const [shopPanel] = await canvasColours(page, [panel]);
             assert.ok(near(shopPanel, [255, 255, 255], 8), `the shop's panel shows ${shopPanel}`);
+            // The longest pack's label, "+1200 coins: free", shows clear of its button's rim: its
+            // letters are across the button's middle and none are in the strips inside its ends.
+            const [packLeft, packTop, packWidth, packHeight] = [76, 495, 238, 56];
+            const insideEnds = [[packLeft + 3, packTop + 8, 6, packHeight - 16],
+                                [packLeft + packWidth - 9, packTop + 8, 6, packHeight - 16]];
+            for (const strip of insideEnds) {
+                assert.equal(await darkPixels(page, strip), 0, `the pack's label reaches its rim at ${strip}`);
+            }
+            assert.ok(await darkPixels(page, [packLeft + 20, packTop + 20, packWidth - 40, 16]) > 300,
+                      "the pack's label shows across its middle");
             await tap(page, ...firstPack);
             await page.waitForFunction((was) => window.tessel.storedNumber("num_coins", -1) === was + 100, coins,
                                        { timeout: 5000 });
@@ -227,58 +183,64 @@ describe("the web game on a phone", () => {
         }
     });
 
-    test("a level's board is the level tool's board for the same seed, drawn where it says", async () => {
+    test("a level's board is the level tool's board for the same seed, at its set-up and after a move, drawn where it says", async () => {
         assert.ok(existsSync(lab), `the level tool is not built at ${lab}: build the host targets first`);
-        const replay = execFileSync(lab, ["replay", "1", "--seed", String(SEED), "--format", "json"], {
-            input: "",
-            encoding: "utf8",
-        });
-        const expected = JSON.parse(replay.split("\n")[0]);
+        const replay = (moves) =>
+            execFileSync(lab, ["replay", "1", "--seed", String(SEED), "--format", "json"], {
+                input: moves,
+                encoding: "utf8",
+            }).trim().split("\n").map((line) => JSON.parse(line));
+        const [setUp] = replay("");
         const { context, page } = await phonePage(`?level=1&seed=${SEED}`);
         try {
-            const report = await page.evaluate(() => window.tessel.board());
-            assert.equal(report.board.width, expected.width);
-            assert.equal(report.board.height, expected.height);
-            assert.deepEqual(report.board.cells, expected.cells);
-            assert.deepEqual(report.board.elements, expected.elements);
-            assert.equal(report.board.limit, expected.limit);
+            const shown = await boardReport(page);
+            assert.deepEqual(shared(shown.board), shared(setUp), "the board after its set-up");
             await waitForPlay(page);
             await page.waitForTimeout(600);
             await page.screenshot({ path: path.join(screenshots, "level-1.png") });
             // Every cell that holds a piece shows something other than the page behind it.
-            const report2 = await page.evaluate(() => window.tessel.board());
-            const pieces = report2.cellPixels.filter((_, cell) => report2.board.cells[cell] !== "#");
+            const report = await boardReport(page);
+            assert.deepEqual(shared(report.board), shared(setUp), "the board when play starts");
+            const pieces = report.cellPixels.filter((_, cell) => report.board.cells[cell] !== "#");
             const colours = await canvasColours(page, pieces);
             const bare = colours.filter((colour) => near(colour, BACKGROUND));
             assert.deepEqual(bare, [], "every piece is drawn at its cell's centre");
             // The holes show the page's background.
-            const holes = report2.cellPixels.filter((_, cell) => report2.board.cells[cell] === "#");
+            const holes = report.cellPixels.filter((_, cell) => report.board.cells[cell] === "#");
             for (const colour of await canvasColours(page, holes)) {
                 assert.ok(near(colour, BACKGROUND, 30), `a hole shows ${colour}`);
             }
+            // The same move, dragged by a finger here and given to the level tool as a command,
+            // leaves the same board once its matches and cascades have settled.
+            const { swap } = await playLineMakingMove(page);
+            await page.waitForFunction(() => window.tessel.board().takesMove, null, { timeout: 10000 });
+            const [, moved] = replay(`swap ${swap[0]} ${swap[1]}\n`);
+            assert.equal(moved.result, "move");
+            assert.deepEqual(shared((await boardReport(page)).board), shared(moved), "the board after the move");
             assert.deepEqual(page.problems, []);
         } finally {
             await context.close();
         }
     });
 
-    test("a finger's drag of two fruits that make a line plays the move", async () => {
+    test("a finger's drag of two fruits that make a line plays the move, which the board and the moves show", async () => {
         const { context, page } = await phonePage(`?level=1&seed=${SEED}`);
         try {
             await waitForPlay(page);
-            const before = await page.evaluate(() => window.tessel.board());
-            const swap = lineMakingSwap(before.board);
-            assert.ok(swap, "the board offers a swap that makes a line");
-            const [from, to] = swap;
-            await drag(page, before.cellPixels[from], before.cellPixels[to]);
-            await page.waitForFunction((limit) => window.tessel.board().board.limit < limit,
-                                       before.board.limit, { timeout: 5000 });
+            await page.waitForFunction(() => window.tessel.board().takesMove, null, { timeout: 10000 });
+            const boardArea = await boardRegion(page);
+            const movesShown = await steadyFingerprint(page, MOVES_DISPLAY);
+            const boardShown = await canvasFingerprint(page, boardArea);
+            const { before } = await playLineMakingMove(page);
             await page.waitForTimeout(150);
             await page.screenshot({ path: path.join(screenshots, "level-1-move.png") });
-            const after = await page.evaluate(() => window.tessel.board());
+            const after = await boardReport(page);
             assert.equal(after.board.limit, before.board.limit - 1, "one move was spent");
             assert.notDeepEqual(after.board.cells, before.board.cells, "the line left the board");
             assert.ok(after.board.score > before.board.score, "the line scored");
+            // The player sees it: the moves left show another number, and the board has changed.
+            assert.notEqual(await steadyFingerprint(page, MOVES_DISPLAY), movesShown, "the moves display changed");
+            assert.notEqual(await canvasFingerprint(page, boardArea), boardShown, "the board's picture changed");
             // The match was heard: the board played its sounds through the page's WebAudio.
             assert.ok((await page.evaluate(() => window.tessel.soundsPlayed())).length > 0);
             assert.deepEqual(page.problems, []);
@@ -312,7 +274,7 @@ describe("the web game on a phone", () => {
     });
 
     test("on a phone with a notch the game keeps to the safe area and its touches still land", async () => {
-        const context = await browser.newContext(PHONE);
+        const context = await game.browser.newContext(PHONE);
         // The insets of a phone whose notch and home bar take 47 and 34 CSS pixels, which a
         // headless browser does not have of its own.
         await context.addInitScript(() => {
@@ -323,7 +285,7 @@ describe("the web game on a phone", () => {
             });
         });
         try {
-            const page = await openGame(context, server.address, `?level=1&seed=${SEED}`);
+            const page = await openGame(context, game.server.address, `?level=1&seed=${SEED}`);
             const box = await page.evaluate(() => {
                 const canvas = document.getElementById("game");
                 const rect = canvas.getBoundingClientRect();
@@ -348,9 +310,9 @@ describe("the web game on a phone", () => {
     });
 
     test("the mouse presses the same buttons as a finger", async () => {
-        const context = await browser.newContext({ viewport: PHONE.viewport, deviceScaleFactor: 3 });
+        const context = await game.browser.newContext({ viewport: PHONE.viewport, deviceScaleFactor: 3 });
         try {
-            const page = await openGame(context, server.address, "");
+            const page = await openGame(context, game.server.address, "");
             await page.waitForTimeout(300);
             await page.mouse.click(195, BUTTON_Y.guest);
             await waitForScene(page, "HomeScene");
@@ -378,7 +340,7 @@ describe("the web game on a phone", () => {
     });
 
     test("a browser that refuses storage says that progress will not be kept, and still plays", async () => {
-        const context = await browser.newContext(PHONE);
+        const context = await game.browser.newContext(PHONE);
         // As a private window that keeps nothing: every use of the storage throws.
         await context.addInitScript(() => {
             Object.defineProperty(window, "localStorage", {
@@ -388,7 +350,7 @@ describe("the web game on a phone", () => {
             });
         });
         try {
-            const page = await openGame(context, server.address, "");
+            const page = await openGame(context, game.server.address, "");
             const notice = page.locator("#notice");
             assert.ok(await notice.isVisible());
             assert.match(await notice.textContent(), /will not be kept/);

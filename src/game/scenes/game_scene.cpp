@@ -254,6 +254,10 @@ bool GameScene::ReadsInput() const {
            services_.room.InRoom();
 }
 
+bool GameScene::TakesMove() const {
+    return ReadsInput() && !boosterMode && gameBoard->IsBoardMine() && gameBoard->IsReadyForInput();
+}
+
 void GameScene::FrameStep() {
     if (gameStarted && !gameFinished && gameBoard && gameWaitsForReconnect &&
         disconnectedTimeLeft <= 0) {

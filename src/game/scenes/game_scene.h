@@ -102,6 +102,9 @@ public:
     // Whether the player's touches reach the board this frame: play has started and not ended,
     // no dropped opponent is awaited, no pop-up is open and this client is in its room.
     bool ReadsInput() const;
+    // Whether a drag of the player's would play a move now: the touches reach the board, no
+    // booster is chosen, the board is this player's to move and it is at rest.
+    bool TakesMove() const;
 
     void RegisterGameBoard(Common::GameBoard& gameBoardInstance);
     void PopulateGameBoard();

@@ -69,7 +69,11 @@ void LoginPanel::BuildLayout(Core::Node& canvas, Core::Engine& engine, LoginPane
     panel.RememberMe = &remember.Attach<Core::Toggle>();
     panel.RememberMe->graphic = &Element(remember, "Checkmark", {}, {60, 60});
     panel.RememberMe->graphic->Attach<Core::Image>().raycastTarget = false;
-    Label(box, "RememberMeLabel", {100, 300}, {600, 80}, FIELD_FONT_SIZE).SetText("Remember Me");
+    // Beside its box, so that the two read as one.
+    Core::Text& rememberLabel =
+        Label(box, "RememberMeLabel", {100, 300}, {600, 80}, FIELD_FONT_SIZE);
+    rememberLabel.alignment = Core::TextAlignment::Left;
+    rememberLabel.SetText("Remember Me");
 
     panel.LoginButton = &Button(box, "LoginButton", {0, 160}, BUTTON_SIZE, "Log In");
     panel.PlayAsGuestButton =

@@ -50,7 +50,9 @@ LoggedInWindowView& LoggedInWindowView::Build(Core::Node& parent, Common::Orvane
     view.RememberMe = &remember.Attach<Core::Toggle>();
     view.RememberMe->graphic = &Element(remember, "Checkmark", {}, {60, 60});
     view.RememberMe->graphic->Attach<Core::Image>().raycastTarget = false;
-    Label(root, "RememberMeLabel", {100, 0}, {600, 80}, 44.0f).SetText("Remember Me");
+    Core::Text& rememberLabel = Label(root, "RememberMeLabel", {100, 0}, {600, 80}, 44.0f);
+    rememberLabel.alignment = Core::TextAlignment::Left;
+    rememberLabel.SetText("Remember Me");
     return view;
 }
 
