@@ -17,7 +17,7 @@ packages=(
     libboost-dev libboost-system-dev libssl-dev
     libhiredis-dev redis-server
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang-format
+    clang-format clang-14 libclang-rt-14-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl1-mesa-dri
     fonts-dejavu-core xvfb xauth
     emscripten chromium python3 openssl

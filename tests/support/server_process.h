@@ -108,6 +108,13 @@ public:
         }
         return reaped_;
     }
+    // Kills the server at once, as a power cut would, and waits for it.
+    void Kill() {
+        if (!reaped_) {
+            ::kill(process_, SIGKILL);
+        }
+        Stop();
+    }
     // Stops the server and waits for it; true when it stopped cleanly on the signal.
     bool Stop() {
         if (!reaped_) {

@@ -299,6 +299,31 @@ std::optional<std::string> ReadRecord(const Json& object, std::string place, Rec
     return std::move(reader.problem);
 }
 
+// An error's text cut to the length its reader takes, so that a refusal that quotes a long or
+// malformed request is still read as the refusal it is. Malformed text is cut to a third, since
+// the writer puts the three bytes of U+FFFD for each of its malformed bytes.
+std::string WithinMessageLength(std::string text) {
+    if (text.size() <= MAX_MESSAGE_LENGTH / 3) {
+        return text;
+    }
+    bool wellFormed = true;
+    try {
+        static_cast<void>(Json(text).dump());
+    } catch (const Json::type_error&) {
+        wellFormed = false;
+    }
+    std::size_t end = wellFormed ? MAX_MESSAGE_LENGTH : MAX_MESSAGE_LENGTH / 3;
+    if (text.size() <= end) {
+        return text;
+    }
+    // A well-formed text is cut before a character, never inside one.
+    while (wellFormed && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    text.resize(end);
+    return text;
+}
+
 template <class Result>
 std::string EncodeAnswer(std::string_view member, const Result& result) {
     Result copy = result;
@@ -373,7 +398,10 @@ std::string EncodeResult(const UnlinkDeviceIdResult& result) {
 }
 
 std::string EncodeError(const AccountServiceError& error) {
-    return EncodeAnswer("error", error);
+    AccountServiceError within = error;
+    within.errorMessage = WithinMessageLength(std::move(within.errorMessage));
+    within.errorReport = WithinMessageLength(std::move(within.errorReport));
+    return EncodeAnswer("error", within);
 }
 
 template <class Result>

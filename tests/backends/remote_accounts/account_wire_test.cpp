@@ -144,5 +144,26 @@ TEST(AccountWireTest, TextThatIsNotUtf8IsEncodedWithoutThrowing) {
     EXPECT_NE(Accepted(decoded).password, request.password);
 }
 
+TEST(AccountWireTest, ARefusalThatQuotesALongOrMalformedBodyIsStillReadAsThatRefusal) {
+    // The parser's message quotes the text it stopped at: here a long run of line ends, each
+    // shown as "<U+000A>", and a byte that is no UTF-8.
+    const std::string notJson = R"({"titleId")" + std::string(200, '\n') + "\xff";
+    const auto refused = DecodeRequest<LoginWithEmailAddressRequest>(notJson);
+    ASSERT_TRUE(std::holds_alternative<AccountServiceError>(refused));
+    for (const AccountServiceError& error :
+         {std::get<AccountServiceError>(refused),
+          AccountServiceError{AccountErrorCode::InvalidRequest, std::string(3000, 'm') + "\xe2\x82",
+                              std::string(700, '\xff')},
+          AccountServiceError{AccountErrorCode::InvalidRequest,
+                              std::string(1500, 'x') + "\xe2\x82\xac", ""}}) {
+        const auto answer = DecodeAnswer<LoginResult>(EncodeError(error));
+        ASSERT_TRUE(answer) << "the answer is not read: " << EncodeError(error).substr(0, 200);
+        const auto* read = std::get_if<AccountServiceError>(&*answer);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->code, AccountErrorCode::InvalidRequest);
+        EXPECT_EQ(read->errorMessage.substr(0, 100), error.errorMessage.substr(0, 100));
+    }
+}
+
 } // namespace
 } // namespace Tessel::Platform::RemoteAccounts

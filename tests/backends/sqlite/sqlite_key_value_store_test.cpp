@@ -1,20 +1,16 @@
 #include "backends/sqlite/sqlite_key_value_store.h"
 #include "support/temporary_directory.h"
+#include "support/tool_process.h"
 #include "tools/store_writer_values.h"
 
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace Tessel::Platform::Sqlite {
 namespace {
@@ -249,70 +245,8 @@ TEST_F(SqliteKeyValueStoreTest, AChangeWhoseLastWriteFailsLeavesItsFirstUnmadeOn
     EXPECT_FALSE(reopened->HasKey("num_boosters_1"));
 }
 
-// The store writer running on a file, its standard output into a pipe; killed and reaped when
-// the test ends, whatever happened.
-class StoreWriterProcess {
-public:
-    explicit StoreWriterProcess(const std::filesystem::path& file) {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-        std::string program = std::string(TESSEL_TEST_TOOL_DIR) + "/tessel_store_writer";
-        std::string argument = file.string();
-        char* arguments[] = {program.data(), argument.data(), nullptr};
-        if (posix_spawn(&process_, program.c_str(), &actions, nullptr, arguments, environ) != 0) {
-            process_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeEnds[1]);
-        output_ = ::fdopen(pipeEnds[0], "r");
-    }
-    StoreWriterProcess(const StoreWriterProcess&) = delete;
-    StoreWriterProcess& operator=(const StoreWriterProcess&) = delete;
-    ~StoreWriterProcess() {
-        Kill();
-        Reap();
-        if (output_) {
-            std::fclose(output_);
-        }
-    }
-
-    bool Started() const { return process_ > 0 && output_ != nullptr; }
-    // The next acknowledged number, waiting for it; nothing once the writer has ended and every
-    // line it printed was read.
-    std::optional<int> NextAcknowledgement() {
-        int number = 0;
-        return std::fscanf(output_, "%d", &number) == 1 ? std::optional<int>(number) : std::nullopt;
-    }
-    void Kill() {
-        if (process_ > 0 && !reaped_) {
-            ::kill(process_, SIGKILL);
-        }
-    }
-    // Waits for the writer to end; its wait status.
-    int Reap() {
-        if (process_ > 0 && !reaped_) {
-            ::waitpid(process_, &status_, 0);
-            reaped_ = true;
-        }
-        return status_;
-    }
-
-private:
-    pid_t process_ = -1;
-    FILE* output_ = nullptr;
-    bool reaped_ = false;
-    int status_ = 0;
-};
-
 TEST_F(SqliteKeyValueStoreTest, AWriterKilledMidStreamLosesNoAcknowledgedChangeAndHalvesNone) {
-    StoreWriterProcess writer(file);
+    Testing::ToolProcess writer("tessel_store_writer", {file.string()});
     ASSERT_TRUE(writer.Started());
 
     // Each line is a number whose transaction of two writes had returned Written; lines still in
@@ -320,7 +254,7 @@ TEST_F(SqliteKeyValueStoreTest, AWriterKilledMidStreamLosesNoAcknowledgedChangeA
     constexpr int WANTED = 400;
     int acknowledged = -1;
     bool killed = false;
-    while (const std::optional<int> number = writer.NextAcknowledgement()) {
+    while (const std::optional<int> number = writer.NextNumber()) {
         ASSERT_EQ(*number, acknowledged + 1);
         acknowledged = *number;
         if (!killed && acknowledged + 1 >= WANTED) {
