@@ -33,8 +33,9 @@ ReplayCommand RandomCommand(const GameBoard& board, std::mt19937& random) {
     const int width = board.level.width;
     const int cells = width * board.level.height;
     const auto pick = random() % 20;
-    if (pick < 11 && !board.possibleSwaps.empty()) {
-        const Swap swap = board.possibleSwaps[random() % board.possibleSwaps.size()];
+    const std::vector<Swap>& swaps = board.PossibleSwaps();
+    if (pick < 11 && !swaps.empty()) {
+        const Swap swap = swaps[random() % swaps.size()];
         return {ReplayCommand::Kind::Swap, board.CellOf(swap.tileA), board.CellOf(swap.tileB), 0.0};
     }
     if (pick < 14) {
