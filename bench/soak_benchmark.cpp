@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
         std::printf("soak: %d of %d duels played through two instances on one Redis, %d of them "
                     "with A and B on different instances\n",
                     report.duels, settings.duels, report.acrossInstances);
-        std::printf("soak: %d moves made, %d snapshots compared while the level was on, %d out of "
-                    "step; %d duels played to the level's end, seen on both clients\n",
+        std::printf("soak: %d moves made, %d snapshots compared after the moves and the level's "
+                    "ends, %d out of step; %d duels played to the level's end, seen on both "
+                    "clients\n",
                     report.moves, report.snapshots, report.outOfSync, report.ends);
         std::printf("soak: %.1f s, %.0f duels per minute\n", report.seconds,
                     report.DuelsPerMinute());

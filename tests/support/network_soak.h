@@ -25,6 +25,7 @@ struct SoakSettings {
     std::string serviceTwo; // of another; the players of every other duel meet across the two
     int duels = 10;
     int movesPerDuel = 12; // at most; a duel also ends with its level
+    int levelMoves = 0;    // above 0: the level's move limit instead of its own, so duels end
     std::uint32_t seed = 1;
 };
 
@@ -32,7 +33,7 @@ struct SoakReport {
     int duels = 0;                     // duels played to their last move or their level's end
     int moves = 0;                     // moves made in them
     int acrossInstances = 0;           // of them, with A and B on different instances
-    int snapshots = 0;                 // boards compared while the level was on
+    int snapshots = 0;                 // boards compared, after every move and after the end
     int ends = 0;                      // duels played to the level's end, announced on both clients
     int outOfSync = 0;                 // of them, where the two clients differed
     std::vector<std::string> failures; // each duel that could not be played, and why
@@ -58,6 +59,9 @@ inline SoakReport RunSoak(const SoakSettings& settings) {
         const int seed = static_cast<int>(random() % 2147483647u);
         Level level = FileUtils::LoadJsonFile<Level>(StringSerializerUtils::SharedSerializer(),
                                                      resources, "Levels/1337");
+        if (settings.levelMoves > 0) {
+            level.limit = settings.levelMoves;
+        }
         auto session =
             Lab::PlaySession::NetworkDuel(settings.assets, {std::move(level), seed}, places);
         Lab::Replayer replayer(*session);
@@ -85,23 +89,28 @@ inline SoakReport RunSoak(const SoakSettings& settings) {
                 break;
             }
             report.moves += outcome.result == "move" || outcome.result == "combo" ? 1 : 0;
-            if (!session->A().AnnouncedEnd().empty()) {
-                // Once the level is over both players leave the room, and who holds the board
-                // then depends on whose leave the service took first: only the end must agree.
+            const bool ended = !session->A().AnnouncedEnd().empty();
+            if (ended) {
                 ++report.ends;
                 const Game::Scenes::GameScene* sceneOfB = session->B()->Scene();
                 if (sceneOfB == nullptr || !sceneOfB->gameFinished) {
                     report.failures.push_back(name + ": B saw no end of the level");
                     played = false;
+                    break;
                 }
-                break;
             }
+            // The board after the end too: both players have left the room by then, whichever
+            // the service took first.
             ++report.snapshots;
             if (!Lab::InSync(*session->A().Board(), *session->B()->Board())) {
                 ++report.outOfSync;
                 report.failures.push_back(name + ": out of step after move " +
-                                          std::to_string(move));
+                                          std::to_string(move) +
+                                          (ended ? ", the level's end" : ""));
                 played = false;
+            }
+            if (ended) {
+                break;
             }
         }
         if (played) {

@@ -184,7 +184,10 @@ public:
     void EndGame();
     // The end of the level reached this client, in the room's order of messages and events: from
     // now on every copy of the board refuses every action, until a continuation or a new level.
-    void EndLevel() { levelEnded_ = true; }
+    // The turn stays where the end found it: the players then leave the room one after the other,
+    // and a hand-over the room makes as one of them goes reaches only the one still in it, so
+    // every copy keeps the owner that all of them heard last before the end.
+    void EndLevel();
     // Whether the level takes no more action on any copy: its end was announced, its goals are met
     // or its last move is spent.
     bool IsLevelOver() const;
@@ -499,8 +502,9 @@ private:
     // client reads no more moves, which the other client would refuse as not the owner's.
     bool handOverPending_ = false;
     // The player whose move or theft ended its turn, until the board changes hands.
-    std::optional<std::string> turnEndedBy_; // user identifier
-    bool levelEnded_ = false;                // the end of the level has reached this client
+    std::optional<std::string> turnEndedBy_;         // user identifier
+    bool levelEnded_ = false;                        // the end of the level has reached this client
+    std::optional<Platform::RoomPlayer> ownerAtEnd_; // the board's owner when the level ended
     std::deque<BoardAction> pendingActions_;
     // This client found no move while it could not ask for the reshuffle; its hint runs again
     // when the board changes hands.

@@ -64,8 +64,16 @@ void GameBoard::InstantiateLevel() {
 }
 
 bool GameBoard::IsBoardMine() const {
-    const std::optional<Platform::RoomPlayer> owner = room_.ObjectOwner(objectId_);
+    const std::optional<Platform::RoomPlayer> owner =
+        levelEnded_ ? ownerAtEnd_ : room_.ObjectOwner(objectId_);
     return owner && SamePlayer(*owner, room_.LocalPlayer());
+}
+
+void GameBoard::EndLevel() {
+    if (!levelEnded_) {
+        ownerAtEnd_ = room_.ObjectOwner(objectId_);
+    }
+    levelEnded_ = true;
 }
 
 bool GameBoard::IsFromOwner(std::string_view message, const Platform::RoomPlayer& sender) const {
@@ -238,7 +246,8 @@ void GameBoard::SendBoardMove(BoardMove move, int idxSelectedTile, int idxOtherT
 }
 
 void GameBoard::ChangeTurnOwner() {
-    if (!IsBoardMine()) {
+    // Once the level is over the turn passes no more; the players are leaving the room.
+    if (levelEnded_ || !IsBoardMine()) {
         return;
     }
     if (!otherPlayer && !room_.OtherPlayers().empty()) {
@@ -255,6 +264,11 @@ void GameBoard::ChangeTurnOwner() {
 
 void GameBoard::OnOwnerChanged(const Platform::RoomPlayer& newOwner,
                                const std::optional<Platform::RoomPlayer>&) {
+    // A hand-over after the end comes from a player leaving the room, and only the players
+    // still in it hear of it.
+    if (levelEnded_) {
+        return;
+    }
     handOverPending_ = false;
     turnEndedBy_.reset();
     PlaySound("ChangeTurn");

@@ -335,11 +335,14 @@ TEST_F(RoomDirectoryRedisTest, AShortSoakOfDuelsAcrossTheInstancesStaysInSync) {
     settings.serviceTwo = two.RoomsUrl();
     settings.duels = 6;
     settings.movesPerDuel = 8;
+    // Four moves to the level's end: the master holds the board when both leave the room.
+    settings.levelMoves = 4;
     const Testing::SoakReport report = Testing::RunSoak(settings);
     EXPECT_TRUE(report.failures.empty()) << report.failures.front();
     EXPECT_EQ(report.duels, 6);
     EXPECT_EQ(report.acrossInstances, 3);
-    EXPECT_GT(report.snapshots, 6 * 4);
+    EXPECT_EQ(report.ends, 6);
+    EXPECT_GE(report.snapshots, 6 * 4);
     EXPECT_EQ(report.outOfSync, 0);
 }
 
