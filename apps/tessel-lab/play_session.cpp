@@ -137,12 +137,22 @@ bool PlaySession::Start() {
 }
 
 void PlaySession::DropB() {
-    if (service_ && !bAway_) {
-        bAway_ = true;
+    if (bAway_ || !IsDuel()) {
+        return;
+    }
+    bAway_ = true;
+    // In the background a client does not rejoin by itself: B stays away until it comes back.
+    if (B()->Scene()) {
+        B()->Scene()->OnApplicationPause(true);
+    }
+    CloseConnectionOfB();
+}
+
+void PlaySession::CloseConnectionOfB() {
+    if (service_) {
         service_->DropConnection(*connections_.back());
         Pump();
-    } else if (!networkClients_.empty() && !bAway_) {
-        bAway_ = true;
+    } else if (!networkClients_.empty()) {
         DropBFromNetwork();
         Pump();
     }

@@ -47,8 +47,15 @@ public:
     static std::unique_ptr<PlaySession> NetworkDuel(const std::filesystem::path& assetsRoot,
                                                     Game::Common::LevelPreset preset,
                                                     NetworkPlaces places);
-    // Why play over the network could not go on; empty while it can.
+    // Why play over the network could not go on in the in-process service's order; empty while
+    // it can. After a failure the clients still run, each on its own.
     const std::string& NetworkFailure() const { return networkFailure_; }
+    // From now on the clients over the network run as the game's front end runs them: each
+    // sends what it queued and dispatches what arrived once a frame, on its own, in whatever order
+    // the network brings it.
+    void PollOnTheirOwn() { onOwnPolls_ = true; }
+    // The client's session with the room service on the network, or nothing in process.
+    Platform::Net::NetworkSession* NetworkSessionOf(const PlayClient& client);
 
     bool IsDuel() const { return clients_.size() > 1; }
     PlayClient& A() { return *clients_.front(); }
@@ -73,6 +80,9 @@ public:
     // back to the foreground and rejoins the room.
     void DropB();
     void RejoinB();
+    // B's connection ends while B stays in the foreground, as a failing network's would; B then
+    // rejoins the room by itself.
+    void CloseConnectionOfB();
     // While held, B's engine stands still as a slow device's would, its connection up: what
     // arrives waits for B's next frames, so B runs behind A.
     void HoldB(bool held) { bHeld_ = held; }
@@ -101,7 +111,8 @@ private:
     std::vector<std::unique_ptr<Platform::Net::NetworkRoomClient>> networkClients_;
     std::string roomName_; // the named room of a duel; empty: the random room
     std::string networkFailure_;
-    bool aBehind_ = false; // A may not hold all the service sent it
+    bool onOwnPolls_ = false; // the exchange no longer keeps the in-process order
+    bool aBehind_ = false;    // A may not hold all the service sent it
     bool bBehind_ = false;
     std::uint64_t aSentBefore_ = 0; // requests A had sent at the end of the last exchange
     std::uint64_t bSentBefore_ = 0;

@@ -67,6 +67,14 @@ bool PlaySession::DispatchAll(Platform::Net::NetworkSession& session) {
 }
 
 void PlaySession::Exchange() {
+    // Once the exchange has failed the clients go on as the game's front end runs them: each
+    // sends and dispatches what it has once a frame, on its own.
+    if (onOwnPolls_ || !networkFailure_.empty()) {
+        for (const auto& client : networkClients_) {
+            client->Poll();
+        }
+        return;
+    }
     Platform::Net::NetworkSession& a = NetworkA();
     Platform::Net::NetworkSession& b = NetworkB();
     // A's requests reach the service before B's, as the in-process service takes them; what a
@@ -94,6 +102,15 @@ void PlaySession::Exchange() {
     aBehind_ = DispatchAll(b);
     aSentBefore_ = a.RequestsSent();
     bSentBefore_ = b.RequestsSent();
+}
+
+Platform::Net::NetworkSession* PlaySession::NetworkSessionOf(const PlayClient& client) {
+    for (std::size_t i = 0; i < networkClients_.size(); ++i) {
+        if (clients_[i].get() == &client) {
+            return &networkClients_[i]->Session();
+        }
+    }
+    return nullptr;
 }
 
 void PlaySession::CatchUpAfterFrame(PlayClient& client) {

@@ -31,15 +31,7 @@ using Game::Scenes::GameScene;
 
 // A level that goes on: many moves and a goal nobody reaches.
 Level EndlessLevel(LimitType type = LimitType::Moves, int limit = 10'000) {
-    Level level =
-        Testing::LevelFromRows({"? ? ? ? ? ? ?", "? ? ? ? ? ? ?", "? ? ? ? ? ? ?", "? ? ? ? ? ? ?",
-                                "? ? ? ? ? ? ?", "? ? ? ? ? ? ?", "? ? ? ? ? ? ?"},
-                               {CandyColor::Blue, CandyColor::Green, CandyColor::Orange,
-                                CandyColor::Purple, CandyColor::Red});
-    level.id = 1337;
-    level.limitType = type;
-    level.limit = limit;
-    return level;
+    return Testing::EndlessDuelLevel(type, limit);
 }
 
 class DuelTest : public ::testing::Test {
@@ -201,7 +193,10 @@ TEST(NetworkDuelTest, APlayerWhoseRoomServiceIsGoneWhenItComesBackIsToldAndGoesT
     ASSERT_TRUE(server->Stop());
     server.reset();
     session->RejoinB();
-    for (int frame = 0; frame < 600 && !(b.Scene() && b.Scene()->CurrentPopup()); ++frame) {
+    // B tries again a few times before it gives up, all well within the room's time-to-live.
+    for (int frame = 0; frame < 60 * GameScene::DISCONNECTED_PLAYER_TTL &&
+                        !(b.Scene() && b.Scene()->CurrentPopup());
+         ++frame) {
         session->Frame();
     }
     ASSERT_NE(b.Scene(), nullptr);

@@ -137,4 +137,15 @@ std::vector<std::vector<std::string>> RandomBoards(std::uint32_t seed, int count
     return boards;
 }
 
+Level EndlessDuelLevel(LimitType type, int limit) {
+    Level level = LevelFromRows({"? ? ? ? ? ? ?", "? ? ? ? ? ? ?", "? ? ? ? ? ? ?", "? ? ? ? ? ? ?",
+                                 "? ? ? ? ? ? ?", "? ? ? ? ? ? ?", "? ? ? ? ? ? ?"},
+                                {CandyColor::Blue, CandyColor::Green, CandyColor::Orange,
+                                 CandyColor::Purple, CandyColor::Red});
+    level.id = 1337;
+    level.limitType = type;
+    level.limit = limit;
+    return level;
+}
+
 } // namespace Tessel::Testing

@@ -22,4 +22,9 @@ Game::Common::Level LevelFromRows(const std::vector<std::string>& rows,
 // collectables, empty cells and holes.
 std::vector<std::vector<std::string>> RandomBoards(std::uint32_t seed, int count);
 
+// The duel's level as the tests play it: a 7 x 7 board of five colours, `limit` moves or seconds
+// and the level's own goal, which nobody reaches in a test.
+Game::Common::Level EndlessDuelLevel(Game::Common::LimitType type = Game::Common::LimitType::Moves,
+                                     int limit = 10'000);
+
 } // namespace Tessel::Testing

@@ -151,6 +151,7 @@ public:
     // Ends the level as lost; for a control of the scene.
     void CloseRoom();
     // The application went to the background (`paused`) or came back: a duel's room is rejoined.
+    // In the background a connection that ends stays ended until the application comes back.
     void OnApplicationPause(bool paused);
 
     // The room layer's notices.
@@ -185,10 +186,30 @@ private:
 
     // The rejoin failed: the room layer's message in an alert, and from it back to the lobby.
     void OnRejoinFailed(std::string_view message);
+    // Rejoins the room this client dropped out of, trying again while the connection cannot be
+    // made, until REJOIN_LIMIT.
+    void StartRejoin();
+    // Asks the room layer to connect again and rejoin the room; false when it cannot even ask.
+    bool AskToRejoin();
+    // A rejoin whose connection could not be made: another try after the next wait of the
+    // backoff, or the failure once the tries are spent.
+    void RetryRejoin(std::string_view message);
+    Core::Sequence RejoinAfter(double seconds);
+    // Ends an automatic rejoin that the room has not answered by REJOIN_LIMIT.
+    Core::Sequence RejoinDeadline();
 
-    bool victoryRaised_ = false;        // the victory of this attempt went out already
-    bool progressUnsaved_ = false;      // the store refused the win of this attempt
-    bool rejoining_ = false;            // a rejoin was asked for and has not been answered
+    // The waits between the tries of an automatic rejoin, in seconds: the first try goes at once,
+    // and the last well within the room's time-to-live of a dropped player.
+    static constexpr double REJOIN_BACKOFF[] = {1.0, 2.0, 4.0, 8.0};
+    static constexpr double REJOIN_LIMIT = 25.0; // seconds; the room keeps the player for 30
+
+    bool victoryRaised_ = false;   // the victory of this attempt went out already
+    bool progressUnsaved_ = false; // the store refused the win of this attempt
+    bool rejoining_ = false;       // a rejoin was asked for and has not been answered
+    bool inBackground_ = false;    // the application is paused
+    std::size_t rejoinTries_ = 0;  // tries of this rejoin that have failed to connect
+    Core::SequenceHandle rejoinSequence_;
+    Core::SequenceHandle rejoinDeadline_;
     Core::Node* boardParent_ = nullptr; // where the board is made
 };
 

@@ -77,25 +77,39 @@ void GameScene::StopWaitingForOpponent() {
 }
 
 void GameScene::OnApplicationPause(bool paused) {
+    inBackground_ = paused;
     Platform::RoomLayer& room = services_.room;
-    if (paused || room.IsOfflineMode() || room.InRoom()) {
+    if (paused || room.IsOfflineMode() || room.InRoom() || rejoining_) {
         return;
     }
+    StartRejoin();
+}
+
+void GameScene::StartRejoin() {
+    rejoinTries_ = 0;
+    if (!AskToRejoin()) {
+        OnRejoinFailed("There is no duel to go back to.");
+        return;
+    }
+    rejoinDeadline_ = StartSequence(RejoinDeadline());
+}
+
+bool GameScene::AskToRejoin() {
     rejoining_ = true;
     // The clocks stand still until the room takes this client back, as the opponent's do while
     // it waits, so that both take up their seconds at the same notice.
     if (gameBoard) {
         gameBoard->SetSequencesPaused(true);
     }
-    if (!room.ReconnectAndRejoin()) {
-        OnRejoinFailed("There is no duel to go back to.");
-    }
+    return services_.room.ReconnectAndRejoin();
 }
 
 void GameScene::OnJoinedRoom() {
     if (!std::exchange(rejoining_, false)) {
         return;
     }
+    rejoinSequence_.Stop();
+    rejoinDeadline_.Stop();
     if (gameBoard && !gameWaitsForReconnect) {
         gameBoard->SetSequencesPaused(false);
     }
@@ -108,16 +122,57 @@ void GameScene::OnJoinRoomFailed(int, std::string_view message) {
 }
 
 void GameScene::OnDisconnected(Platform::DisconnectCause cause) {
-    // A service that cannot be reached again ends the rejoin as a refusal does.
-    if (rejoining_ && cause != Platform::DisconnectCause::ClientRequest) {
-        OnRejoinFailed(cause == Platform::DisconnectCause::ServiceRefused
-                           ? "The room service refused the connection."
-                           : "The connection to the room service could not be made again.");
+    if (cause == Platform::DisconnectCause::ClientRequest) {
+        return;
+    }
+    if (cause == Platform::DisconnectCause::ServiceRefused) {
+        if (rejoining_) {
+            OnRejoinFailed("The room service refused the connection.");
+        }
+        return;
+    }
+    if (rejoining_) {
+        RetryRejoin("The connection to the room service could not be made again.");
+        return;
+    }
+    // The connection of a duel in play ended without this player leaving: it goes back at
+    // once, while the room still keeps its place. In the background it waits for the
+    // application to come back, as the opponent waits for it.
+    if (gameFinished || inBackground_ || services_.room.IsOfflineMode() || !gameBoard) {
+        return;
+    }
+    services_.engine.GetLog().Warning("the connection to the room service ended; rejoining the "
+                                      "duel");
+    StartRejoin();
+}
+
+Core::Sequence GameScene::RejoinDeadline() {
+    co_await Core::Wait(REJOIN_LIMIT);
+    if (rejoining_) {
+        OnRejoinFailed("The room service did not take this player back in time.");
+    }
+}
+
+void GameScene::RetryRejoin(std::string_view message) {
+    if (rejoinTries_ >= std::size(REJOIN_BACKOFF)) {
+        OnRejoinFailed(message);
+        return;
+    }
+    rejoinSequence_ = StartSequence(RejoinAfter(REJOIN_BACKOFF[rejoinTries_++]));
+}
+
+Core::Sequence GameScene::RejoinAfter(double seconds) {
+    co_await Core::Wait(seconds);
+    if (rejoining_ && !services_.room.InRoom() && !AskToRejoin()) {
+        OnRejoinFailed("There is no duel to go back to.");
     }
 }
 
 void GameScene::OnRejoinFailed(std::string_view message) {
     rejoining_ = false;
+    // The failure is told once, whichever way it came.
+    rejoinSequence_.Stop();
+    rejoinDeadline_.Stop();
     // The board no longer reaches the other player: nothing more is played on it.
     if (gameBoard) {
         gameBoard->EndLevel();
