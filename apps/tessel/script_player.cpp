@@ -5,7 +5,10 @@
 #include "core/base_scene.h"
 #include "core/popup.h"
 #include "desktop_client.h"
+#include "game/common/game_board.h"
+#include "game/scenes/game_scene.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -27,6 +30,12 @@ std::string DescribeWait(const ScriptAction& wait) {
         return "the pop-up " + wait.file;
     case ScriptAction::Condition::Play:
         return "play to begin";
+    case ScriptAction::Condition::Turn:
+        return "this player's turn";
+    case ScriptAction::Condition::Connected:
+        return "the room service";
+    case ScriptAction::Condition::File:
+        return "the file " + wait.file;
     }
     return "nothing";
 }
@@ -127,6 +136,15 @@ bool ScriptPlayer::WaitHolds(const ScriptAction& wait) const {
     }
     case ScriptAction::Condition::Play:
         return client_.Scene() && client_.Scene()->gameStarted;
+    case ScriptAction::Condition::Turn: {
+        const Game::Common::GameBoard* board = client_.Board();
+        return client_.Scene() && client_.Scene()->ReadsInput() && board && board->IsBoardMine() &&
+               board->IsReadyForInput();
+    }
+    case ScriptAction::Condition::Connected:
+        return client_.Room().IsConnectedAndReady();
+    case ScriptAction::Condition::File:
+        return std::filesystem::exists(wait.file);
     }
     return false;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace Tessel::Desktop {
 
@@ -129,19 +131,32 @@ std::optional<ScriptAction> ParseLine(const std::string& line,
         return action;
     }
     if (verb == "wait") {
+        static constexpr std::pair<std::string_view, ScriptAction::Condition> NAMED[] = {
+            {"scene", ScriptAction::Condition::Scene},
+            {"popup", ScriptAction::Condition::Popup},
+            {"file", ScriptAction::Condition::File}};
+        static constexpr std::pair<std::string_view, ScriptAction::Condition> BARE[] = {
+            {"play", ScriptAction::Condition::Play},
+            {"turn", ScriptAction::Condition::Turn},
+            {"connected", ScriptAction::Condition::Connected}};
         const std::string_view what = operands >= 1 ? words[2] : std::string_view();
-        const bool named = what == "scene" || what == "popup";
-        if (!(named && operands == 2) && !(what == "play" && operands == 1)) {
-            error = "wait takes what to wait for: T wait scene NAME, T wait popup NAME, "
-                    "T wait play";
-            return std::nullopt;
-        }
+        const auto named = std::find_if(std::begin(NAMED), std::end(NAMED),
+                                        [&](const auto& entry) { return entry.first == what; });
+        const auto bare = std::find_if(std::begin(BARE), std::end(BARE),
+                                       [&](const auto& entry) { return entry.first == what; });
         action.kind = ScriptAction::Kind::Wait;
-        action.waitFor = what == "scene"   ? ScriptAction::Condition::Scene
-                         : what == "popup" ? ScriptAction::Condition::Popup
-                                           : ScriptAction::Condition::Play;
-        action.file = named ? words[3] : std::string();
-        return action;
+        if (named != std::end(NAMED) && operands == 2) {
+            action.waitFor = named->second;
+            action.file = words[3];
+            return action;
+        }
+        if (bare != std::end(BARE) && operands == 1) {
+            action.waitFor = bare->second;
+            return action;
+        }
+        error = "wait takes what to wait for: T wait scene NAME, T wait popup NAME, "
+                "T wait file PATH, T wait play, T wait turn, T wait connected";
+        return std::nullopt;
     }
     for (const auto& [word, kind] :
          {std::pair{"board", ScriptAction::Kind::Board}, {"quit", ScriptAction::Kind::Quit}}) {

@@ -13,6 +13,9 @@
 //   T wait scene NAME the script holds until the scene NAME is shown
 //   T wait popup NAME ... until the pop-up NAME is the one on top
 //   T wait play       ... until play has begun on the level's board
+//   T wait turn       ... until the board is this player's to move and takes a move
+//   T wait connected  ... until the room service is connected and ready for matchmaking
+//   T wait file PATH  ... until the file PATH exists (another client's screenshot, say)
 // T is in seconds of game time since the client started. Blank lines and lines starting with '#'
 // are no actions. Actions run in order of time, and in the file's order at the same time. A wait
 // lets the script follow a game whose pace depends on the machine (a login answered by a server,
@@ -46,9 +49,12 @@ struct ScriptAction {
     };
     // What a wait holds for.
     enum class Condition {
-        Scene, // the scene named in `file` is shown
-        Popup, // the pop-up named in `file` is on top
-        Play,  // play has begun on the level's board
+        Scene,     // the scene named in `file` is shown
+        Popup,     // the pop-up named in `file` is on top
+        Play,      // play has begun on the level's board
+        Turn,      // the board is this player's to move and takes a move
+        Connected, // the room service is connected and ready for matchmaking
+        File,      // the file named in `file` exists
     };
     double time = 0.0; // seconds of game time
     Kind kind = Kind::Quit;

@@ -369,6 +369,34 @@ void ExpectLabelClearOfItsEdges(const Picture& picture, int y) {
     EXPECT_LE(last, right - MARGIN) << "the label at " << y << " reaches the right edge " << right;
 }
 
+// The script of a first start up to the duel's lobby, each step once what it needs has come:
+// the guest's login answered (the day's bonus), then the lobby's scene; the lobby's fade is over
+// by 5.5.
+std::string ToTheLobby() {
+    std::ostringstream lines;
+    lines << "0 wait scene LoginScene\n"
+          << TapAt(1.2, GUEST_BUTTON_Y) << "1.3 wait popup DailyBonusPopup\n"
+          << TapAt(2.4, COLLECT_BUTTON_Y) << TapAt(3.4, DUEL_BUTTON_Y)
+          << "3.5 wait scene MultiplayerScene\n";
+    return lines.str();
+}
+
+// The script of the two windows of a duel from the lobby into the random room: the first waits
+// there, shows it by the picture `waiting`, and the second presses the random button only once
+// that picture exists, so that it joins the room the first waits in. Both then wait for play.
+std::string ToTheRandomRoom(bool isFirst, const std::filesystem::path& waiting) {
+    std::ostringstream lines;
+    lines << ToTheLobby() << "5.5 wait connected\n";
+    if (isFirst) {
+        lines << TapAt(5.6, ROOM_BUTTON_YS[0]) << "5.7 wait popup WaitingRoomPopup\n"
+              << "5.8 screenshot " << waiting.string() << "\n";
+    } else {
+        lines << "5.6 wait file " << waiting.string() << "\n" << TapAt(5.7, ROOM_BUTTON_YS[0]);
+    }
+    lines << "5.9 wait play\n";
+    return lines.str();
+}
+
 TEST_F(TesselWindowTest, TheGameOpensAtTheLoginAndAGuestReachesTheHomeScreenAtOnceNextTime) {
     const Testing::TemporaryDirectory folder;
     std::ostringstream script;
@@ -420,14 +448,12 @@ TEST_F(TesselWindowTest, TheGameOpensAtTheLoginAndAGuestReachesTheHomeScreenAtOn
 TEST_F(TesselWindowTest, TheDuelLobbyShowsItsRoomButtonsAndTheRoomNameTypedOnTheKeyboard) {
     const Testing::TemporaryDirectory folder;
     std::ostringstream script;
-    script << TapAt(1.2, GUEST_BUTTON_Y) << TapAt(3.0, COLLECT_BUTTON_Y)
-           << TapAt(4.0, DUEL_BUTTON_Y) << "6.0 screenshot " << (folder / "lobby.png").string()
-           << "\n"
-           << TapAt(6.1, CREATE_ROOM_BUTTON_Y) << "7.0 screenshot "
-           << (folder / "empty.png").string() << "\n"
-           << "7.1 type Pear Club\n"
-           << "7.2 screenshot " << (folder / "typed.png").string() << "\n"
-           << "7.3 quit\n";
+    script << ToTheLobby() << "5.5 screenshot " << (folder / "lobby.png").string() << "\n"
+           << TapAt(5.6, CREATE_ROOM_BUTTON_Y) << "5.7 wait popup CreateSecretRoomPopup\n"
+           << "6.5 screenshot " << (folder / "empty.png").string() << "\n"
+           << "6.6 type Pear Club\n"
+           << "6.7 screenshot " << (folder / "typed.png").string() << "\n"
+           << "6.8 quit\n";
     const ClientRun run = RunClient(folder, script.str(), "");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Picture lobby(folder / "lobby.png");
@@ -463,20 +489,17 @@ void ExpectOneBoardEach(const ClientRun& firstRun, const ClientRun& secondRun) {
 TEST_F(TesselWindowTest, TwoWindowsMeetInARandomRoomOfTheServerAndPlayOneBoard) {
     Testing::ServerProcess server;
     const std::string arguments = "--server http://127.0.0.1:" + std::to_string(server.Port());
-    // Each logs in as a guest, collects the day's bonus and enters the lobby; the first presses
-    // the random button well before the second, so that it waits in the room the second joins.
-    const auto script = [](double randomAt) {
-        std::ostringstream lines;
-        lines << TapAt(1.2, GUEST_BUTTON_Y) << TapAt(3.0, COLLECT_BUTTON_Y)
-              << TapAt(4.0, DUEL_BUTTON_Y) << TapAt(randomAt, ROOM_BUTTON_YS[0])
-              << "20 board\n20.1 quit\n";
-        return lines.str();
-    };
+    // Each logs in as a guest, collects the day's bonus and enters the lobby; the second joins
+    // the random room once the first waits in it.
     const Testing::TemporaryDirectory first;
     const Testing::TemporaryDirectory second;
+    const std::filesystem::path waitingRoom = first / "waiting.png";
+    const auto script = [&waitingRoom](bool isFirst) {
+        return ToTheRandomRoom(isFirst, waitingRoom) + "6.9 board\n7.0 quit\n";
+    };
     ClientRun firstRun;
-    std::thread waiting([&] { firstRun = RunClient(first, script(6.5), arguments); });
-    const ClientRun secondRun = RunClient(second, script(12.0), arguments);
+    std::thread waiting([&] { firstRun = RunClient(first, script(true), arguments); });
+    const ClientRun secondRun = RunClient(second, script(false), arguments);
     waiting.join();
     ASSERT_NO_FATAL_FAILURE(ExpectOneBoardEach(firstRun, secondRun));
     const nlohmann::json& mine = firstRun.boards[0]["board"];
@@ -550,27 +573,29 @@ TEST_F(TesselWindowTest, TwoClientsUnderOneDisplayPlayADuelFromTheDuelButtonToTh
                                   " --duel-level '" + level + "' --seed " +
                                   std::to_string(DUEL_SEED);
     // Each logs in as a guest, collects the day's bonus, presses the home screen's Duel button
-    // and then the random room: the first well before the second, so that it waits in the room,
-    // is its master and has the first turn. Each drags its move in its own turn.
-    const auto script = [](const Testing::TemporaryDirectory& folder, double randomAt,
-                           double moveAt, std::array<int, 2> move) {
-        std::ostringstream lines;
-        lines << TapAt(1.2, GUEST_BUTTON_Y) << TapAt(3.0, COLLECT_BUTTON_Y)
-              << TapAt(4.0, DUEL_BUTTON_Y) << TapAt(randomAt, ROOM_BUTTON_YS[0]) << moveAt
-              << " drag " << move[0] << " " << move[1] << "\n"
-              << "25 screenshot " << (folder / "end.png").string() << "\n"
-              << "25 board\n25.1 quit\n";
-        return lines.str();
-    };
+    // and then the random room: the first before the second, so that it waits in the room, is
+    // its master and has the first turn. Each drags its move once it is its turn, and pictures
+    // the end pop-up once it has come in.
     const Testing::TemporaryDirectory first;
     const Testing::TemporaryDirectory second;
+    const std::filesystem::path waitingRoom = first / "waiting.png";
+    const auto script = [&waitingRoom](const Testing::TemporaryDirectory& folder, bool isFirst,
+                                       std::array<int, 2> move) {
+        std::ostringstream lines;
+        lines << ToTheRandomRoom(isFirst, waitingRoom) << "6.0 wait turn\n"
+              << "6.5 drag " << move[0] << " " << move[1] << "\n"
+              << "6.6 wait popup LosePopup\n"
+              << "8.6 screenshot " << (folder / "end.png").string() << "\n"
+              << "8.6 board\n8.7 quit\n";
+        return lines.str();
+    };
     ClientRun firstRun;
     std::thread master([&] {
-        firstRun = RunClient(first, script(first, 6.5, 17.0, DUEL_MOVES[0]), arguments,
+        firstRun = RunClient(first, script(first, true, DUEL_MOVES[0]), arguments,
                              Ending::ByTheScript, display.Number());
     });
-    const ClientRun secondRun = RunClient(second, script(second, 10.0, 20.0, DUEL_MOVES[1]),
-                                          arguments, Ending::ByTheScript, display.Number());
+    const ClientRun secondRun = RunClient(second, script(second, false, DUEL_MOVES[1]), arguments,
+                                          Ending::ByTheScript, display.Number());
     master.join();
     ASSERT_NO_FATAL_FAILURE(ExpectOneBoardEach(firstRun, secondRun));
     const nlohmann::json& mine = firstRun.boards[0]["board"];

@@ -40,6 +40,9 @@ TEST(TouchScriptTest, ReadsEveryActionAndOrdersThemByTimeKeepingTheFileOrderOfTi
 }
 
 TEST(TouchScriptTest, AMalformedLineIsNamedByItsNumberAndNothingRuns) {
+    constexpr std::string_view WAIT_USAGE =
+        "wait takes what to wait for: T wait scene NAME, T wait popup NAME, T wait file PATH, "
+        "T wait play, T wait turn, T wait connected";
     const struct {
         std::string text;
         std::string error;
@@ -57,12 +60,11 @@ TEST(TouchScriptTest, AMalformedLineIsNamedByItsNumberAndNothingRuns) {
         {"1 key tab\n", "line 1: key takes the key to press: T key enter, T key erase"},
         {"1 jump\n", "line 1: unknown action jump (the actions are down, move, up, drag, type, "
                      "key, size, screenshot, board, quit and wait)"},
-        {"1 wait\n", "line 1: wait takes what to wait for: T wait scene NAME, T wait popup "
-                     "NAME, T wait play"},
-        {"1 wait scene\n", "line 1: wait takes what to wait for: T wait scene NAME, T wait "
-                           "popup NAME, T wait play"},
-        {"1 wait play now\n", "line 1: wait takes what to wait for: T wait scene NAME, T wait "
-                              "popup NAME, T wait play"},
+        {"1 wait\n", "line 1: " + std::string(WAIT_USAGE)},
+        {"1 wait scene\n", "line 1: " + std::string(WAIT_USAGE)},
+        {"1 wait play now\n", "line 1: " + std::string(WAIT_USAGE)},
+        {"1 wait file\n", "line 1: " + std::string(WAIT_USAGE)},
+        {"1 wait turn A\n", "line 1: " + std::string(WAIT_USAGE)},
     };
     for (const auto& [text, error] : cases) {
         const ParsedScript parsed = Parse(text);
@@ -108,6 +110,13 @@ TEST(TouchScriptTest, AWaitHoldsTheLaterActionsUntilItsConditionAndKeepsTheirSpa
     EXPECT_EQ(parsed.actions[1].waitFor, ScriptAction::Condition::Popup);
     EXPECT_EQ(parsed.actions[1].file, "DailyBonusPopup");
     EXPECT_EQ(parsed.actions[3].waitFor, ScriptAction::Condition::Play);
+    const ParsedScript others = Parse("1 wait turn\n2 wait connected\n3 wait file /tmp/x.png\n");
+    ASSERT_EQ(others.error, "");
+    ASSERT_EQ(others.actions.size(), 3u);
+    EXPECT_EQ(others.actions[0].waitFor, ScriptAction::Condition::Turn);
+    EXPECT_EQ(others.actions[1].waitFor, ScriptAction::Condition::Connected);
+    EXPECT_EQ(others.actions[2].waitFor, ScriptAction::Condition::File);
+    EXPECT_EQ(others.actions[2].file, "/tmp/x.png");
     TouchScript script(parsed.actions);
     bool popupShown = false;
     bool playing = false;
