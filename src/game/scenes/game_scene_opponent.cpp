@@ -79,7 +79,8 @@ void GameScene::StopWaitingForOpponent() {
 void GameScene::OnApplicationPause(bool paused) {
     inBackground_ = paused;
     Platform::RoomLayer& room = services_.room;
-    if (paused || room.IsOfflineMode() || room.InRoom() || rejoining_) {
+    // A level that is over was left on purpose: there is nothing to go back to.
+    if (paused || gameFinished || room.IsOfflineMode() || room.InRoom() || rejoining_) {
         return;
     }
     StartRejoin();
