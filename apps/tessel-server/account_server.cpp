@@ -366,7 +366,11 @@ asio::awaitable<void> AccountServer::State::Accept() {
             co_await connectionClosed.async_wait(
                 asio::redirect_error(asio::use_awaitable, ignored));
         }
-        reportedFull = false;
+        // Said once until the open connections fall well below the cap, so that a full server
+        // whose connections come and go writes no line for each of them.
+        if (openConnections < mostConnections * 3 / 4) {
+            reportedFull = false;
+        }
         ErrorCode error;
         tcp::socket socket =
             co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));

@@ -126,7 +126,7 @@ export async function openGame(context, address, query = "") {
     const problems = [];
     page.on("pageerror", (error) => problems.push(String(error)));
     await page.goto(address + query);
-    await page.waitForFunction(() => window.tesselReadyAt !== undefined, null, { timeout: 20000 });
+    await page.waitForFunction(() => window.tesselReadyAt !== undefined, null, { timeout: WAIT_MS });
     page.problems = problems;
     return page;
 }
@@ -173,7 +173,11 @@ export const BUTTON_Y = {
     email: 150, password: 197, logIn: 291, guest: 342, collect: 573, play: 385, duel: 474, randomOpponent: 443,
 };
 
-export function waitForScene(page, scene, timeout = 10000) {
+// How long a test waits for what it expects before it fails: generous, since a loaded machine
+// stretches every login and every level's set-up, and a test that passes never waits it out.
+export const WAIT_MS = 30000;
+
+export function waitForScene(page, scene, timeout = WAIT_MS) {
     return page.waitForFunction((name) => window.tessel.scene() === name, scene, { timeout });
 }
 
@@ -229,7 +233,7 @@ export async function waitForPlay(page) {
     await page.waitForFunction(() => {
         const report = window.tessel.board();
         return report.board !== null && !report.popupOpen;
-    }, null, { timeout: 20000 });
+    }, null, { timeout: WAIT_MS });
 }
 
 export function boardReport(page) {
@@ -239,13 +243,13 @@ export function boardReport(page) {
 // Waits until the board takes a move, then drags a swap that makes a line as a finger would and
 // waits until the move is spent. The board before the move, and the swap.
 export async function playLineMakingMove(page) {
-    await page.waitForFunction(() => window.tessel.board().takesMove, null, { timeout: 20000 });
+    await page.waitForFunction(() => window.tessel.board().takesMove, null, { timeout: WAIT_MS });
     const before = await boardReport(page);
     const swap = lineMakingSwap(before.board);
     assert.ok(swap, `the board offers a swap that makes a line: ${before.board.cells}`);
     await drag(page, before.cellPixels[swap[0]], before.cellPixels[swap[1]]);
     await page.waitForFunction((limit) => window.tessel.board().board.limit < limit, before.board.limit,
-                               { timeout: 5000 });
+                               { timeout: WAIT_MS });
     return { before, swap };
 }
 

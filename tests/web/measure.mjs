@@ -8,7 +8,7 @@ import { readFileSync } from "node:fs";
 import path from "node:path";
 import { brotliCompressSync, constants } from "node:zlib";
 import {
-    BUTTON_Y, drag, launchBrowser, lineMakingSwap, openGame, PHONE, serveGame, site, tap, waitForPlay,
+    BUTTON_Y, drag, launchBrowser, lineMakingSwap, openGame, PHONE, serveGame, site, tap, waitForPlay, WAIT_MS,
 } from "./browser.mjs";
 
 const SEED = 7;
@@ -41,7 +41,7 @@ console.log(`  total compressed: ${kilobytes(gzipTotal)} gzip, ${kilobytes(brotl
 
 // The page's own clock when the home screen is first on it, polled a frame at a time.
 async function homeShownAt(page) {
-    await page.waitForFunction(() => window.tessel.scene() === "HomeScene", null, { polling: "raf", timeout: 20000 });
+    await page.waitForFunction(() => window.tessel.scene() === "HomeScene", null, { polling: "raf", timeout: WAIT_MS });
     return page.evaluate(() => performance.now());
 }
 

@@ -6,7 +6,7 @@ import path from "node:path";
 import { describe, test } from "node:test";
 import {
     BUTTON_Y, drag, gameAndBrowserForThisFile, lineMakingSwap, loginAsGuest, openGame, PHONE, screenshots, tap,
-    waitForPlay, waitForScene,
+    waitForPlay, waitForScene, WAIT_MS,
 } from "./browser.mjs";
 
 
@@ -21,7 +21,7 @@ async function phoneAtTheLobby() {
     const coins = await page.evaluate(() => window.tessel.storedNumber("num_coins", -1));
     await page.waitForTimeout(800);
     await tap(page, 195, BUTTON_Y.collect);
-    await page.waitForFunction((was) => window.tessel.storedNumber("num_coins", -1) > was, coins, { timeout: 5000 });
+    await page.waitForFunction((was) => window.tessel.storedNumber("num_coins", -1) > was, coins, { timeout: WAIT_MS });
     await page.waitForTimeout(1000);
     await tap(page, 195, BUTTON_Y.duel);
     await waitForScene(page, "MultiplayerScene");

@@ -12,7 +12,7 @@ import { describe, test } from "node:test";
 import {
     boardReport, BUTTON_Y, canvasColours, canvasFingerprint, darkPixels, distinctColours, drag,
     gameAndBrowserForThisFile, lineMakingSwap, loginAsGuest, near, openGame, PHONE, playLineMakingMove, quickTap,
-    root, screenshots, steadyFingerprint, tap, waitForPlay, waitForScene,
+    root, screenshots, steadyFingerprint, tap, waitForPlay, waitForScene, WAIT_MS,
 } from "./browser.mjs";
 
 const SEED = 7;
@@ -148,7 +148,7 @@ describe("the web game on a phone", () => {
             const [homeThere] = await canvasColours(page, [panel]);
             assert.ok(!near(homeThere, [255, 255, 255], 30), `the home screen shows ${homeThere}`);
             await tap(page, ...settings);
-            await page.waitForFunction(() => window.tessel.popup() !== null, null, { timeout: 5000 });
+            await page.waitForFunction(() => window.tessel.popup() !== null, null, { timeout: WAIT_MS });
             // Once the pop-up has come to rest after its opening animation.
             await steadyFingerprint(page, [40, 180, 310, 480]);
             await page.screenshot({ path: path.join(screenshots, "settings.png") });
@@ -159,7 +159,7 @@ describe("the web game on a phone", () => {
             await page.waitForTimeout(1000);
             const coins = await page.evaluate(() => window.tessel.storedNumber("num_coins", -1));
             await tap(page, ...coinShop);
-            await page.waitForFunction(() => window.tessel.popup() !== null, null, { timeout: 5000 });
+            await page.waitForFunction(() => window.tessel.popup() !== null, null, { timeout: WAIT_MS });
             await steadyFingerprint(page, [40, 210, 310, 420]);
             await page.screenshot({ path: path.join(screenshots, "coin-shop.png") });
             const [shopPanel] = await canvasColours(page, [panel]);
@@ -176,7 +176,7 @@ describe("the web game on a phone", () => {
                       "the pack's label shows across its middle");
             await tap(page, ...firstPack);
             await page.waitForFunction((was) => window.tessel.storedNumber("num_coins", -1) === was + 100, coins,
-                                       { timeout: 5000 });
+                                       { timeout: WAIT_MS });
             assert.deepEqual(page.problems, []);
         } finally {
             await context.close();
@@ -213,7 +213,7 @@ describe("the web game on a phone", () => {
             // The same move, dragged by a finger here and given to the level tool as a command,
             // leaves the same board once its matches and cascades have settled.
             const { swap } = await playLineMakingMove(page);
-            await page.waitForFunction(() => window.tessel.board().takesMove, null, { timeout: 10000 });
+            await page.waitForFunction(() => window.tessel.board().takesMove, null, { timeout: WAIT_MS });
             const [, moved] = replay(`swap ${swap[0]} ${swap[1]}\n`);
             assert.equal(moved.result, "move");
             assert.deepEqual(shared((await boardReport(page)).board), shared(moved), "the board after the move");
@@ -227,7 +227,7 @@ describe("the web game on a phone", () => {
         const { context, page } = await phonePage(`?level=1&seed=${SEED}`);
         try {
             await waitForPlay(page);
-            await page.waitForFunction(() => window.tessel.board().takesMove, null, { timeout: 10000 });
+            await page.waitForFunction(() => window.tessel.board().takesMove, null, { timeout: WAIT_MS });
             const boardArea = await boardRegion(page);
             const movesShown = await steadyFingerprint(page, MOVES_DISPLAY);
             const boardShown = await canvasFingerprint(page, boardArea);
@@ -258,10 +258,10 @@ describe("the web game on a phone", () => {
             // The daily bonus's button, in the middle of the pop-up's foot.
             await tap(page, 195, BUTTON_Y.collect);
             await page.waitForFunction((was) => window.tessel.storedNumber("num_coins", -1) > was, coins,
-                                       { timeout: 5000 });
+                                       { timeout: WAIT_MS });
             const collected = await page.evaluate(() => window.tessel.storedNumber("num_coins", -1));
             await page.reload();
-            await page.waitForFunction(() => window.tesselReadyAt !== undefined, null, { timeout: 20000 });
+            await page.waitForFunction(() => window.tesselReadyAt !== undefined, null, { timeout: WAIT_MS });
             // The guest's way of logging in was kept, and the login screen takes it by itself.
             await waitForScene(page, "HomeScene");
             assert.equal(await page.evaluate(() => window.tessel.storedNumber("num_coins", -1)), collected);
@@ -303,7 +303,7 @@ describe("the web game on a phone", () => {
             const swap = lineMakingSwap(before.board);
             await drag(page, before.cellPixels[swap[0]], before.cellPixels[swap[1]]);
             await page.waitForFunction((limit) => window.tessel.board().board.limit < limit,
-                                       before.board.limit, { timeout: 5000 });
+                                       before.board.limit, { timeout: WAIT_MS });
         } finally {
             await context.close();
         }
@@ -320,10 +320,10 @@ describe("the web game on a phone", () => {
             await page.waitForTimeout(800);
             await page.mouse.click(195, BUTTON_Y.collect);
             await page.waitForFunction((was) => window.tessel.storedNumber("num_coins", -1) > was, coins,
-                                       { timeout: 5000 });
+                                       { timeout: WAIT_MS });
             await page.waitForTimeout(1200);
             await page.mouse.click(195, BUTTON_Y.play);
-            await page.waitForFunction(() => window.tessel.scene() === "LevelScene", null, { timeout: 10000 });
+            await page.waitForFunction(() => window.tessel.scene() === "LevelScene", null, { timeout: WAIT_MS });
         } finally {
             await context.close();
         }

@@ -7,7 +7,7 @@ import path from "node:path";
 import { describe, test } from "node:test";
 import {
     boardReport, BUTTON_Y, canvasColours, darkPixels, gameAndBrowserForThisFile, loginAsGuest, near, openGame, PHONE,
-    playLineMakingMove, screenshots, steadyFingerprint, tap, waitForPlay,
+    playLineMakingMove, screenshots, steadyFingerprint, tap, waitForPlay, WAIT_MS,
 } from "./browser.mjs";
 
 // The pop-ups a level ends with: the win, or the offer of more moves that leads to the loss.
@@ -52,15 +52,15 @@ describe("level 1 on a phone", () => {
             await tap(page, 195, BUTTON_Y.collect);
             await page.waitForTimeout(1200);
             await tap(page, 195, BUTTON_Y.play);
-            await page.waitForFunction(() => window.tessel.scene() === "LevelScene", null, { timeout: 10000 });
+            await page.waitForFunction(() => window.tessel.scene() === "LevelScene", null, { timeout: WAIT_MS });
             await page.waitForTimeout(2000);
             await page.screenshot({ path: path.join(screenshots, "map.png") });
             await tap(page, ...MAP_LEVEL_1);
-            await page.waitForFunction(() => window.tessel.popup() === "StartGamePopup", null, { timeout: 5000 });
+            await page.waitForFunction(() => window.tessel.popup() === "StartGamePopup", null, { timeout: WAIT_MS });
             await page.waitForTimeout(800);
             await page.screenshot({ path: path.join(screenshots, "level-1-start.png") });
             await tap(page, ...START_PLAY);
-            await page.waitForFunction(() => window.tessel.scene() === "GameScene", null, { timeout: 10000 });
+            await page.waitForFunction(() => window.tessel.scene() === "GameScene", null, { timeout: WAIT_MS });
             await waitForPlay(page);
             const start = await boardReport(page);
             assert.equal(start.board.limitType, "Moves");
@@ -94,7 +94,7 @@ describe("level 1 on a phone", () => {
                 assert.equal(moves, start.board.limit);
                 // Declining the offer loses the level.
                 await tap(page, ...OFFER_CLOSE);
-                await page.waitForFunction(() => window.tessel.popup() === "LosePopup", null, { timeout: 5000 });
+                await page.waitForFunction(() => window.tessel.popup() === "LosePopup", null, { timeout: WAIT_MS });
                 await page.waitForTimeout(800);
                 await page.screenshot({ path: path.join(screenshots, "level-1-lost.png") });
                 await assertPanelOverBoard(page, start.cellPixels, "LosePopup");
