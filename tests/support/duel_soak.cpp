@@ -113,21 +113,21 @@ DuelSoakReport RunDuelSoak(const std::filesystem::path& assets, const std::strin
             } else if (result == "stuck") {
                 report.fault =
                     name + ": the board did not come to rest at step " + std::to_string(step);
+            } else if (!a || !b) {
+                report.fault = name + ": a client lost its board at step " + std::to_string(step);
+            } else if (!Lab::InSync(*a, *b)) {
+                // The board after the end too: both players have left the room by then,
+                // whichever the service took first.
+                report.fault = name + ": the boards differ after step " + std::to_string(step) +
+                               (ended ? ", the level's end" : "");
             } else if (ended) {
-                // Once the level is over both players leave the room, and who holds the board
-                // then depends on whose leave the service took first: only the end must agree.
                 const Game::Scenes::GameScene* sceneOfB = session->B()->Scene();
                 if (sceneOfB == nullptr || !sceneOfB->gameFinished) {
                     report.fault = name + ": B saw no end of the level";
                 }
                 ++report.ends;
-                break;
-            } else if (!a || !b) {
-                report.fault = name + ": a client lost its board at step " + std::to_string(step);
-            } else if (!Lab::InSync(*a, *b)) {
-                report.fault = name + ": the boards differ after step " + std::to_string(step);
             }
-            if (!report.fault.empty()) {
+            if (!report.fault.empty() || ended) {
                 break;
             }
         }
