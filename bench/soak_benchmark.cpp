@@ -5,7 +5,7 @@
 // followed by a comparison of the two clients' boards. Prints the duels per minute and every
 // failure; exits 1 when any duel failed or fell out of step.
 //   tessel_soak_bench [DUELS [MOST_MOVES]]
-#include "support/network_soak.h"
+#include "support/duel_soak.h"
 #include "support/redis_process.h"
 #include "support/server_process.h"
 

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -59,6 +60,52 @@ ReplayCommand RandomCommand(const GameBoard& board, std::mt19937& random) {
     return {ReplayCommand::Kind::Wait, 0, 0, static_cast<double>(random() % 30) / 10.0};
 }
 
+Level LoadLevel(const Core::Resources& resources, int number) {
+    return FileUtils::LoadJsonFile<Level>(StringSerializerUtils::SharedSerializer(), resources,
+                                          "Levels/" + std::to_string(number));
+}
+
+// How a duel stands after one of its commands.
+struct Checked {
+    bool ended = false;     // the level is over, and both clients saw it
+    bool compared = false;  // the two boards were compared
+    bool outOfStep = false; // and they differ
+    std::string fault;      // what went wrong; empty: nothing
+};
+
+// Checks the duel after the command at `step` gave `result`: the service still carries it, the
+// board came to rest, both clients hold a board and the same one, and a level's end was seen by
+// both. The board after the end is compared too: both players have left the room by then,
+// whichever the service took first.
+Checked CheckAfter(Lab::PlaySession& session, const std::string& result, int step) {
+    Checked checked;
+    const std::string at = " at step " + std::to_string(step);
+    GameBoard* a = session.A().Board();
+    GameBoard* b = session.B() ? session.B()->Board() : nullptr;
+    const bool ended = !session.A().AnnouncedEnd().empty();
+    if (!session.NetworkFailure().empty()) {
+        checked.fault = session.NetworkFailure() + at;
+    } else if (result == "stuck") {
+        checked.fault = "the board did not come to rest" + at;
+    } else if (!a || !b) {
+        checked.fault = "a client lost its board" + at;
+    } else {
+        checked.compared = true;
+        if (!Lab::InSync(*a, *b)) {
+            checked.outOfStep = true;
+            checked.fault = "the boards differ after step " + std::to_string(step) +
+                            (ended ? ", the level's end" : "");
+        } else if (ended) {
+            const Game::Scenes::GameScene* sceneOfB = session.B()->Scene();
+            checked.ended = sceneOfB != nullptr && sceneOfB->gameFinished;
+            if (!checked.ended) {
+                checked.fault = "B saw no end of the level";
+            }
+        }
+    }
+    return checked;
+}
+
 } // namespace
 
 DuelSoakReport RunDuelSoak(const std::filesystem::path& assets, const std::string& roomsUrl,
@@ -72,9 +119,7 @@ DuelSoakReport RunDuelSoak(const std::filesystem::path& assets, const std::strin
         const int duelSeed = static_cast<int>(random() & 0x7fffffff);
         const std::string name =
             "level " + std::to_string(levelNumber) + " seed " + std::to_string(duelSeed);
-        Level level =
-            FileUtils::LoadJsonFile<Level>(StringSerializerUtils::SharedSerializer(), resources,
-                                           "Levels/" + std::to_string(levelNumber));
+        Level level = LoadLevel(resources, levelNumber);
         // The random room, which keeps a dropped player for a while so that it can rejoin; one
         // duel at a time, so the two clients always meet each other there.
         Lab::PlaySession::NetworkPlaces places{roomsUrl, roomsUrl, "", {}};
@@ -105,33 +150,75 @@ DuelSoakReport RunDuelSoak(const std::filesystem::path& assets, const std::strin
             }
             ++report.commands;
             ++report.results[result];
-            GameBoard* a = session->A().Board();
-            GameBoard* b = session->B() ? session->B()->Board() : nullptr;
-            const bool ended = !session->A().AnnouncedEnd().empty();
-            if (!session->NetworkFailure().empty()) {
-                report.fault = name + ": " + session->NetworkFailure();
-            } else if (result == "stuck") {
-                report.fault =
-                    name + ": the board did not come to rest at step " + std::to_string(step);
-            } else if (!a || !b) {
-                report.fault = name + ": a client lost its board at step " + std::to_string(step);
-            } else if (!Lab::InSync(*a, *b)) {
-                // The board after the end too: both players have left the room by then,
-                // whichever the service took first.
-                report.fault = name + ": the boards differ after step " + std::to_string(step) +
-                               (ended ? ", the level's end" : "");
-            } else if (ended) {
-                const Game::Scenes::GameScene* sceneOfB = session->B()->Scene();
-                if (sceneOfB == nullptr || !sceneOfB->gameFinished) {
-                    report.fault = name + ": B saw no end of the level";
-                }
-                ++report.ends;
+            const Checked checked = CheckAfter(*session, result, step);
+            if (!checked.fault.empty()) {
+                report.fault = name + ": " + checked.fault;
             }
-            if (!report.fault.empty() || ended) {
+            report.ends += checked.ended ? 1 : 0;
+            if (!checked.fault.empty() || checked.ended) {
                 break;
             }
         }
     }
+    return report;
+}
+
+SoakReport RunSoak(const SoakSettings& settings) {
+    SoakReport report;
+    const Core::Resources resources(settings.assets);
+    std::mt19937 random(settings.seed);
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < settings.duels; ++i) {
+        const bool across = i % 2 == 1;
+        Lab::PlaySession::NetworkPlaces places;
+        places.serviceA = settings.serviceOne;
+        places.serviceB = across ? settings.serviceTwo : settings.serviceOne;
+        places.roomName = "soak-" + std::to_string(settings.seed) + "-" + std::to_string(i);
+        const int seed = static_cast<int>(random() % 2147483647u);
+        Level level = LoadLevel(resources, 1337);
+        if (settings.levelMoves > 0) {
+            level.limit = settings.levelMoves;
+        }
+        auto session =
+            Lab::PlaySession::NetworkDuel(settings.assets, {std::move(level), seed}, places);
+        Lab::Replayer replayer(*session);
+        const std::string name =
+            "duel " + std::to_string(i) + " (seed " + std::to_string(seed) + ")";
+        if (!session->Start()) {
+            report.failures.push_back(name + ": did not start: " + session->NetworkFailure());
+            continue;
+        }
+        bool played = true;
+        for (int move = 0; move < settings.movesPerDuel; ++move) {
+            const GameBoard& board = *session->Owner().Board();
+            if (board.PossibleSwaps().empty() || !session->A().AnnouncedEnd().empty()) {
+                break;
+            }
+            const Swap swap = board.PossibleSwaps()[random() % board.PossibleSwaps().size()];
+            const Lab::ReplayOutcome outcome =
+                replayer.Run({ReplayCommand::Kind::Swap, board.CellOf(swap.tileA),
+                              board.CellOf(swap.tileB), 0.0});
+            report.moves += outcome.result == "move" || outcome.result == "combo" ? 1 : 0;
+            const Checked checked = CheckAfter(*session, outcome.result, move);
+            report.snapshots += checked.compared ? 1 : 0;
+            report.outOfSync += checked.outOfStep ? 1 : 0;
+            report.ends += checked.ended ? 1 : 0;
+            if (!checked.fault.empty()) {
+                report.failures.push_back(name + ": " + checked.fault);
+                played = false;
+                break;
+            }
+            if (checked.ended) {
+                break;
+            }
+        }
+        if (played) {
+            ++report.duels;
+            report.acrossInstances += across ? 1 : 0;
+        }
+    }
+    report.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return report;
 }
 

@@ -1,7 +1,7 @@
 // Two real tessel-server instances sharing a throwaway redis-server: rooms found across them,
 // random joins that meet, duels whose players came through different instances, and one instance
 // killed in the middle of duels.
-#include "support/network_soak.h"
+#include "support/duel_soak.h"
 #include "support/raw_room_socket.h"
 #include "support/redis_process.h"
 #include "support/server_process.h"
