@@ -105,6 +105,30 @@ asio::awaitable<std::unique_ptr<Socket>> Open(const Instance& instance, const st
     co_return socket;
 }
 
+// The instance a redirect frame sends its reader to ({"t":"redirect","to":"ws://HOST:PORT/..."}),
+// or nothing for any other frame.
+std::optional<Instance> RedirectedTo(const std::string& frame) {
+    if (frame.find(R"("t":"redirect")") == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string marker = R"("to":"ws://)";
+    const std::size_t at = frame.find(marker);
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t hostStart = at + marker.size();
+    const std::size_t colon = frame.find(':', hostStart);
+    const std::size_t slash = frame.find('/', hostStart);
+    if (colon == std::string::npos || slash == std::string::npos || colon > slash) {
+        return std::nullopt;
+    }
+    Instance instance;
+    instance.host = frame.substr(hostStart, colon - hostStart);
+    instance.port =
+        static_cast<std::uint16_t>(std::stoi(frame.substr(colon + 1, slash - colon - 1)));
+    return instance;
+}
+
 asio::awaitable<void> Write(Socket& socket, const std::string& text) {
     socket.text(true);
     co_await socket.async_write(asio::buffer(text), asio::use_awaitable);
@@ -148,6 +172,14 @@ asio::awaitable<void> Player(Instance instance, int room, bool isCreator, Load& 
                 const std::string answer = co_await ReadUntil(*socket, buffer, "\"t\":\"");
                 if (answer.find("\"joined\"") != std::string::npos) {
                     break;
+                }
+                // A room hosted by another instance of one directory: go there and ask again,
+                // as the game's client does.
+                if (const std::optional<Instance> host = RedirectedTo(answer)) {
+                    socket = co_await Open(*host, "/rooms");
+                    co_await Write(*socket, R"({"t":"connect","nick":"p"})");
+                    co_await ReadUntil(*socket, buffer, "\"connected\"");
+                    continue;
                 }
                 timer.expires_after(std::chrono::milliseconds(50));
                 co_await timer.async_wait(asio::use_awaitable);
