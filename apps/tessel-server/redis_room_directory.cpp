@@ -128,32 +128,41 @@ RedisRoomDirectory::Opened RedisRoomDirectory::Open(Platform::Redis::RedisUrl ur
         opened.error = std::move(*error);
         return opened;
     }
-    if (std::optional<std::string> error = directory->Heartbeat()) {
+    if (std::optional<std::string> error =
+            directory->TakeHeartbeat(directory->connection_.Run(directory->HeartbeatCommand()))) {
         opened.error = std::move(*error);
         return opened;
     }
+    RedisRoomDirectory& started = *directory;
+    started.beatThread_ = std::thread([&started] { started.RunHeartbeats(); });
     opened.directory = std::move(directory);
     return opened;
 }
 
 RedisRoomDirectory::RedisRoomDirectory(Platform::Redis::RedisUrl url,
                                        RedisDirectorySettings settings, Log log)
-    : settings_(std::move(settings)), log_(std::move(log)),
-      connection_(std::move(url), REPLY_LIMIT), instanceId_(NewInstanceId()),
-      lifetimeMs_(std::to_string(settings_.entryLifetime.count())) {}
+    : settings_(std::move(settings)), log_(std::move(log)), connection_(url, REPLY_LIMIT),
+      instanceId_(NewInstanceId()), lifetimeMs_(std::to_string(settings_.entryLifetime.count())),
+      beatConnection_(std::move(url), REPLY_LIMIT) {}
 
 RedisRoomDirectory::~RedisRoomDirectory() {
+    if (beatThread_.joinable()) {
+        {
+            std::lock_guard lock(beatMutex_);
+            isStopping_ = true;
+        }
+        beatWake_.notify_one();
+        beatThread_.join();
+    }
+    if (!isAnswering_) {
+        // The entries lapse on their own.
+        return;
+    }
     std::vector<RedisCommand> farewell{{"DEL", settings_.keyPrefix + "instance:" + instanceId_}};
     for (const auto& [name, listing] : listed_) {
-        farewell.push_back({"EVAL", std::string(RELEASE_SCRIPT), "2", NameKey(name), RandomKey(),
-                            instanceId_, name});
+        farewell.push_back(Release(name));
     }
-    for (const RedisResult& result : connection_.RunAll(farewell)) {
-        if (IsError(result)) {
-            // The entries lapse on their own.
-            return;
-        }
-    }
+    (void)connection_.RunAll(farewell);
 }
 
 RedisCommand RedisRoomDirectory::Claim(const std::string& name) const {
@@ -164,9 +173,23 @@ RedisCommand RedisRoomDirectory::Claim(const std::string& name) const {
             name,        "claim"};
 }
 
-NameClaim RedisRoomDirectory::ClaimName(const std::string& name) {
-    const RedisResult result = connection_.Run(Claim(name));
+RedisCommand RedisRoomDirectory::Release(const std::string& name) const {
+    return {"EVAL", std::string(RELEASE_SCRIPT), "2", NameKey(name), RandomKey(), instanceId_,
+            name};
+}
+
+RedisResult RedisRoomDirectory::Call(const RedisCommand& command) {
+    if (!isAnswering_) {
+        return RedisResult{std::nullopt, "Redis has not answered since a call waited in vain"};
+    }
+    RedisResult result = connection_.Run(command);
+    isAnswering_ = result.reply.has_value();
     Note(result);
+    return result;
+}
+
+NameClaim RedisRoomDirectory::ClaimName(const std::string& name) {
+    const RedisResult result = Call(Claim(name));
     if (IsError(result)) {
         return NameClaim::Unreachable;
     }
@@ -176,14 +199,16 @@ NameClaim RedisRoomDirectory::ClaimName(const std::string& name) {
 void RedisRoomDirectory::List(const std::string& name, RoomListing listing) {
     if (listing == RoomListing::None) {
         listed_.erase(name);
-        Note(connection_.Run({"EVAL", std::string(RELEASE_SCRIPT), "2", NameKey(name), RandomKey(),
-                              instanceId_, name}));
+        // A heartbeat that is out may renew the name after this release; it is released again
+        // once that heartbeat is back.
+        if (IsError(Call(Release(name))) || isBeating_) {
+            leftovers_.insert(name);
+        }
         return;
     }
     RedisCommand command = Claim(name);
     command.back() = listing == RoomListing::OpenForRandom ? "open" : "held";
-    const RedisResult result = connection_.Run(command);
-    Note(result);
+    const RedisResult result = Call(command);
     if (IsError(result)) {
         // The heartbeat lists it once the directory answers again.
         listed_[name] = listing;
@@ -199,10 +224,8 @@ void RedisRoomDirectory::List(const std::string& name, RoomListing listing) {
 }
 
 std::optional<std::string> RedisRoomDirectory::Locate(const std::string& name) {
-    const RedisResult result =
-        connection_.Run({"EVAL", std::string(LOCATE_SCRIPT), "1", NameKey(name), instanceId_,
-                         settings_.keyPrefix + "instance:"});
-    Note(result);
+    const RedisResult result = Call({"EVAL", std::string(LOCATE_SCRIPT), "1", NameKey(name),
+                                     instanceId_, settings_.keyPrefix + "instance:"});
     if (IsError(result) || result.reply->kind != RedisReply::Kind::Text) {
         return std::nullopt;
     }
@@ -211,9 +234,8 @@ std::optional<std::string> RedisRoomDirectory::Locate(const std::string& name) {
 
 std::optional<std::string> RedisRoomDirectory::LocateRandomRoom() {
     const RedisResult result =
-        connection_.Run({"EVAL", std::string(RANDOM_SCRIPT), "1", RandomKey(), instanceId_,
-                         settings_.keyPrefix + "room:", settings_.keyPrefix + "instance:"});
-    Note(result);
+        Call({"EVAL", std::string(RANDOM_SCRIPT), "1", RandomKey(), instanceId_,
+              settings_.keyPrefix + "room:", settings_.keyPrefix + "instance:"});
     if (IsError(result) || result.reply->kind != RedisReply::Kind::Text) {
         return std::nullopt;
     }
@@ -221,14 +243,44 @@ std::optional<std::string> RedisRoomDirectory::LocateRandomRoom() {
 }
 
 void RedisRoomDirectory::Tick(std::int64_t nowMs) {
-    if (nowMs < nextBeatMs_) {
+    std::optional<RedisResult> answer;
+    {
+        std::lock_guard lock(beatMutex_);
+        answer.swap(beatAnswer_);
+    }
+    if (answer) {
+        isBeating_ = false;
+        (void)TakeHeartbeat(*answer);
+    }
+    if (isBeating_ || nowMs < nextBeatMs_) {
         return;
     }
     nextBeatMs_ = nowMs + settings_.entryLifetime.count() / 3;
-    (void)Heartbeat();
+    isBeating_ = true;
+    {
+        std::lock_guard lock(beatMutex_);
+        beatToSend_ = HeartbeatCommand();
+    }
+    beatWake_.notify_one();
 }
 
-std::optional<std::string> RedisRoomDirectory::Heartbeat() {
+void RedisRoomDirectory::RunHeartbeats() {
+    std::unique_lock lock(beatMutex_);
+    for (;;) {
+        beatWake_.wait(lock, [this] { return isStopping_ || beatToSend_.has_value(); });
+        if (isStopping_) {
+            return;
+        }
+        const RedisCommand command = std::move(*beatToSend_);
+        beatToSend_.reset();
+        lock.unlock();
+        RedisResult result = beatConnection_.Run(command);
+        lock.lock();
+        beatAnswer_ = std::move(result);
+    }
+}
+
+RedisCommand RedisRoomDirectory::HeartbeatCommand() const {
     RedisCommand command{"EVAL",
                          std::string(HEARTBEAT_SCRIPT),
                          "2",
@@ -243,7 +295,10 @@ std::optional<std::string> RedisRoomDirectory::Heartbeat() {
         command.push_back(name);
         command.push_back(listing == RoomListing::OpenForRandom ? "open" : "held");
     }
-    const RedisResult result = connection_.Run(command);
+    return command;
+}
+
+std::optional<std::string> RedisRoomDirectory::TakeHeartbeat(const RedisResult& result) {
     Note(result);
     if (IsError(result)) {
         return WhyFailed(result);
@@ -251,7 +306,25 @@ std::optional<std::string> RedisRoomDirectory::Heartbeat() {
     for (const RedisReply& lost : result.reply->elements) {
         listed_.erase(lost.text);
     }
+    isAnswering_ = true;
+    ReleaseLeftovers();
     return std::nullopt;
+}
+
+void RedisRoomDirectory::ReleaseLeftovers() {
+    std::erase_if(leftovers_, [this](const std::string& name) { return listed_.contains(name); });
+    if (leftovers_.empty()) {
+        return;
+    }
+    std::vector<RedisCommand> releases;
+    for (const std::string& name : leftovers_) {
+        releases.push_back(Release(name));
+    }
+    const std::vector<RedisResult> results = connection_.RunAll(releases);
+    if (std::none_of(results.begin(), results.end(), IsError)) {
+        leftovers_.clear();
+    }
+    isAnswering_ = !results.empty() && results.front().reply.has_value();
 }
 
 void RedisRoomDirectory::Note(const RedisResult& result) {

@@ -5,20 +5,28 @@
 // and the list `random` of the names of listed rooms open for random joiners, oldest first,
 // whose entries count only while their name is held by a live instance. A name is taken over
 // from an instance that is gone at once, without waiting for its entry to lapse. Every command is
-// sent with its values as separate arguments. Each call waits for Redis's answer (half a second at
-// most), so that the service decides a matchmaking request at once; calls come with matchmaking,
-// a room's change of listing and the heartbeat, never with a move.
+// sent with its values as separate arguments. Matchmaking and a room's change of listing wait for
+// Redis's answer on the service's thread (half a second at most), so that the service decides a
+// request at once; never a move. The heartbeat runs on a thread of its own. Once a call gets no
+// answer, the next ones fail at once until a heartbeat is answered again, so that a Redis server
+// that hangs costs the service one wait, not one a request.
 #pragma once
 
 #include "backends/redis/redis_connection.h"
 #include "room_directory.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace Tessel::Server {
 
@@ -39,6 +47,8 @@ public:
     static Opened Open(Platform::Redis::RedisUrl url, RedisDirectorySettings settings, Log log);
     // Takes the instance and its entries out of the directory.
     ~RedisRoomDirectory() override;
+    RedisRoomDirectory(const RedisRoomDirectory&) = delete;
+    RedisRoomDirectory& operator=(const RedisRoomDirectory&) = delete;
 
     const std::string& InstanceId() const { return instanceId_; }
 
@@ -56,19 +66,42 @@ private:
     }
     std::string RandomKey() const { return settings_.keyPrefix + "random"; }
     Platform::Redis::RedisCommand Claim(const std::string& name) const;
-    // Registers the instance and renews every entry it holds.
-    std::optional<std::string> Heartbeat();
+    Platform::Redis::RedisCommand Release(const std::string& name) const;
+    // Sends a command on the service's thread, or fails at once while Redis is not answering.
+    Platform::Redis::RedisResult Call(const Platform::Redis::RedisCommand& command);
+    // Registers the instance and renews every name it holds.
+    Platform::Redis::RedisCommand HeartbeatCommand() const;
+    // Takes a heartbeat's answer: the names a live instance holds instead are no longer this
+    // one's. Why it failed, if it did.
+    std::optional<std::string> TakeHeartbeat(const Platform::Redis::RedisResult& result);
+    // Gives up in Redis the names given up here that it may still hold for this instance.
+    void ReleaseLeftovers();
+    void RunHeartbeats();
     // Says so once when the directory stops answering, and once when it answers again.
     void Note(const Platform::Redis::RedisResult& result);
 
     RedisDirectorySettings settings_;
     Log log_;
-    Platform::Redis::RedisConnection connection_;
+    Platform::Redis::RedisConnection connection_; // the service's thread's
     std::string instanceId_;
     std::string lifetimeMs_; // as the commands give it
     std::unordered_map<std::string, Platform::Rooms::RoomListing> listed_; // names held here
+    // Names given up while Redis did not answer, or while a heartbeat that renews them was out.
+    std::unordered_set<std::string> leftovers_;
     std::int64_t nextBeatMs_ = 0;
     bool isFailing_ = false;
+    bool isAnswering_ = true; // false from a call without an answer to an answered heartbeat
+    bool isBeating_ = false;  // a heartbeat is out
+
+    // The heartbeat's thread takes one command at a time, on a connection of its own, and
+    // leaves the answer for the service's thread.
+    Platform::Redis::RedisConnection beatConnection_;
+    std::mutex beatMutex_;
+    std::condition_variable beatWake_;
+    std::optional<Platform::Redis::RedisCommand> beatToSend_;
+    std::optional<Platform::Redis::RedisResult> beatAnswer_;
+    bool isStopping_ = false;
+    std::thread beatThread_;
 };
 
 struct RedisRoomDirectory::Opened {

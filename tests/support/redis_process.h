@@ -42,9 +42,15 @@ public:
     std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
     std::uint16_t Port() const { return port_; }
 
+    // Stops the server from answering, as a hung machine would: connections stay open and what is
+    // sent to it waits. Thaw lets it go on.
+    void Freeze() { ::kill(process_, SIGSTOP); }
+    void Thaw() { ::kill(process_, SIGCONT); }
+
     // Stops the server now, as an outage would.
     void Stop() {
         if (process_ > 0) {
+            ::kill(process_, SIGCONT);
             ::kill(process_, SIGTERM);
             int status = 0;
             ::waitpid(process_, &status, 0);

@@ -328,6 +328,45 @@ TEST_F(RoomDirectoryRedisTest, AnInstanceThatLosesRedisMakesNoRoomAndSaysWhy) {
     EXPECT_EQ(Answer(*player).value("code", 0), 32760);
 }
 
+TEST_F(RoomDirectoryRedisTest, AnInstanceWhoseRedisHangsWaitsForItOnceAndKeepsAnsweringAtOnce) {
+    auto host = Player(one);
+    host->Send(Create("before", false));
+    ASSERT_EQ(Answer(*host).value("t", ""), "joined");
+    redis.Freeze();
+    // No room is made while the directory cannot be asked.
+    auto player = Player(one);
+    for (int i = 0; i < 4; ++i) {
+        player->Send(Create("while-hung-" + std::to_string(i), false));
+        const Json refused = Answer(*player);
+        ASSERT_EQ(refused.value("code", 0), 32762) << refused.dump();
+    }
+    // The heartbeats, three a second here, wait on a thread of their own: the service answers
+    // at once throughout (a ping every 40 ms, within what the service takes from a player).
+    std::chrono::steady_clock::duration longest{};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (int id = 1; std::chrono::steady_clock::now() < until; ++id) {
+        const auto sent = std::chrono::steady_clock::now();
+        player->Send(R"({"t":"ping","id":)" + std::to_string(id) + "}");
+        ASSERT_TRUE(player->ReadUntil(R"("t":"pong")"));
+        longest = std::max(longest, std::chrono::steady_clock::now() - sent);
+        std::this_thread::sleep_until(sent + std::chrono::milliseconds(40));
+    }
+    EXPECT_LT(longest, std::chrono::milliseconds(300));
+
+    redis.Thaw();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (one.Output().find("Redis answers again") == std::string::npos &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    player->Send(Create("after", false));
+    EXPECT_EQ(Answer(*player).value("t", ""), "joined");
+    // The room made before still holds its name across the instances.
+    auto other = Player(two);
+    other->Send(R"({"t":"join","name":"before"})");
+    EXPECT_EQ(Answer(*other).value("t", ""), "redirect");
+}
+
 TEST_F(RoomDirectoryRedisTest, AShortSoakOfDuelsAcrossTheInstancesStaysInSync) {
     Testing::SoakSettings settings;
     settings.assets = TESSEL_TEST_ASSETS_DIR;
