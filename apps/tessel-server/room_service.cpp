@@ -27,6 +27,8 @@ constexpr std::size_t LOGGED_REASON_LIMIT = 200; // bytes of a refusal's reason 
 const std::vector<std::string> MASTER_MESSAGES{"SetLevel"};
 const std::vector<std::uint8_t> MASTER_EVENTS{1, 2};
 constexpr int PLAYERS_PER_ROOM = 2;
+// The duel keeps a dropped player for 30 s; a room may keep one twice as long, no longer.
+constexpr int LONGEST_PLAYER_TTL_MS = 60000;
 
 // The text cut to `limit` bytes without splitting a UTF-8 sequence.
 std::string CutText(std::string text, std::size_t limit) {
@@ -57,8 +59,8 @@ std::string Printable(std::string_view text) {
 RoomService::RoomService(boost::asio::io_context& context, RoomServiceSettings settings,
                          TicketCheck checkTicket, Log log)
     : settings_(settings), checkTicket_(std::move(checkTicket)), log_(std::move(log)),
-      host_({},
-            RoomPolicy{PLAYERS_PER_ROOM, settings.mostRooms, true, MASTER_MESSAGES, MASTER_EVENTS}),
+      host_({}, RoomPolicy{PLAYERS_PER_ROOM, settings.mostRooms, true, MASTER_MESSAGES,
+                           MASTER_EVENTS, LONGEST_PLAYER_TTL_MS}),
       directory_(std::make_unique<LocalRoomDirectory>()), ticker_(context),
       started_(std::chrono::steady_clock::now()), alive_(std::make_shared<bool>(true)) {
     host_.SetRefusalSink([this](ConnectionId id, RefusalCode code, std::string_view line) {

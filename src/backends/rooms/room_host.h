@@ -33,6 +33,10 @@ struct RoomPolicy {
     bool messagesOnlyFromOwner = false;
     std::vector<std::string> masterMessages; // messages only the master may send, owner or not
     std::vector<std::uint8_t> masterEvents;  // event codes only the master may raise
+    // A room keeps a dropped player at most this long, whatever was asked; none: as asked. Rooms
+    // whose players have all dropped still count against mostRooms, so an unbounded time-to-live
+    // would let a few connections fill the service for weeks.
+    std::optional<int> longestPlayerTtl; // milliseconds
 };
 
 // How the rooms of one name stand for the other instances of a service that has several: a

@@ -90,6 +90,10 @@ void RoomHost::Process(ConnectionId id, Connection& connection, CreateRoomReques
         const int asked = room->options.maxPlayers.value_or(0);
         room->options.maxPlayers = asked > 0 ? std::min(asked, *most) : *most;
     }
+    if (const std::optional<int> longest = policy_.longestPlayerTtl;
+        longest && PlayerTtl(room->options) > *longest) {
+        room->options.playerTtl = *longest;
+    }
     room->masterActorNumber = room->nextActorNumber;
     rooms_.push_back(std::move(room));
     Admit(id, connection, *rooms_.back());

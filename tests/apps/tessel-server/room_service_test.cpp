@@ -236,6 +236,17 @@ TEST_F(RoomServiceTest, HostileClientsLeaveTheServerUpAndAnHonestDuelBesideThemU
     EXPECT_TRUE(server.Stop()) << "the server stops cleanly";
 }
 
+TEST(RoomServicePolicyTest, ARoomAskedToKeepItsDroppedPlayersForWeeksKeepsThemAMinute) {
+    ServerProcess server;
+    RawRoomSocket creator(server.Port());
+    creator.Send(R"({"t":"connect","nick":"ann"})");
+    creator.Send(R"({"t":"create","name":"den","options":{"maxPlayers":2,"visible":false,)"
+                 R"("playerTtl":2147483647}})");
+    const std::optional<std::string> joined = creator.ReadUntil("\"joined\"");
+    ASSERT_TRUE(joined) << server.Output();
+    EXPECT_NE(joined->find("\"playerTtl\":60000"), std::string::npos) << *joined;
+}
+
 TEST(RoomServiceQueueTest, AReaderThatFallsBehindIsDroppedAndTheRoomGoesOn) {
     ServerProcess server({"--room-queue-limit", "65536", "--room-frames-per-second", "100000"});
     RawRoomSocket owner(server.Port());

@@ -1,7 +1,9 @@
 #include "backends/rooms/room_host.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -355,7 +357,7 @@ protected:
         return deliveries.size();
     }
 
-    RoomHost host{{}, RoomPolicy{2, 1, true, {"SetLevel"}, {1, 2}}};
+    RoomHost host{{}, RoomPolicy{2, 1, true, {"SetLevel"}, {1, 2}, {}}};
     ConnectionId ann = 0;
     ConnectionId bea = 0;
     ConnectionId cat = 0;
@@ -397,6 +399,37 @@ TEST_F(RoomPolicyTest, ARoomTakesTwoPlayersWhateverItsCreatorAskedAndTheServiceI
     host.TakeDeliveries(cat, heard);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(std::get<OperationFailedDelivery>(heard[0]).code, RoomErrorCode::ServiceFull);
+}
+
+TEST(RoomPolicyTtlTest, ARoomKeepsItsDroppedPlayersNoLongerThanTheServiceAllows) {
+    struct Case {
+        std::optional<int> asked; // milliseconds
+        std::int64_t kept;        // milliseconds the deserted room stays
+    };
+    for (const Case& c : {Case{std::nullopt, 0}, Case{1000, 1000}, Case{30000, 30000},
+                          Case{std::numeric_limits<std::int32_t>::max(), 30000}}) {
+        RoomHost host{{}, RoomPolicy{2, {}, false, {}, {}, 30000}};
+        const ConnectionId ann = host.OpenConnection();
+        const ConnectionId bea = host.OpenConnection();
+        host.Handle(ann, ConnectRequest{"ann", "ann"});
+        host.Handle(bea, ConnectRequest{"bea", "bea"});
+        host.Handle(ann, CreateRoomRequest{"den", RoomOptions{2, true, c.asked}});
+        host.Handle(bea, JoinRoomRequest{"den"});
+        std::vector<RoomDelivery> heard;
+        host.TakeDeliveries(bea, heard);
+        ASSERT_EQ(heard.size(), 2u);
+        EXPECT_EQ(std::get<JoinedRoomDelivery>(heard[1]).room.options.playerTtl.value_or(0),
+                  c.kept);
+
+        host.ConnectionDropped(ann);
+        host.ConnectionDropped(bea);
+        if (c.kept > 0) {
+            host.Tick(c.kept - 1);
+            EXPECT_TRUE(host.HasRoom("den")) << c.kept;
+        }
+        host.Tick(c.kept);
+        EXPECT_FALSE(host.HasRoom("den")) << c.kept;
+    }
 }
 
 TEST_F(RoomHostTest, TheListingSinkHearsEachChangeOfHowANameStandsInOrder) {
