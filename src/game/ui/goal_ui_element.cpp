@@ -21,6 +21,10 @@ constexpr std::string_view REACHED_GOAL_SOUND = "ReachedGoal";
 // The template's layout, in canvas units.
 constexpr Core::Vector2 ENTRY_SIZE{160.0f, 160.0f};
 constexpr float AMOUNT_FONT_SIZE = 40.0f;
+// The amount's badge holds two characters; each further one widens it by about a digit.
+constexpr Core::Vector2 BADGE_SIZE{88.0f, 52.0f};
+constexpr std::size_t BADGE_CHARACTERS = 2;
+constexpr float BADGE_WIDTH_PER_CHARACTER = 30.0f;
 
 // The child indices from `root` down to `part`; nothing when `part` is not in root's subtree.
 std::optional<std::vector<std::size_t>> PathBelow(const Core::Node& root, const Core::Node* part) {
@@ -103,11 +107,11 @@ std::unique_ptr<Core::Node> GoalUiElement::BuildTemplate(Core::Engine& engine,
     element.image = &PlaceImage(*root, "Image", {0.0f, 20.0f}, {110.0f, 110.0f}, sprites, "");
     element.image->GetNode().Attach<Core::Animator>();
 
-    Core::Image& badge = PlaceImage(*root, "Amount", {0.0f, -52.0f}, {88.0f, 52.0f}, sprites,
-                                    "Game/GoalAmountBadge");
+    Core::Image& badge =
+        PlaceImage(*root, "Amount", {0.0f, -52.0f}, BADGE_SIZE, sprites, "Game/GoalAmountBadge");
     element.amountObject = &badge.GetNode();
-    element.amountText = &Core::PopupLayout::Label(badge.GetNode(), "AmountText", {},
-                                                   {88.0f, 52.0f}, AMOUNT_FONT_SIZE);
+    element.amountText =
+        &Core::PopupLayout::Label(badge.GetNode(), "AmountText", {}, BADGE_SIZE, AMOUNT_FONT_SIZE);
     element.amountText->GetNode().Attach<Core::Animator>();
 
     element.tickImage =
@@ -211,8 +215,21 @@ void GoalUiElement::Fill(Common::Goal* goal) {
             image->SetSprite(*sprite);
         }
     }
-    if (amountText) {
-        amountText->SetText(amount);
+    ShowAmount(amount);
+}
+
+void GoalUiElement::ShowAmount(const std::string& amount) {
+    if (!amountText) {
+        return;
+    }
+    amountText->SetText(amount);
+    const std::size_t extra =
+        amount.size() > BADGE_CHARACTERS ? amount.size() - BADGE_CHARACTERS : 0;
+    const float width = BADGE_SIZE.x + BADGE_WIDTH_PER_CHARACTER * static_cast<float>(extra);
+    for (Core::Node* part : {amountObject, &amountText->GetNode()}) {
+        if (auto* layout = part ? part->Find<Core::RectLayout>() : nullptr) {
+            layout->extraSize.x = width;
+        }
     }
 }
 
@@ -242,7 +259,7 @@ void GoalUiElement::UpdateGoal(const Common::GameState& state) {
         sounds.PlaySound(REACHED_GOAL_SOUND);
     }
     if (amountText) {
-        amountText->SetText(std::to_string(targetAmount - currentAmount));
+        ShowAmount(std::to_string(targetAmount - currentAmount));
         if (amountText->GetNode().IsLive()) {
             if (auto* animator = amountText->GetNode().Find<Core::Animator>()) {
                 animator->SetTrigger(GOAL_ACHIEVED_TRIGGER);

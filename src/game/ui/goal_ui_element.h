@@ -82,6 +82,9 @@ private:
     // copy may be told its tick before it is woken): a copy finds its own parts, and the tick
     // and the cross are hidden.
     void EnsureCreated();
+    // Writes the amount into its badge, which widens for a text of more than two characters
+    // (a hundred pieces, "All") so that the text stays inside its outline.
+    void ShowAmount(const std::string& amount);
 
     std::shared_ptr<const PartPaths> copiedParts_; // set on a copy until it has found its parts
     bool created_ = false;

@@ -172,10 +172,15 @@ public:
     // The brightness of the one pixel at a point, from 0 to 1: for a thin line, which the
     // mean colour would wash out.
     double PixelBrightness(int x, int y) const {
+        const std::array<double, 3> rgb = PixelColor(x, y);
+        return (rgb[0] + rgb[1] + rgb[2]) / 3.0;
+    }
+    // The colour of the one pixel at a point, as red, green, blue from 0 to 1.
+    std::array<double, 3> PixelColor(int x, int y) const {
         const auto* pixel = static_cast<const Uint8*>(surface_->pixels) +
                             std::clamp(y, 0, surface_->h - 1) * surface_->pitch +
                             std::clamp(x, 0, surface_->w - 1) * 4;
-        return (pixel[0] + pixel[1] + pixel[2]) / (3.0 * 255.0);
+        return {pixel[0] / 255.0, pixel[1] / 255.0, pixel[2] / 255.0};
     }
     // The mean colour of the 5 x 5 pixels around a point, as red, green, blue from 0 to 1.
     std::array<double, 3> ColorAt(int x, int y) const {
@@ -291,6 +296,7 @@ constexpr int ROOM_BUTTON_YS[] = {425, 508, 591};
 constexpr int CREATE_ROOM_BUTTON_Y = 508;
 constexpr int COLLECT_BUTTON_Y = 575; // the day's bonus, over the first home screen
 constexpr int NAME_FIELD_Y = 404;
+constexpr int DUEL_LEVEL_BUTTON_Y = 295; // the lobby's button of the duel's level
 
 // A tap at window point (225, y) at `time` seconds.
 std::string TapAt(double time, int y) {
@@ -472,6 +478,59 @@ TEST_F(TesselWindowTest, TheDuelLobbyShowsItsRoomButtonsAndTheRoomNameTypedOnThe
     EXPECT_GT(Brightness(empty.ColorAt(left, NAME_FIELD_Y)), 0.85);
     EXPECT_LE(InkedColumns(empty, NAME_FIELD_Y, left, right), 8);
     EXPECT_GE(InkedColumns(typed, NAME_FIELD_Y, left, right), 40);
+}
+
+TEST_F(TesselWindowTest, TheDuelsStartShowsItsHundredPearsInsideTheirBadge) {
+    const Testing::TemporaryDirectory folder;
+    std::ostringstream script;
+    script << ToTheLobby() << TapAt(5.6, DUEL_LEVEL_BUTTON_Y)
+           << "5.7 wait popup StartMultiplayerGamePopup\n"
+           << "6.5 screenshot " << (folder / "start.png").string() << "\n"
+           << "6.6 quit\n";
+    const ClientRun run = RunClient(folder, script.str(), "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Picture start(folder / "start.png");
+    ASSERT_TRUE(start.IsLoaded()) << IMG_GetError();
+    // The row through the middle of the amount's digits, under the pear in the middle.
+    const int middle = start.Width() / 2;
+    // The digits' black ink, not the dark green of the pear above them.
+    const auto darkAt = [&](int x, int y) {
+        const std::array<double, 3> rgb = start.PixelColor(x, y);
+        return std::max({rgb[0], rgb[1], rgb[2]}) < 0.3;
+    };
+    int row = 0;
+    int mostInk = 0;
+    for (int y = start.Height() * 470 / 1000; y < start.Height() * 510 / 1000; ++y) {
+        int ink = 0;
+        for (int x = middle - 40; x <= middle + 40; ++x) {
+            ink += darkAt(x, y) ? 1 : 0;
+        }
+        if (ink > mostInk) {
+            mostInk = ink;
+            row = y;
+        }
+    }
+    ASSERT_GT(mostInk, 6) << "no amount under the pear";
+    // Going out from the middle each way: the digits' outermost ink, then white panel between
+    // it and the badge's outline, the outermost thing drawn on the white pop-up.
+    for (const int step : {-1, 1}) {
+        int outermostInk = middle;
+        int outline = middle;
+        for (int x = middle; std::abs(x - middle) <= 60; x += step) {
+            if (darkAt(x, row)) {
+                outermostInk = x;
+            }
+            if (start.PixelBrightness(x, row) < 0.7) {
+                outline = x;
+            }
+        }
+        bool gap = false;
+        for (int x = outermostInk; x != outline; x += step) {
+            gap = gap || start.PixelBrightness(x, row) > 0.9;
+        }
+        EXPECT_TRUE(gap) << "the amount's ink at " << outermostInk << " runs into the badge's "
+                         << "outline at " << outline << " on row " << row;
+    }
 }
 
 // Both windows of a duel ended well, each printing the one board it shows.
