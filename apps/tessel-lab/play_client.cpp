@@ -1,5 +1,6 @@
 #include "play_client.h"
 
+#include "game/common/event_types.h"
 #include "game/common/puzzle_match_manager.h"
 #include "game/popups/level_popups.h"
 #include "game/popups/no_moves_or_time_popup.h"
@@ -41,8 +42,8 @@ std::string PlayClient::AnnouncedEnd() {
         dynamic_cast<const Game::Popups::NoMovesOrTimePopup*>(current)) {
         return {};
     }
-    return room_.raisedEvents.back() == Game::Scenes::GameScene::EndGameVictory ? "victory"
-                                                                                : "loss";
+    return room_.raisedEvents.back() == Game::Common::EventTypes::EndGameVictory ? "victory"
+                                                                                 : "loss";
 }
 
 void PlayClient::Drag(int from, int to, const std::function<void()>& frame) {

@@ -1,6 +1,7 @@
 #include "core/alert_popup.h"
 #include "core/graphic.h"
 #include "core/popup.h"
+#include "game/common/event_types.h"
 #include "game/common/goal.h"
 #include "game/common/stored_keys.h"
 #include "game/common/string_serializer_utils.h"
@@ -254,7 +255,7 @@ TEST_F(DuelTest, GoalsMetByOnePlayerWinTheLevelOnBothClientsEachWithItsOwnScore)
         EXPECT_FALSE(client->Room().InRoom()) << client->Name();
     }
     // The master announced the end once, and both clients heard it from the master.
-    EXPECT_EQ(A().Room().raisedEvents, std::vector<std::uint8_t>{GameScene::EndGameVictory});
+    EXPECT_EQ(A().Room().raisedEvents, std::vector<std::uint8_t>{EventTypes::EndGameVictory});
     EXPECT_GT(A().Board()->LocalGameState.score, 0);
     EXPECT_EQ(B().Board()->LocalGameState.score, 0);
     // B scored nothing: no stars are stored on its side.
@@ -269,7 +270,7 @@ TEST_F(DuelTest, TheVictoryIsAnnouncedOnceWhileItsEventIsOnItsWayBack) {
     A().Scene()->CheckEndGame();
     A().Scene()->CheckEndGame();
     EXPECT_FALSE(A().Scene()->gameFinished);
-    EXPECT_EQ(A().Room().raisedEvents, std::vector<std::uint8_t>{GameScene::EndGameVictory});
+    EXPECT_EQ(A().Room().raisedEvents, std::vector<std::uint8_t>{EventTypes::EndGameVictory});
     Wait(1.0);
     EXPECT_TRUE(A().Scene()->gameFinished);
     EXPECT_TRUE(B().Scene()->gameFinished);

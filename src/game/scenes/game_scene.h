@@ -48,9 +48,6 @@ public:
     static constexpr double EndGamePopupDelay = 0.75;  // seconds
     // Below the board's background cells (drawn at -2) and everything on them.
     static constexpr int GIRL_SORTING_ORDER = -10;
-    // Event codes of the end of the level, raised by the master to every player.
-    static constexpr std::uint8_t EndGameVictory = 1;
-    static constexpr std::uint8_t EndGameLoss = 2;
     static constexpr double BOOSTER_OVERLAY_FADE_IN_TIME = 0.4;  // seconds
     static constexpr double BOOSTER_OVERLAY_FADE_OUT_TIME = 0.2; // seconds
     static constexpr double LOBBY_FADE_TIME = 1.0;               // seconds of the way to the lobby

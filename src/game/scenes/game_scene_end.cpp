@@ -1,6 +1,7 @@
 // The end of a level on this client: the master's decision, the two end events and the pop-ups
 // that follow them, with progress, stars and best score stored.
 #include "core/popup_registry.h"
+#include "game/common/event_types.h"
 #include "game/common/puzzle_match_manager.h"
 #include "game/common/stored_keys.h"
 #include "game/popups/lose_popup.h"
@@ -31,15 +32,15 @@ void GameScene::CheckEndGame() {
         // between must not announce it again.
         if (!victoryRaised_) {
             victoryRaised_ = true;
-            services_.room.RaiseEvent(EndGameVictory);
+            services_.room.RaiseEvent(EventTypes::EndGameVictory);
         }
     } else if (gameFinished) {
-        services_.room.RaiseEvent(EndGameLoss);
+        services_.room.RaiseEvent(EventTypes::EndGameLoss);
     }
 }
 
 void GameScene::OnEvent(std::uint8_t code, const Platform::RoomPlayer& sender) {
-    if (code != EndGameVictory && code != EndGameLoss) {
+    if (code != EventTypes::EndGameVictory && code != EventTypes::EndGameLoss) {
         return;
     }
     const std::optional<Platform::RoomPlayer> master = services_.room.MasterClient();
@@ -53,7 +54,7 @@ void GameScene::OnEvent(std::uint8_t code, const Platform::RoomPlayer& sender) {
     }
     // The end has its place among the board's messages; from here every copy refuses them.
     gameBoard->EndLevel();
-    if (code == EndGameVictory) {
+    if (code == EventTypes::EndGameVictory) {
         OnVictory();
     } else {
         OnLoss();
