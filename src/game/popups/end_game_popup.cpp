@@ -15,6 +15,7 @@
 #include "game/popups/level_popup_layout.h"
 #include "game/ui/goal_ui_element.h"
 #include "platform/key_value_store.h"
+#include "platform/room_layer.h"
 
 #include <string>
 #include <vector>
@@ -108,8 +109,10 @@ Core::Node& EndGamePopup::BuildSharedParts(Core::Node& root, EndGamePopup& popup
     Core::AnimatedButton& replayButton = Core::PopupLayout::Button(
         root, "ReplayButton", {120.0f, -420.0f}, {320.0f, 140.0f}, "Replay");
     replayButton.onClick.AddListener([&popup] { popup.OnReplayButtonPressed(); });
-    Core::AnimatedButton& mapButton = Core::PopupLayout::Button(
-        root, "LevelMapButton", {120.0f, -600.0f}, {320.0f, 140.0f}, "Map");
+    // The way back leads to the duel's lobby after a duel, and says so.
+    Core::AnimatedButton& mapButton =
+        Core::PopupLayout::Button(root, "LevelMapButton", {120.0f, -600.0f}, {320.0f, 140.0f},
+                                  services.room.IsOfflineMode() ? "Map" : "Lobby");
     mapButton.onClick.AddListener([&popup] { popup.OnLevelMapButtonPressed(); });
 
     AddLevelMapTransition(root, services);

@@ -136,17 +136,18 @@ TEST_F(EndGamePopupTest, ReplayingWithoutLivesAndNoLivesShopWarnsAndKeepsThePopu
     EXPECT_TRUE(rig.HasWarning());
 }
 
-TEST(EndGamePopupLeavingTest, TheLevelMapButtonLeadsToTheMapOfflineAndToTheLobbyAfterADuel) {
+TEST(EndGamePopupLeavingTest, TheLevelMapButtonNamesAndLeadsToTheMapOfflineAndTheLobbyAfterADuel) {
     struct Case {
         std::string path;
         bool offline;
+        std::string label;
         std::string scene;
     };
     const std::vector<Case> cases{
-        {Core::PopupPath<WinPopup>(), true, "LevelScene"},
-        {Core::PopupPath<WinPopup>(), false, "MultiplayerScene"},
-        {Core::PopupPath<LosePopup>(), true, "LevelScene"},
-        {Core::PopupPath<LosePopup>(), false, "MultiplayerScene"},
+        {Core::PopupPath<WinPopup>(), true, "Map", "LevelScene"},
+        {Core::PopupPath<WinPopup>(), false, "Lobby", "MultiplayerScene"},
+        {Core::PopupPath<LosePopup>(), true, "Map", "LevelScene"},
+        {Core::PopupPath<LosePopup>(), false, "Lobby", "MultiplayerScene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + (c.offline ? " offline" : " online"));
@@ -154,6 +155,9 @@ TEST(EndGamePopupLeavingTest, TheLevelMapButtonLeadsToTheMapOfflineAndToTheLobby
         rig.room.offline = c.offline;
         EndGamePopup* popup = rig.scene->OpenPopup<EndGamePopup>(c.path);
         ASSERT_NE(popup, nullptr);
+        const Core::Node* button = popup->GetNode().FindChild("LevelMapButton");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->FindChild("Label")->Find<Core::Text>()->GetText(), c.label);
         rig.Tap(popup->GetNode(), "LevelMapButton");
         rig.Frames(40);
         EXPECT_EQ(rig.scenes.CurrentSceneName(), c.scene);
