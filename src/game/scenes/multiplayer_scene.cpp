@@ -30,7 +30,7 @@ constexpr Core::Color STATUS_COLOR{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr Core::Vector2 ROOM_BUTTON_SIZE{680.0f, 170.0f}; // canvas units
 constexpr std::string_view CONNECTING_TEXT = "Connecting ...";
 constexpr std::string_view NOT_CONNECTED_TEXT = "Not connected to the room service";
-constexpr float ROOM_BUTTON_FONT_SIZE = 56.0f; // canvas units: each label fits on one line
+constexpr float ROOM_BUTTON_FONT_SIZE = 52.0f; // canvas units: the longest label fits one line
 
 std::string_view CauseText(Platform::DisconnectCause cause) {
     switch (cause) {

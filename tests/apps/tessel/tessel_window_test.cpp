@@ -465,9 +465,13 @@ TEST_F(TesselWindowTest, TheDuelLobbyShowsItsRoomButtonsAndTheRoomNameTypedOnThe
     const Picture lobby(folder / "lobby.png");
     ASSERT_TRUE(lobby.IsLoaded()) << IMG_GetError();
     // The three white room buttons, under their labels, where the home screen has only the
-    // duel button.
+    // duel button; each label reads on one line across its button's middle, clear of its edges.
     for (const int y : ROOM_BUTTON_YS) {
         EXPECT_GT(Brightness(lobby.ColorAt(lobby.Width() / 2, y + 24)), 0.95) << "y " << y;
+        // A label broken into two lines leaves the middle between them nearly bare.
+        EXPECT_GE(InkedColumns(lobby, y, lobby.Width() / 5, lobby.Width() * 4 / 5), 120)
+            << "the label at " << y << " is not one line";
+        ExpectLabelClearOfItsEdges(lobby, y);
     }
     // The secret room's name field has the keyboard: empty but for its caret, then the name.
     const Picture empty(folder / "empty.png");
