@@ -29,6 +29,8 @@ const std::vector<std::uint8_t> MASTER_EVENTS{1, 2};
 constexpr int PLAYERS_PER_ROOM = 2;
 // The duel keeps a dropped player for 30 s; a room may keep one twice as long, no longer.
 constexpr int LONGEST_PLAYER_TTL_MS = 60000;
+// The lobby's random joiners make their room under this name when they find none.
+constexpr std::string_view RANDOM_ROOM_NAME = "null";
 
 // The text cut to `limit` bytes without splitting a UTF-8 sequence.
 std::string CutText(std::string text, std::size_t limit) {
@@ -60,7 +62,7 @@ RoomService::RoomService(boost::asio::io_context& context, RoomServiceSettings s
                          TicketCheck checkTicket, Log log)
     : settings_(settings), checkTicket_(std::move(checkTicket)), log_(std::move(log)),
       host_({}, RoomPolicy{PLAYERS_PER_ROOM, settings.mostRooms, true, MASTER_MESSAGES,
-                           MASTER_EVENTS, LONGEST_PLAYER_TTL_MS}),
+                           MASTER_EVENTS, LONGEST_PLAYER_TTL_MS, std::string(RANDOM_ROOM_NAME)}),
       directory_(std::make_unique<LocalRoomDirectory>()), ticker_(context),
       started_(std::chrono::steady_clock::now()), alive_(std::make_shared<bool>(true)) {
     host_.SetRefusalSink([this](ConnectionId id, RefusalCode code, std::string_view line) {

@@ -37,6 +37,9 @@ struct RoomPolicy {
     // whose players have all dropped still count against mostRooms, so an unbounded time-to-live
     // would let a few connections fill the service for weeks.
     std::optional<int> longestPlayerTtl; // milliseconds
+    // The name the game's random joiners make their rooms under, which only a listed room may
+    // take: an unlisted room of that name would hold it against every random room.
+    std::optional<std::string> randomRoomName;
 };
 
 // How the rooms of one name stand for the other instances of a service that has several: a

@@ -70,6 +70,12 @@ void RoomHost::Process(ConnectionId id, Connection& connection, CreateRoomReques
     if (!MayMatch(connection, RoomOperation::Create)) {
         return;
     }
+    if (policy_.randomRoomName && request.name == *policy_.randomRoomName &&
+        !request.options.isVisible) {
+        Fail(connection, RoomOperation::Create, RoomErrorCode::GameIdAlreadyExists,
+             "The name " + Quoted(request.name) + " is the random room's; choose another");
+        return;
+    }
     // A full listed room does not hold its name: while one pair plays in the random room, the
     // next pair makes a random room of its own. A secret room keeps its name while it is played.
     if (const Room* live = FindLiveRoom(request.name);

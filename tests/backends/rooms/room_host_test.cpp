@@ -357,7 +357,7 @@ protected:
         return deliveries.size();
     }
 
-    RoomHost host{{}, RoomPolicy{2, 1, true, {"SetLevel"}, {1, 2}, {}}};
+    RoomHost host{{}, RoomPolicy{2, 1, true, {"SetLevel"}, {1, 2}, {}, {}}};
     ConnectionId ann = 0;
     ConnectionId bea = 0;
     ConnectionId cat = 0;
@@ -401,6 +401,27 @@ TEST_F(RoomPolicyTest, ARoomTakesTwoPlayersWhateverItsCreatorAskedAndTheServiceI
     EXPECT_EQ(std::get<OperationFailedDelivery>(heard[0]).code, RoomErrorCode::ServiceFull);
 }
 
+TEST(RoomPolicyNameTest, OnlyAListedRoomTakesTheRandomRoomsName) {
+    RoomHost host{{}, RoomPolicy{2, {}, false, {}, {}, {}, "null"}};
+    const ConnectionId ann = host.OpenConnection();
+    const ConnectionId bea = host.OpenConnection();
+    host.Handle(ann, ConnectRequest{"ann", "ann"});
+    host.Handle(bea, ConnectRequest{"bea", "bea"});
+    std::vector<RoomDelivery> heard;
+    host.TakeDeliveries(ann, heard);
+    host.Handle(ann, CreateRoomRequest{"null", RoomOptions{2, false, 30000}});
+    host.TakeDeliveries(ann, heard);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(std::get<OperationFailedDelivery>(heard[0]).code, RoomErrorCode::GameIdAlreadyExists);
+    EXPECT_FALSE(host.HasRoom("null"));
+
+    // The random joiners still make their room, and a secret room of another name is made.
+    host.Handle(ann, CreateRoomRequest{"null", RoomOptions{2, true, 30000}});
+    host.Handle(bea, CreateRoomRequest{"nullity", RoomOptions{2, false, 30000}});
+    EXPECT_TRUE(host.HasRoom("null"));
+    EXPECT_TRUE(host.HasRoom("nullity"));
+}
+
 TEST(RoomPolicyTtlTest, ARoomKeepsItsDroppedPlayersNoLongerThanTheServiceAllows) {
     struct Case {
         std::optional<int> asked; // milliseconds
@@ -408,7 +429,7 @@ TEST(RoomPolicyTtlTest, ARoomKeepsItsDroppedPlayersNoLongerThanTheServiceAllows)
     };
     for (const Case& c : {Case{std::nullopt, 0}, Case{1000, 1000}, Case{30000, 30000},
                           Case{std::numeric_limits<std::int32_t>::max(), 30000}}) {
-        RoomHost host{{}, RoomPolicy{2, {}, false, {}, {}, 30000}};
+        RoomHost host{{}, RoomPolicy{2, {}, false, {}, {}, 30000, {}}};
         const ConnectionId ann = host.OpenConnection();
         const ConnectionId bea = host.OpenConnection();
         host.Handle(ann, ConnectRequest{"ann", "ann"});
