@@ -354,17 +354,27 @@ TEST_F(RoomDirectoryRedisTest, AnInstanceWhoseRedisHangsWaitsForItOnceAndKeepsAn
     EXPECT_LT(longest, std::chrono::milliseconds(300));
 
     redis.Thaw();
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (one.Output().find("Redis answers again") == std::string::npos &&
-           std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    player->Send(Create("after", false));
-    EXPECT_EQ(Answer(*player).value("t", ""), "joined");
-    // The room made before still holds its name across the instances.
+    // Rooms are made again once a heartbeat has been answered, and the room made before holds
+    // its name across the instances again once its instance has renewed it.
     auto other = Player(two);
-    other->Send(R"({"t":"join","name":"before"})");
-    EXPECT_EQ(Answer(*other).value("t", ""), "redirect");
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::string made;
+    std::string found;
+    for (int i = 0;
+         (made != "joined" || found != "redirect") && std::chrono::steady_clock::now() < giveUp;
+         ++i) {
+        if (made != "joined") {
+            player->Send(Create("after-" + std::to_string(i), false));
+            made = Answer(*player).value("t", "");
+        }
+        if (found != "redirect") {
+            other->Send(R"({"t":"join","name":"before"})");
+            found = Answer(*other).value("t", "");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(made, "joined") << one.Output();
+    EXPECT_EQ(found, "redirect") << two.Output();
 }
 
 TEST_F(RoomDirectoryRedisTest, AShortSoakOfDuelsAcrossTheInstancesStaysInSync) {
