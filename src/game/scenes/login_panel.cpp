@@ -29,8 +29,8 @@ constexpr Core::Vector2 BUTTON_SIZE{600, 110};
 constexpr Core::Color SCREEN_TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 // The remember-me box is as large as a finger's touch; its label is part of the toggle, so
 // that a touch on the words turns it too.
-constexpr Core::Vector2 REMEMBER_ME_ROW_SIZE{800, 130}; // canvas units
-constexpr float REMEMBER_ME_BOX_SIZE = 120.0f;          // canvas units
+constexpr Core::Vector2 REMEMBER_ME_ROW_SIZE{800, 136}; // canvas units
+constexpr float REMEMBER_ME_BOX_SIZE = 130.0f;          // canvas units
 constexpr std::string_view REMEMBER_ME_BOX_SPRITE = "UI/Panel";
 constexpr std::string_view REMEMBER_ME_CHECK_SPRITE = "UI/Tick";
 constexpr Core::Vector2 PROGRESS_TRACK_SIZE{900, 56}; // canvas units
