@@ -168,11 +168,11 @@ describe("the web game on a phone", () => {
             await page.waitForTimeout(800);
             await tap(page, 195, BUTTON_Y.collect);
             await page.waitForTimeout(1200);
-            // Points of the screen (CSS pixels): the settings' "..." and the coin bar's "+" at
-            // the top, the settings' close button and the sound switch, the shop's first pack,
+            // Points of the screen (CSS pixels): the settings' "..." and the coin bar's "+" along
+            // the screen's top edge, the settings' close button and the sound switch, the shop's first pack,
             // and a point of a pop-up's white panel where the home screen shows its violet.
             const [settings, close, coinShop, soundSwitch, firstPack, panel] =
-                [[353, 118], [332, 194], [298, 111], [240, 382], [195, 378], [60, 560]];
+                [[353, 43], [332, 194], [298, 36], [240, 382], [195, 378], [60, 560]];
             const [homeThere] = await canvasColours(page, [panel]);
             assert.ok(!near(homeThere, [255, 255, 255], 30), `the home screen shows ${homeThere}`);
             await tap(page, ...settings);

@@ -199,6 +199,26 @@ TEST_F(LevelSceneTest, TheMapStandsOnTheScreensBottomAndScrollsTheCurrentLevelTo
     }
 }
 
+TEST_F(LevelSceneTest, TheBarsKeepToTheScreensTopAndBottomEdgesOnATallScreen) {
+    // How far the back button stands below the canvas's top edge and the spin wheel's button
+    // above its bottom edge, in canvas units, once the canvas is laid out for the screen.
+    const auto gaps = [this](Core::Screen screen) {
+        rig.engine.screen = screen;
+        LevelScene& map = LoadMap();
+        Core::Canvas& canvas = *map.canvas->Find<Core::Canvas>();
+        canvas.UpdateLayout();
+        const Core::Rect back = map.canvas->FindChild("BackButton")->rect;
+        const Core::Rect spin = map.canvas->FindChild("SpinWheelButton")->rect;
+        return std::pair{canvas.Size().y - (back.y + back.height), spin.y};
+    };
+    const auto [referenceTop, referenceBottom] = gaps({1080, 1920});
+    const auto [tallTop, tallBottom] = gaps({1170, 2532});
+    EXPECT_NEAR(tallTop, referenceTop, 0.5f);
+    EXPECT_NEAR(tallBottom, referenceBottom, 0.5f);
+    EXPECT_GT(referenceTop, 0.0f);
+    EXPECT_GT(referenceBottom, 0.0f);
+}
+
 TEST_F(LevelSceneTest, TheMapOpensTheOfflineRoomForItsLevels) {
     rig.room.SetOfflineMode(false);
     LoadMap();
