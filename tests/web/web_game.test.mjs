@@ -104,7 +104,25 @@ describe("the web game on a phone", () => {
             await tap(page, x + 100, y);
             await page.waitForTimeout(300);
             assert.ok(near((await canvasColours(page, [[x, y + 2]]))[0], [255, 255, 255], 8), "no tick");
-            await loginAsGuest(page);
+            // While the login is on its way the bar shows, its fill growing from its left end.
+            await page.route("**/accounts/**", async (route) => {
+                await new Promise((resolve) => setTimeout(resolve, 1500));
+                await route.continue();
+            });
+            await tap(page, 195, BUTTON_Y.guest);
+            const trackY = PROGRESS_BAR_Y + 15;
+            let bar = [];
+            for (let attempt = 0; attempt < 20; ++attempt) {
+                bar = await canvasColours(page, [[40, trackY], [345, trackY]]);
+                if (bar[0][0] > 150 && bar[0][1] < 120) {
+                    break;
+                }
+                await page.waitForTimeout(50);
+            }
+            assert.ok(bar[0][0] > 150 && bar[0][1] < 120, `the fill shows ${bar[0]}`);
+            assert.ok(near(bar[1], [74, 58, 106], 20), `the track beyond the fill shows ${bar[1]}`);
+            await waitForScene(page, "HomeScene");
+            await page.unrouteAll({ behavior: "wait" });
             assert.match(game.server.log(), /POST \/accounts\/login-with-device-id 200/);
             const size = await page.evaluate(() => {
                 const canvas = document.getElementById("game");
