@@ -42,7 +42,7 @@ public:
     // original was met and a cross when it was not; with no entry (or no group), shows
     // scoreOnlyReachedText.
     void SetGoals(const Core::Node* group);
-    // Shows the target of the level's first score goal beside scoreOnlyReachedText's words.
+    // Shows the target of the level's first score goal under scoreOnlyReachedText's words.
     void SetScoreGoal(const Core::FamilyList<Common::Goal>& goals);
 
     // Only for a pop-up opened by a level scene: with lives left the level is played again and

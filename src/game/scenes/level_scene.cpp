@@ -83,7 +83,7 @@ LevelScene& LevelScene::Build(Core::Node& sceneRoot, const GameServices& service
     area.isMask = true;
     scene.scrollRect = &area.Attach<Core::ScrollRect>();
     // The content stands on the area's bottom edge whatever the screen's height, so that the
-    // map's first levels start at the bottom of a tall phone's screen as of any other.
+    // map's first levels start at the bottom of a tall phone's screen as on any other.
     Core::Node& content = Core::PopupLayout::Element(
         area, "ScrollView", {}, {Core::Canvas::REFERENCE_WIDTH, CONTENT_HEIGHT});
     Core::RectLayout& contentLayout = LayoutOf(content);
