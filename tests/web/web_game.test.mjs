@@ -16,7 +16,10 @@ import {
 } from "./browser.mjs";
 
 const SEED = 7;
-const BACKGROUND = [46, 28, 72]; // the page's colour behind the board
+const BACKGROUND = [46, 28, 72]; // the page's colour behind the board and the login
+// The login's remember-me box, and the top of the place of its progress bar (CSS pixels).
+const REMEMBER_ME = [72, 241];
+const PROGRESS_BAR_Y = 657;
 // Where the moves left show at the top left of the level's screen: x, y, width and height in CSS
 // pixels.
 const MOVES_DISPLAY = [10, 48, 70, 44];
@@ -76,7 +79,50 @@ describe("the web game on a phone", () => {
             const [field, guest] = await canvasColours(page, [[80, BUTTON_Y.email], [120, BUTTON_Y.guest]]);
             assert.ok(field[2] > 220 && field[0] < 230, `the e-mail field shows ${field}`);
             assert.ok(near(guest, [255, 255, 255], 8), `the guest button shows ${guest}`);
-            await loginAsGuest(page);
+            // Nothing is under way: below the buttons, where the progress bar shows while a login
+            // is sent, the screen's background shows right across, no empty bar.
+            const across = [];
+            for (let x = 40; x <= 350; x += 20) {
+                across.push([x, PROGRESS_BAR_Y], [x, PROGRESS_BAR_Y + 15]);
+            }
+            for (const [i, colour] of (await canvasColours(page, across)).entries()) {
+                assert.ok(near(colour, BACKGROUND), `${across[i]} shows ${colour}, not the background`);
+            }
+            // The remember-me box is white inside across 32 CSS pixels, with the background beside
+            // it; a tap shows the tick's green in it, and a tap on its label takes it off again.
+            const [x, y] = REMEMBER_ME;
+            const box = [[x - 16, y], [x + 16, y], [x, y - 16], [x, y + 16], [x, y]];
+            for (const [i, colour] of (await canvasColours(page, [...box, [x - 36, y]])).entries()) {
+                const inside = i < box.length;
+                assert.ok(inside ? near(colour, [255, 255, 255], 8) : near(colour, BACKGROUND),
+                          `the remember-me box at ${[...box, [x - 36, y]][i]} shows ${colour}`);
+            }
+            await tap(page, x, y);
+            await page.waitForTimeout(300);
+            const [ticked] = await canvasColours(page, [[x, y + 2]]);
+            assert.ok(ticked[1] > ticked[0] + 40 && ticked[1] > ticked[2] + 40, `the tick shows ${ticked}`);
+            await tap(page, x + 100, y);
+            await page.waitForTimeout(300);
+            assert.ok(near((await canvasColours(page, [[x, y + 2]]))[0], [255, 255, 255], 8), "no tick");
+            // While the login is on its way the bar shows, its fill growing from its left end.
+            await page.route("**/accounts/**", async (route) => {
+                await new Promise((resolve) => setTimeout(resolve, 1500));
+                await route.continue();
+            });
+            await tap(page, 195, BUTTON_Y.guest);
+            const trackY = PROGRESS_BAR_Y + 15;
+            let bar = [];
+            for (let attempt = 0; attempt < 20; ++attempt) {
+                bar = await canvasColours(page, [[40, trackY], [345, trackY]]);
+                if (bar[0][0] > 150 && bar[0][1] < 120) {
+                    break;
+                }
+                await page.waitForTimeout(50);
+            }
+            assert.ok(bar[0][0] > 150 && bar[0][1] < 120, `the fill shows ${bar[0]}`);
+            assert.ok(near(bar[1], [74, 58, 106], 20), `the track beyond the fill shows ${bar[1]}`);
+            await waitForScene(page, "HomeScene");
+            await page.unrouteAll({ behavior: "wait" });
             assert.match(game.server.log(), /POST \/accounts\/login-with-device-id 200/);
             const size = await page.evaluate(() => {
                 const canvas = document.getElementById("game");
@@ -140,11 +186,11 @@ describe("the web game on a phone", () => {
             await page.waitForTimeout(800);
             await tap(page, 195, BUTTON_Y.collect);
             await page.waitForTimeout(1200);
-            // Points of the screen (CSS pixels): the settings' "..." and the coin bar's "+" at
-            // the top, the settings' close button and the sound switch, the shop's first pack,
+            // Points of the screen (CSS pixels): the settings' "..." and the coin bar's "+" along
+            // the screen's top edge, the settings' close button and the sound switch, the shop's first pack,
             // and a point of a pop-up's white panel where the home screen shows its violet.
             const [settings, close, coinShop, soundSwitch, firstPack, panel] =
-                [[353, 118], [332, 194], [298, 111], [240, 382], [195, 378], [60, 560]];
+                [[353, 43], [332, 194], [298, 36], [240, 382], [195, 378], [60, 560]];
             const [homeThere] = await canvasColours(page, [panel]);
             assert.ok(!near(homeThere, [255, 255, 255], 30), `the home screen shows ${homeThere}`);
             await tap(page, ...settings);

@@ -14,10 +14,12 @@ import {
 const END_POPUPS = ["WinPopup", "NoMovesOrTimePopup"];
 const WHITE = [255, 255, 255];
 // Points of the phone's screen (CSS pixels): the map's first level, the level's start pop-up's
-// Play, and the close button of the offer of more moves.
-const MAP_LEVEL_1 = [195, 659];
+// Play, and the close button of the offer of more moves; and where the end pop-ups show the
+// score to reach under their words, for a level whose only goal is the score.
+const MAP_LEVEL_1 = [195, 736];
 const START_PLAY = [195, 530];
 const OFFER_CLOSE = [332, 212];
+const SCORE_TO_REACH = [150, 462, 90, 16];
 
 const game = gameAndBrowserForThisFile();
 
@@ -55,6 +57,10 @@ describe("level 1 on a phone", () => {
             await page.waitForFunction(() => window.tessel.scene() === "LevelScene", null, { timeout: WAIT_MS });
             await page.waitForTimeout(2000);
             await page.screenshot({ path: path.join(screenshots, "map.png") });
+            // The map's grass reaches the bottom edge of the screen: no band of background under it.
+            const bottom = await canvasColours(page, Array.from({ length: 19 }, (_, i) => [15 + 20 * i, 841]));
+            const grass = bottom.filter(([r, g, b]) => g > r + 25 && g > b + 25).length;
+            assert.ok(grass >= 10, `only ${grass} of ${bottom.length} points of the bottom row show grass`);
             await tap(page, ...MAP_LEVEL_1);
             await page.waitForFunction(() => window.tessel.popup() === "StartGamePopup", null, { timeout: WAIT_MS });
             await page.waitForTimeout(800);
@@ -101,6 +107,9 @@ describe("level 1 on a phone", () => {
             } else {
                 assert.ok(end.board.score >= 3000, `a win reached the level's score: ${end.board.score}`);
             }
+            // Level 1's only goal is the score: the pop-up names the score to reach.
+            const digits = await darkPixels(page, SCORE_TO_REACH);
+            assert.ok(digits > 40, `the score to reach shows only ${digits} dark pixels`);
             assert.deepEqual(page.problems, []);
         } finally {
             await context.close();

@@ -8,9 +8,11 @@
 #include "core/popup_layout.h"
 #include "core/scene_transition.h"
 #include "game/common/game_services.h"
+#include "game/common/goal.h"
 #include "game/common/stored_keys.h"
 #include "game/popups/chosen_avatar.h"
 #include "game/popups/game_scene_controls.h"
+#include "game/popups/level_goals_display.h"
 #include "game/popups/level_map_transition.h"
 #include "game/popups/level_popup_layout.h"
 #include "game/ui/goal_ui_element.h"
@@ -65,6 +67,13 @@ void EndGamePopup::SetGoals(const Core::Node* group) {
     Core::PopupLayout::ArrangeInRow(*goalGroup);
 }
 
+void EndGamePopup::SetScoreGoal(const Core::FamilyList<Common::Goal>& goals) {
+    const Common::ReachScoreGoal* goal = FirstScoreGoal(goals);
+    if (scoreGoalAmountText) {
+        scoreGoalAmountText->SetText(goal ? std::to_string(goal->score) : std::string());
+    }
+}
+
 void EndGamePopup::OnReplayButtonPressed() {
     auto* levelScene = dynamic_cast<GameSceneControls*>(parentScene);
     if (!levelScene) {
@@ -97,10 +106,14 @@ Core::Node& EndGamePopup::BuildSharedParts(Core::Node& root, EndGamePopup& popup
     popup.scoreText =
         &Core::PopupLayout::Label(root, "ScoreText", {0.0f, 120.0f}, {800.0f, 100.0f}, 64.0f);
     popup.goalGroup = &LevelPopupLayout::Group(root, "GoalGroup", {0.0f, -80.0f}, {800.0f, 240.0f});
-    Core::Text& scoreOnly = Core::PopupLayout::Label(root, "ScoreOnlyReachedText", {0.0f, -80.0f},
-                                                     {800.0f, 120.0f}, 48.0f);
-    scoreOnly.SetText("Goal: reach the score");
-    popup.scoreOnlyReachedText = &scoreOnly.GetNode();
+    // The words and the score they name, above the avatar and the buttons.
+    Core::Node& scoreOnly =
+        LevelPopupLayout::Group(root, "ScoreOnlyReachedText", {0.0f, -80.0f}, {800.0f, 200.0f});
+    Core::PopupLayout::Label(scoreOnly, "Caption", {0.0f, 45.0f}, {800.0f, 80.0f}, 48.0f)
+        .SetText("Goal: reach the score");
+    popup.scoreGoalAmountText =
+        &Core::PopupLayout::Label(scoreOnly, "Amount", {0.0f, -45.0f}, {800.0f, 90.0f}, 64.0f);
+    popup.scoreOnlyReachedText = &scoreOnly;
     const LevelPopupLayout::Avatars avatars =
         LevelPopupLayout::AvatarPictures(root, {-300.0f, -380.0f});
     popup.girl = avatars.girl;

@@ -2,6 +2,7 @@
 // they stood at the end, the player's avatar, a replay button and a way back to the level map.
 #pragma once
 
+#include "core/json_record.h"
 #include "core/popup.h"
 
 #include <string_view>
@@ -12,8 +13,9 @@ class Text;
 } // namespace Tessel::Core
 
 namespace Tessel::Game::Common {
+class Goal;
 struct GameServices;
-}
+} // namespace Tessel::Game::Common
 
 namespace Tessel::Game::Popups {
 
@@ -27,6 +29,7 @@ public:
     Core::Text* scoreText = nullptr;
     Core::Node* goalGroup = nullptr;
     Core::Node* scoreOnlyReachedText = nullptr; // shown when the level had no goal entries
+    Core::Text* scoreGoalAmountText = nullptr;  // in scoreOnlyReachedText: the score to reach
     Core::Node* girl = nullptr;
     Core::Node* boy = nullptr;
 
@@ -39,6 +42,8 @@ public:
     // original was met and a cross when it was not; with no entry (or no group), shows
     // scoreOnlyReachedText.
     void SetGoals(const Core::Node* group);
+    // Shows the target of the level's first score goal under scoreOnlyReachedText's words.
+    void SetScoreGoal(const Core::FamilyList<Common::Goal>& goals);
 
     // Only for a pop-up opened by a level scene: with lives left the level is played again and
     // the pop-up closes; without, the lives shop opens over it. Replaying takes no life.

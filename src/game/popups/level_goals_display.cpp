@@ -34,16 +34,22 @@ void AddEntry(Core::Node& goalGroup, const Core::Node& goalTemplate, Common::Goa
 
 } // namespace
 
+const Common::ReachScoreGoal* FirstScoreGoal(const Core::FamilyList<Common::Goal>& goals) {
+    for (const auto& goal : goals) {
+        if (goal && IsScoreGoal(*goal)) {
+            return static_cast<const Common::ReachScoreGoal*>(goal.get());
+        }
+    }
+    return nullptr;
+}
+
 ScoreGoalShown ShowLevelGoals(const LevelGoalsParts& parts,
                               const Core::FamilyList<Common::Goal>& goals) {
-    const Common::ReachScoreGoal* scoreGoal = nullptr;
+    const Common::ReachScoreGoal* scoreGoal = FirstScoreGoal(goals);
     std::size_t counted = 0;
     for (const auto& goal : goals) {
         if (!goal) {
             continue;
-        }
-        if (!scoreGoal && IsScoreGoal(*goal)) {
-            scoreGoal = static_cast<const Common::ReachScoreGoal*>(goal.get());
         }
         if (!IsRewardGoal(*goal)) {
             ++counted;

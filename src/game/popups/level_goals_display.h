@@ -12,7 +12,8 @@ class Text;
 
 namespace Tessel::Game::Common {
 class Goal;
-}
+class ReachScoreGoal;
+} // namespace Tessel::Game::Common
 
 namespace Tessel::Game::Popups {
 
@@ -32,6 +33,9 @@ enum class ScoreGoalShown {
     AsOnlyGoal,       // the score is the level's only goal that counts
     BesideOtherGoals, // the score is shown with the other goals
 };
+
+// The first score goal of the list, whose target the pop-ups show; nothing without one.
+const Common::ReachScoreGoal* FirstScoreGoal(const Core::FamilyList<Common::Goal>& goals);
 
 // Makes and fills an entry for every goal that is neither a score goal nor a reward goal, in
 // list order, and shows the first score goal's target score in the item that fits.

@@ -40,7 +40,10 @@ std::unique_ptr<Core::Node> WinPopup::Build(Core::Engine& engine,
         Core::PopupLayout::Box(engine, "WinPopup", {900.0f, 1400.0f});
     WinPopup& popup = root->Attach<WinPopup>(services);
     BuildSharedParts(*root, popup, services);
-    popup.disabledStarSprite = {std::string(LevelPopupLayout::STAR_DISABLED_SPRITE), 2.0f, 2.0f};
+    // The stars stand between the level's number and the title, clear of both.
+    constexpr float STAR_SIZE = 180.0f; // canvas units
+    popup.disabledStarSprite = {std::string(LevelPopupLayout::STAR_DISABLED_SPRITE),
+                                STAR_SIZE / 100.0f, STAR_SIZE / 100.0f};
 
     Core::Image** stars[] = {&popup.star1, &popup.star2, &popup.star3};
     Core::ParticleSystem** colourParticles[] = {&popup.star1Particles, &popup.star2Particles,
@@ -51,7 +54,7 @@ std::unique_ptr<Core::Node> WinPopup::Build(Core::Engine& engine,
         const std::string number = std::to_string(i + 1);
         const Core::Vector2 centre{static_cast<float>(i - 1) * 240.0f, i == 1 ? 380.0f : 340.0f};
         Core::Image& star =
-            LevelPopupLayout::Picture(*root, "Star" + number, centre, {200.0f, 200.0f},
+            LevelPopupLayout::Picture(*root, "Star" + number, centre, {STAR_SIZE, STAR_SIZE},
                                       LevelPopupLayout::STAR_ENABLED_SPRITE);
         *stars[i] = &star;
         *colourParticles[i] =
@@ -59,7 +62,7 @@ std::unique_ptr<Core::Node> WinPopup::Build(Core::Engine& engine,
         *whiteParticles[i] =
             &LevelPopupLayout::Particles(star.GetNode(), "Star" + number + "WhiteParticles", {});
     }
-    Core::PopupLayout::Label(*root, "Title", {0.0f, 220.0f}, {800.0f, 100.0f}, 64.0f)
+    Core::PopupLayout::Label(*root, "Title", {0.0f, 195.0f}, {800.0f, 90.0f}, 64.0f)
         .SetText("Level complete!");
     return root;
 }

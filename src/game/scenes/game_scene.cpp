@@ -21,6 +21,7 @@
 #include "game/ui/compliment_text.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/girl.h"
+#include "game/ui/meta_screen_bars.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
 #include "platform/key_value_store.h"
@@ -66,9 +67,7 @@ GameScene& GameScene::Build(Core::Node& sceneRoot, const GameServices& services)
     Core::AnimatedButton& pause = Core::PopupLayout::Button(
         canvasObject, "PauseButton", {440.0f, 880.0f}, {120.0f, 120.0f}, "II");
     // In the top bar's corner on a screen of any height.
-    Core::RectLayout& pauseLayout = *pause.GetNode().Find<Core::RectLayout>();
-    pauseLayout.anchorMin.y = pauseLayout.anchorMax.y = 1.0f;
-    pauseLayout.offset.y = 880.0f - Core::Canvas::REFERENCE_HEIGHT / 2.0f;
+    UI::KeepAtEdge(pause.GetNode(), UI::ScreenEdge::Top);
     pause.onClick.AddListener([&scene] { scene.OnPauseButtonPressed(); });
     // Over the bar and the pause button, which it keeps from being pressed in booster mode; the
     // pop-ups open over it.

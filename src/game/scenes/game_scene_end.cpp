@@ -155,6 +155,7 @@ void GameScene::OpenWinPopup() {
             }
             popup.SetScore(score);
             popup.SetGoals(gameUi ? gameUi->goalGroup : nullptr);
+            popup.SetScoreGoal(level.goals);
             if (result.Commit() != Platform::StoreResult::Written) {
                 progressUnsaved_ = true;
             }
@@ -176,6 +177,7 @@ void GameScene::OpenLosePopup() {
             popup.SetLevel(level.id);
             popup.SetScore(gameBoard ? gameBoard->LocalGameState.score : 0);
             popup.SetGoals(gameUi ? gameUi->goalGroup : nullptr);
+            popup.SetScoreGoal(level.goals);
             if (!services_.room.IsOfflineMode()) {
                 popup.SetRetryButtonActivate(false);
             }

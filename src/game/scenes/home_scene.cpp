@@ -15,6 +15,7 @@
 #include "game/popups/level_map_transition.h"
 #include "game/ui/buy_coins_bar.h"
 #include "game/ui/buy_lives_bar.h"
+#include "game/ui/meta_screen_bars.h"
 #include "game/ui/switch_button.h"
 #include "platform/device.h"
 #include "platform/key_value_store.h"
@@ -128,17 +129,22 @@ HomeScene& HomeScene::Build(Core::Node& sceneRoot, const GameServices& services)
     duel.onClick.AddListener([&toLobby] { toLobby.PerformTransition(); });
 
     // The two bars and the settings across the top, side by side.
-    Core::PopupLayout::Button(canvasObject, "SettingsButton", {440.0f, 840.0f}, {130.0f, 130.0f},
-                              "...")
-        .onClick.AddListener([&scene] { scene.OnSettingsButtonPressed(); });
+    Core::AnimatedButton& settings = Core::PopupLayout::Button(
+        canvasObject, "SettingsButton", {440.0f, 840.0f}, {130.0f, 130.0f}, "...");
+    settings.onClick.AddListener([&scene] { scene.OnSettingsButtonPressed(); });
+    UI::KeepAtEdge(settings.GetNode(), UI::ScreenEdge::Top);
     scene.soundButton = &UI::SwitchButton(canvasObject, "SoundButton", {-160.0f, -560.0f},
                                           "UI/SoundOn", "UI/SoundOff");
     scene.soundButton->onClick.AddListener([&scene] { scene.OnSoundButtonPressed(); });
     scene.musicButton = &UI::SwitchButton(canvasObject, "MusicButton", {160.0f, -560.0f},
                                           "UI/MusicOn", "UI/MusicOff");
     scene.musicButton->onClick.AddListener([&scene] { scene.OnMusicButtonPressed(); });
-    UI::BuyLivesBar::Build(canvasObject, services, scene, {-310.0f, 860.0f});
-    UI::BuyCoinsBar::Build(canvasObject, services, scene, {120.0f, 860.0f});
+    UI::KeepAtEdge(
+        UI::BuyLivesBar::Build(canvasObject, services, scene, {-310.0f, 860.0f}).GetNode(),
+        UI::ScreenEdge::Top);
+    UI::KeepAtEdge(
+        UI::BuyCoinsBar::Build(canvasObject, services, scene, {120.0f, 860.0f}).GetNode(),
+        UI::ScreenEdge::Top);
     return scene;
 }
 

@@ -82,9 +82,12 @@ LevelScene& LevelScene::Build(Core::Node& sceneRoot, const GameServices& service
     area.Attach<Core::RectLayout>().Stretch();
     area.isMask = true;
     scene.scrollRect = &area.Attach<Core::ScrollRect>();
+    // The content stands on the area's bottom edge whatever the screen's height, so that the
+    // map's first levels start at the bottom of a tall phone's screen as on any other.
     Core::Node& content = Core::PopupLayout::Element(
-        area, "ScrollView", {0.0f, (CONTENT_HEIGHT - Core::Canvas::REFERENCE_HEIGHT) / 2.0f},
-        {Core::Canvas::REFERENCE_WIDTH, CONTENT_HEIGHT});
+        area, "ScrollView", {}, {Core::Canvas::REFERENCE_WIDTH, CONTENT_HEIGHT});
+    Core::RectLayout& contentLayout = LayoutOf(content);
+    contentLayout.anchorMin = contentLayout.anchorMax = contentLayout.pivot = {0.5f, 0.0f};
     // The grass is a plain colour, which costs nothing to draw; the path and what grows beside
     // it are drawn in bands, each rasterised at the size it is shown when it first comes into
     // view, so that no frame rasterises more than the screen's worth of them.
@@ -200,16 +203,22 @@ UI::LevelButton* LevelScene::FindLevelButton(int numLevel) const {
 }
 
 void LevelScene::ScrollTo(const UI::LevelButton& button) {
-    if (!scrollView) {
+    const Core::Canvas* screen = canvas ? canvas->Find<Core::Canvas>() : nullptr;
+    if (!scrollView || !screen) {
         return;
     }
-    // Both in the scroll area's space: the content stands at its offset, the button at the
-    // content's position plus its own.
+    // In the scroll area's space, whose origin is its middle: the content's bottom edge stands
+    // at its offset above the area's bottom edge, the button at its own offset from the
+    // content's middle. The map moves down only, to bring the button to the middle, and never
+    // so far that the area shows past the content's top edge.
+    const float areaHeight = screen->Size().y;
     Core::RectLayout& content = LayoutOf(*scrollView);
-    const float contentY = content.offset.y;
-    const float buttonY = contentY + LayoutOf(button.GetNode()).offset.y;
-    if (contentY - buttonY < content.offset.y) {
-        content.offset.y = contentY - buttonY;
+    const float centred =
+        areaHeight / 2.0f - CONTENT_HEIGHT / 2.0f - LayoutOf(button.GetNode()).offset.y;
+    const float lowest = std::min(0.0f, areaHeight - CONTENT_HEIGHT);
+    const float offset = std::max(centred, lowest);
+    if (offset < content.offset.y) {
+        content.offset.y = offset;
         Core::Relayout(*scrollView);
     }
 }

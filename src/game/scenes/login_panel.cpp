@@ -25,6 +25,17 @@ namespace {
 constexpr float FIELD_FONT_SIZE = 44.0f;      // canvas units
 constexpr Core::Vector2 FIELD_SIZE{800, 100}; // canvas units
 constexpr Core::Vector2 BUTTON_SIZE{600, 110};
+// Texts straight on the screen's dark background, outside any panel or button.
+constexpr Core::Color SCREEN_TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+// The remember-me box is as large as a finger's touch; its label is part of the toggle, so
+// that a touch on the words turns it too.
+constexpr Core::Vector2 REMEMBER_ME_ROW_SIZE{800, 136}; // canvas units
+constexpr float REMEMBER_ME_BOX_SIZE = 130.0f;          // canvas units
+constexpr std::string_view REMEMBER_ME_BOX_SPRITE = "UI/Panel";
+constexpr std::string_view REMEMBER_ME_CHECK_SPRITE = "UI/Tick";
+constexpr Core::Vector2 PROGRESS_TRACK_SIZE{900, 56}; // canvas units
+constexpr std::string_view PROGRESS_TRACK_SPRITE = "Game/ProgressBarGrey";
+constexpr std::string_view PROGRESS_FILL_SPRITE = "Game/ProgressBarColor";
 constexpr int EMAIL_LIMIT = 254;    // characters, the longest address mail can carry
 constexpr int PASSWORD_LIMIT = 128; // characters
 
@@ -36,7 +47,35 @@ std::string Substitute(std::string_view pattern, std::string_view value) {
     return text;
 }
 
+Core::Sprite SpriteOfSize(std::string_view name, float width, float height) {
+    return {std::string(name), width / 100.0f, height / 100.0f};
+}
+
 } // namespace
+
+Core::Toggle& LoginPanel::RememberMeRow(Core::Node& parent, Core::Vector2 centre) {
+    using namespace Core::PopupLayout;
+    Core::Node& row = Element(parent, "RememberMe", centre, REMEMBER_ME_ROW_SIZE);
+    // The row takes the touch but shows nothing of its own: the box and the words show it.
+    row.Attach<Core::Image>().SetOpacity(0.0f);
+    Core::Toggle& toggle = row.Attach<Core::Toggle>();
+    const float boxX = (REMEMBER_ME_BOX_SIZE - REMEMBER_ME_ROW_SIZE.x) / 2.0f;
+    Core::Image& box =
+        Picture(row, "Box", {boxX, 0}, {REMEMBER_ME_BOX_SIZE, REMEMBER_ME_BOX_SIZE},
+                SpriteOfSize(REMEMBER_ME_BOX_SPRITE, REMEMBER_ME_BOX_SIZE, REMEMBER_ME_BOX_SIZE));
+    const float check = REMEMBER_ME_BOX_SIZE * 0.8f;
+    toggle.graphic = &Picture(box.GetNode(), "Checkmark", {}, {check, check},
+                              SpriteOfSize(REMEMBER_ME_CHECK_SPRITE, check, check))
+                          .GetNode();
+    const float labelWidth = REMEMBER_ME_ROW_SIZE.x - REMEMBER_ME_BOX_SIZE - 40.0f;
+    Core::Text& label =
+        Label(row, "RememberMeLabel", {(REMEMBER_ME_ROW_SIZE.x - labelWidth) / 2.0f, 0},
+              {labelWidth, REMEMBER_ME_ROW_SIZE.y}, FIELD_FONT_SIZE);
+    label.alignment = Core::TextAlignment::Left;
+    label.SetColor(SCREEN_TEXT_COLOR);
+    label.SetText("Remember Me");
+    return toggle;
+}
 
 LoginPanel::LoginPanel(OrvaneAuthService& auth, Core::Log& log)
     : auth_(auth), log_(log), self_(std::make_shared<LoginPanel*>(this)) {}
@@ -64,16 +103,7 @@ void LoginPanel::BuildLayout(Core::Node& canvas, Core::Engine& engine, LoginPane
     // The enter key in the password field logs in, as the button does.
     password.onSubmit.AddListener([&panel](const std::string&) { panel.OnLoginClicked(); });
 
-    Core::Node& remember = Element(box, "RememberMe", {-300, 300}, {80, 80});
-    remember.Attach<Core::Image>();
-    panel.RememberMe = &remember.Attach<Core::Toggle>();
-    panel.RememberMe->graphic = &Element(remember, "Checkmark", {}, {60, 60});
-    panel.RememberMe->graphic->Attach<Core::Image>().raycastTarget = false;
-    // Beside its box, so that the two read as one.
-    Core::Text& rememberLabel =
-        Label(box, "RememberMeLabel", {100, 300}, {600, 80}, FIELD_FONT_SIZE);
-    rememberLabel.alignment = Core::TextAlignment::Left;
-    rememberLabel.SetText("Remember Me");
+    panel.RememberMe = &RememberMeRow(box, {0, 300});
 
     panel.LoginButton = &Button(box, "LoginButton", {0, 160}, BUTTON_SIZE, "Log In");
     panel.PlayAsGuestButton =
@@ -95,13 +125,25 @@ void LoginPanel::BuildLayout(Core::Node& canvas, Core::Engine& engine, LoginPane
     panel.CancelRegisterButton =
         &Button(registration, "CancelRegisterButton", {220, -60}, {400, 110}, "Cancel");
 
-    Core::Node& bar = Element(canvas, "ProgressBar", {0, -650}, {900, 120});
-    bar.Attach<Core::Image>().raycastTarget = false;
+    // The label says what is under way above a slim bar; the bar shows only while it fills,
+    // so that the screen shows no empty bar while the player chooses how to log in.
+    Core::Node& bar = Element(canvas, "ProgressBar", {0, -650}, {900, 160});
     panel.ProgressBar = &bar.Attach<UI::LoginProgressBar>(engine);
-    Core::Node& fill = Element(bar, "Fill", {}, {900, 120});
-    fill.Attach<Core::Image>().raycastTarget = false;
+    const auto barSprite = [](std::string_view name) {
+        return SpriteOfSize(name, PROGRESS_TRACK_SIZE.x, PROGRESS_TRACK_SIZE.y);
+    };
+    Core::Node& track =
+        Picture(bar, "Track", {0, -40}, PROGRESS_TRACK_SIZE, barSprite(PROGRESS_TRACK_SPRITE))
+            .GetNode();
+    panel.ProgressBar->track = &track;
+    // The fill grows from the track's left end.
+    Core::Node& fill =
+        Picture(track, "Fill", {}, PROGRESS_TRACK_SIZE, barSprite(PROGRESS_FILL_SPRITE)).GetNode();
+    Core::RectLayout& fillLayout = *fill.Find<Core::RectLayout>();
+    fillLayout.anchorMin = fillLayout.anchorMax = fillLayout.pivot = {0.0f, 0.5f};
     panel.ProgressBar->fillBar = &fill;
-    panel.ProgressBar->label = &Label(bar, "Label", {}, {880, 100}, FIELD_FONT_SIZE);
+    panel.ProgressBar->label = &Label(bar, "Label", {0, 40}, {880, 80}, FIELD_FONT_SIZE);
+    panel.ProgressBar->label->SetColor(SCREEN_TEXT_COLOR);
     panel.ProgressBar->ResetFill();
 }
 

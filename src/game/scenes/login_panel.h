@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/event.h"
+#include "core/rect_layout.h"
 #include "platform/account_service.h"
 
 #include <memory>
@@ -50,6 +51,9 @@ public:
     // Builds the default layout under `canvas`: the panel with its fields, buttons, toggle and
     // registration part, and the progress bar below it, and sets the fields to them.
     static void BuildLayout(Core::Node& canvas, Core::Engine& engine, LoginPanel& panel);
+    // The remember-me toggle as a row under `parent` centred at `centre`: a box showing a tick
+    // while it is on, and its label, both taking the touch.
+    static Core::Toggle& RememberMeRow(Core::Node& parent, Core::Vector2 centre);
 
     // Forgets every stored login when the panel wakes: a development switch.
     bool ClearStoredLogin = false;

@@ -45,14 +45,7 @@ LoggedInWindowView& LoggedInWindowView::Build(Core::Node& parent, Common::Orvane
     using namespace Core::PopupLayout;
     Core::Node& root = Element(parent, "LoggedInWindowView", {}, {900, 300});
     LoggedInWindowView& view = root.Attach<LoggedInWindowView>(auth);
-    Core::Node& remember = Element(root, "RememberMe", {-300, 0}, {80, 80});
-    remember.Attach<Core::Image>();
-    view.RememberMe = &remember.Attach<Core::Toggle>();
-    view.RememberMe->graphic = &Element(remember, "Checkmark", {}, {60, 60});
-    view.RememberMe->graphic->Attach<Core::Image>().raycastTarget = false;
-    Core::Text& rememberLabel = Label(root, "RememberMeLabel", {100, 0}, {600, 80}, 44.0f);
-    rememberLabel.alignment = Core::TextAlignment::Left;
-    rememberLabel.SetText("Remember Me");
+    view.RememberMe = &LoginPanel::RememberMeRow(root, {0, 0});
     return view;
 }
 

@@ -42,6 +42,9 @@ void LoginProgressBar::ShowFill(float fill) {
     if (fillBar) {
         fillBar->localScale.x = fill;
     }
+    if (track) {
+        track->SetLive(fill > 0.0f || IsFilling());
+    }
 }
 
 void LoginProgressBar::EndFill() {

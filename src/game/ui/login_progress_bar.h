@@ -29,6 +29,9 @@ public:
 
     Core::Text* label = nullptr;   // what is under way
     Core::Node* fillBar = nullptr; // scaled along its width to the fill
+    // What shows the fill (the bar's track), shown only while the fill is under way or not
+    // empty: an empty bar at rest says nothing.
+    Core::Node* track = nullptr;
 
     std::unique_ptr<Core::Attachment> Clone() const override { return nullptr; }
 

@@ -1,6 +1,6 @@
 // The bars that the level map and the duel lobby share: along the top the way back, the lives
 // and the coins; at the foot the spin wheel on the right and, on the left, the rewarded video,
-// hidden until its scene starts.
+// hidden until its scene starts. Each keeps to its edge of the screen.
 #pragma once
 
 #include <string_view>
@@ -18,6 +18,16 @@ struct GameServices;
 namespace Tessel::Game::UI {
 
 struct ShopServices;
+
+enum class ScreenEdge {
+    Top,    // the canvas's top edge
+    Bottom, // the canvas's bottom edge
+};
+
+// Keeps an element placed from the canvas's middle at the distance from `edge` that it has on
+// the reference screen, so that a screen taller or shorter than the reference shows it along
+// that edge rather than inside the screen or past it.
+void KeepAtEdge(Core::Node& element, ScreenEdge edge);
 
 struct RewardButtons {
     Core::AnimatedButton* spinWheel = nullptr;

@@ -994,6 +994,87 @@ TEST_F(TesselWindowTest, TheHomeScreenShowsItsTitleOnABannerAndItsButtonsInTheGa
     EXPECT_TRUE(near(home.ColorAt(225, 250), {0.27, 0.16, 0.45}));
 }
 
+// A window's point for a point of the game's canvas, given from the canvas's middle in its
+// units: the canvas keeps its reference width, 1080 units, across the window.
+struct WindowShape {
+    int width;
+    int height;
+    int X(float canvasX) const {
+        return static_cast<int>(static_cast<float>(width) / 2.0f + canvasX * Scale());
+    }
+    int Y(float canvasY) const {
+        return static_cast<int>(static_cast<float>(height) / 2.0f - canvasY * Scale());
+    }
+    float Scale() const { return static_cast<float>(width) / 1080.0f; }
+};
+
+bool Greenish(const std::array<double, 3>& rgb) {
+    return rgb[1] > rgb[0] + 0.1 && rgb[1] > rgb[2] + 0.1;
+}
+
+TEST_F(TesselWindowTest, TheLoginShowsNoEmptyBarAndATappableRememberMeAndTheMapReachesTheBottom) {
+    // The desktop's window and a phone's taller screen (390 x 844 points).
+    for (const WindowShape shape : {WindowShape{450, 800}, WindowShape{390, 844}}) {
+        SCOPED_TRACE(shape.height);
+        const Testing::TemporaryDirectory folder;
+        const auto tap = [&](double time, float canvasX, float canvasY) {
+            std::ostringstream lines;
+            lines << time << " down " << shape.X(canvasX) << " " << shape.Y(canvasY) << "\n"
+                  << time + 0.05 << " up " << shape.X(canvasX) << " " << shape.Y(canvasY) << "\n";
+            return lines.str();
+        };
+        // The remember-me box, the guest button, the day's bonus's Collect and the home
+        // screen's Play, in canvas units from the middle.
+        constexpr float BOX_X = -340.0f;
+        constexpr float BOX_Y = 500.0f;
+        std::ostringstream script;
+        script << "0 wait scene LoginScene\n"
+               << "1.0 screenshot " << (folder / "login.png").string() << "\n"
+               << tap(1.1, BOX_X, BOX_Y) << "1.4 screenshot " << (folder / "ticked.png").string()
+               << "\n"
+               << tap(1.5, 0.0f, 220.0f) << "1.6 wait popup DailyBonusPopup\n"
+               << tap(2.6, 0.0f, -420.0f) << tap(3.6, 0.0f, 100.0f) << "3.7 wait scene LevelScene\n"
+               << "5.5 screenshot " << (folder / "map.png").string() << "\n5.6 quit\n";
+        const ClientRun run =
+            RunClient(folder, script.str(),
+                      "--size " + std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+
+        const Picture login(folder / "login.png");
+        ASSERT_TRUE(login.IsLoaded()) << IMG_GetError();
+        // Below the buttons, where the progress bar shows while a login is sent, the screen's
+        // dark background shows right across while nothing is under way.
+        for (int x = shape.width / 10; x < shape.width * 9 / 10; x += 6) {
+            for (const float y : {-650.0f, -690.0f}) {
+                EXPECT_LT(Brightness(login.ColorAt(x, shape.Y(y))), 0.3) << x << " " << y;
+            }
+        }
+        // The box is white inside, at least 40 points across, with the background beside it,
+        // and empty until it is tapped; the tap shows the tick's green in it.
+        const int boxX = shape.X(BOX_X);
+        const int boxY = shape.Y(BOX_Y);
+        const int half = static_cast<int>(40.0f * shape.Scale());
+        for (const auto& [dx, dy] : {std::pair{-half, 0}, std::pair{half, 0}, std::pair{0, -half},
+                                     std::pair{0, half}, std::pair{0, 0}}) {
+            EXPECT_GT(Brightness(login.ColorAt(boxX + dx, boxY + dy)), 0.9) << dx << " " << dy;
+        }
+        EXPECT_LT(Brightness(login.ColorAt(boxX - 2 * half, boxY)), 0.3);
+        EXPECT_GE(EdgeFrom(login, boxX, boxY, 1) - EdgeFrom(login, boxX, boxY, -1), 40);
+        const Picture ticked(folder / "ticked.png");
+        ASSERT_TRUE(ticked.IsLoaded()) << IMG_GetError();
+        EXPECT_TRUE(Greenish(ticked.ColorAt(boxX, boxY + 3)));
+
+        // The map's grass reaches the bottom edge of the window: no band of background under it.
+        const Picture map(folder / "map.png");
+        ASSERT_TRUE(map.IsLoaded()) << IMG_GetError();
+        int grass = 0;
+        for (int x = 4; x < shape.width - 4; x += 8) {
+            grass += Greenish(map.ColorAt(x, shape.height - 4)) ? 1 : 0;
+        }
+        EXPECT_GT(grass, shape.width / 8 / 2) << "of " << shape.width / 8;
+    }
+}
+
 TEST_F(TesselWindowTest, AResizedWindowShowsTheBoardAsAWindowOpenedAtThatSize) {
     const Testing::TemporaryDirectory folder;
     const ClientRun plain = RunClient(folder, "0.5 board\n0.6 quit\n");

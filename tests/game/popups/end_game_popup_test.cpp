@@ -88,13 +88,22 @@ TEST_F(EndGamePopupTest, CopiesTheDisplaysGoalEntriesWithATickForEachMetGoalAndA
     EXPECT_TRUE(unmet->amountObject->IsLiveSelf());
 }
 
-TEST_F(EndGamePopupTest, ShowsTheScoreOnlyTextWhenTheDisplayHasNoGoalEntries) {
+TEST_F(EndGamePopupTest, ShowsTheScoreOnlyTextWithTheScoreToReachWhenTheDisplayHasNoGoalEntries) {
+    Core::FamilyList<Common::Goal> goals;
+    goals.push_back(std::make_unique<Common::ReachScoreGoal>());
+    static_cast<Common::ReachScoreGoal&>(*goals.back()).score = 3000;
     for (const std::string& path : END_POPUPS) {
-        EndGamePopup* popup =
-            Open(path, [this](EndGamePopup& opened) { opened.SetGoals(&display); });
+        EndGamePopup* popup = Open(path, [&](EndGamePopup& opened) {
+            opened.SetGoals(&display);
+            opened.SetScoreGoal(goals);
+        });
         ASSERT_NE(popup, nullptr) << path;
         EXPECT_TRUE(popup->scoreOnlyReachedText->IsLiveSelf()) << path;
         EXPECT_TRUE(popup->goalGroup->Children().empty()) << path;
+        // The words name the score, and the score itself shows under them.
+        ASSERT_NE(popup->scoreGoalAmountText, nullptr) << path;
+        EXPECT_EQ(popup->scoreGoalAmountText->GetText(), "3000") << path;
+        EXPECT_TRUE(popup->scoreGoalAmountText->GetNode().IsLive()) << path;
     }
 }
 

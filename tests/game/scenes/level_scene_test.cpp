@@ -1,4 +1,6 @@
 #include "core/alert_popup.h"
+#include "core/canvas.h"
+#include "core/engine.h"
 #include "core/graphic.h"
 #include "core/rect_layout.h"
 #include "core/scroll_rect.h"
@@ -161,16 +163,60 @@ TEST_F(LevelSceneTest, AProgressBeyondTheMapPutsTheAvatarOnTheLastLevel) {
     EXPECT_EQ(PlaceOf(map.avatar->GetNode()), AvatarSpotOver(map, 30));
 }
 
-TEST_F(LevelSceneTest, TheMapScrollsUpToBringTheCurrentLevelToItsMiddle) {
-    LevelScene& start = LoadMap();
-    const float bottom = PlaceOf(*start.scrollView).y;
-    // The first level is near the bottom: the map stays where it shows its bottom edge.
-    EXPECT_GT(-PlaceOf(Button(start, 1).GetNode()).y, bottom);
+// Where a level's button stands in the scroll area, from the area's middle, in canvas units:
+// the content stands on the area's bottom edge at its offset, the button at its own offset from
+// the content's middle.
+float ButtonAboveTheMiddle(const LevelScene& map, int level) {
+    const float areaHeight = map.canvas->Find<Core::Canvas>()->Size().y;
+    const Core::RectLayout& content = *map.scrollView->Find<Core::RectLayout>();
+    return -areaHeight / 2.0f + content.offset.y + content.extraSize.y / 2.0f +
+           PlaceOf(map.FindLevelButton(level)->GetNode()).y;
+}
 
-    EXPECT_EQ(rig.store.SetInt(StoredKeys::NEXT_LEVEL, 20), Platform::StoreResult::Written);
-    LevelScene& later = LoadMap();
-    EXPECT_EQ(PlaceOf(*later.scrollView).y, -PlaceOf(Button(later, 20).GetNode()).y);
-    EXPECT_LT(PlaceOf(*later.scrollView).y, bottom);
+TEST_F(LevelSceneTest, TheMapStandsOnTheScreensBottomAndScrollsTheCurrentLevelToItsMiddle) {
+    // The reference shape and a tall phone's (390 x 844), whose canvas is taller than the
+    // reference: the map's bottom edge stays on the screen's, and it never shows past its top.
+    for (const Core::Screen screen : {Core::Screen{1080, 1920}, Core::Screen{1170, 2532}}) {
+        rig.engine.screen = screen;
+        EXPECT_EQ(rig.store.SetInt(StoredKeys::NEXT_LEVEL, 1), Platform::StoreResult::Written);
+        LevelScene& start = LoadMap();
+        const Core::RectLayout& startContent = *start.scrollView->Find<Core::RectLayout>();
+        EXPECT_EQ(startContent.anchorMin.y, 0.0f);
+        EXPECT_EQ(startContent.pivot.y, 0.0f);
+        EXPECT_EQ(startContent.offset.y, 0.0f) << "the first level is near the bottom";
+        EXPECT_LT(ButtonAboveTheMiddle(start, 1), 0.0f);
+
+        EXPECT_EQ(rig.store.SetInt(StoredKeys::NEXT_LEVEL, 20), Platform::StoreResult::Written);
+        LevelScene& later = LoadMap();
+        EXPECT_NEAR(ButtonAboveTheMiddle(later, 20), 0.0f, 0.5f) << screen.height;
+
+        EXPECT_EQ(rig.store.SetInt(StoredKeys::NEXT_LEVEL, 30), Platform::StoreResult::Written);
+        LevelScene& last = LoadMap();
+        const float areaHeight = last.canvas->Find<Core::Canvas>()->Size().y;
+        const Core::RectLayout& content = *last.scrollView->Find<Core::RectLayout>();
+        EXPECT_GE(content.offset.y + content.extraSize.y, areaHeight - 0.5f) << screen.height;
+        EXPECT_GE(ButtonAboveTheMiddle(last, 30), 0.0f);
+    }
+}
+
+TEST_F(LevelSceneTest, TheBarsKeepToTheScreensTopAndBottomEdgesOnATallScreen) {
+    // How far the back button stands below the canvas's top edge and the spin wheel's button
+    // above its bottom edge, in canvas units, once the canvas is laid out for the screen.
+    const auto gaps = [this](Core::Screen screen) {
+        rig.engine.screen = screen;
+        LevelScene& map = LoadMap();
+        Core::Canvas& canvas = *map.canvas->Find<Core::Canvas>();
+        canvas.UpdateLayout();
+        const Core::Rect back = map.canvas->FindChild("BackButton")->rect;
+        const Core::Rect spin = map.canvas->FindChild("SpinWheelButton")->rect;
+        return std::pair{canvas.Size().y - (back.y + back.height), spin.y};
+    };
+    const auto [referenceTop, referenceBottom] = gaps({1080, 1920});
+    const auto [tallTop, tallBottom] = gaps({1170, 2532});
+    EXPECT_NEAR(tallTop, referenceTop, 0.5f);
+    EXPECT_NEAR(tallBottom, referenceBottom, 0.5f);
+    EXPECT_GT(referenceTop, 0.0f);
+    EXPECT_GT(referenceBottom, 0.0f);
 }
 
 TEST_F(LevelSceneTest, TheMapOpensTheOfflineRoomForItsLevels) {

@@ -14,7 +14,8 @@ constexpr Core::Microseconds FRAME = 50'000;
 class LoginProgressBarTest : public ::testing::Test {
 protected:
     LoginProgressBarTest() : bar(root.Attach<LoginProgressBar>(engine)) {
-        bar.fillBar = &root.CreateChild("Fill");
+        bar.track = &root.CreateChild("Track");
+        bar.fillBar = &bar.track->CreateChild("Fill");
     }
 
     void StepFor(Core::Microseconds duration) {
@@ -42,6 +43,20 @@ TEST_F(LoginProgressBarTest, AFillRunsFromEmptyToFullInItsTimeAndReportsItsEndOn
     EXPECT_FALSE(bar.IsFilling());
     StepFor(FILL);
     EXPECT_EQ(ends, 1);
+}
+
+TEST_F(LoginProgressBarTest, TheBarShowsOnlyWhileItFillsSoThatNoEmptyBarShowsAtRest) {
+    bar.ResetFill();
+    EXPECT_FALSE(bar.track->IsLiveSelf());
+    bar.AnimateFill();
+    StepFor(FILL / 2);
+    EXPECT_TRUE(bar.track->IsLiveSelf());
+    bar.SetLabel("Invalid Email or Password");
+    bar.ResetFill();
+    EXPECT_FALSE(bar.track->IsLiveSelf()) << "a message shows without an empty bar under it";
+    bar.AnimateFill([this] { bar.ResetFill(); });
+    StepFor(FILL * 2);
+    EXPECT_FALSE(bar.track->IsLiveSelf());
 }
 
 TEST_F(LoginProgressBarTest, ANewFillReplacesTheOneUnderWayWhichNeverEnds) {
