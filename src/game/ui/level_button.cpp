@@ -22,7 +22,6 @@ namespace {
 
 constexpr Core::Vector2 BUTTON_SIZE{180.0f, 180.0f};
 constexpr Core::Vector2 STAR_SIZE{60.0f, 60.0f};
-constexpr Core::Color LOCKED_NUMBER_COLOR{0.25f, 0.25f, 0.25f, 1.0f};
 
 Core::Sprite ButtonSprite(std::string_view name) {
     return {std::string(name), BUTTON_SIZE.x / 100.0f, BUTTON_SIZE.y / 100.0f};
@@ -55,7 +54,6 @@ void LevelButton::OnReady() {
         }
     }
     const int current = CurrentLevel(services_.store);
-    Show(numLevelTextLocked, numLevel > current);
     Core::Image* stars[] = {star1, star2, star3};
     if (numLevel == current) {
         if (buttonImage) {
@@ -144,11 +142,6 @@ LevelButton& LevelButton::Build(Core::Node& parent, const Common::GameServices& 
         &Core::PopupLayout::Label(root, "NumLevelTextCurrent", {}, BUTTON_SIZE, 72.0f);
     button.numLevelTextPast =
         &Core::PopupLayout::Label(root, "NumLevelTextPast", {}, BUTTON_SIZE, 64.0f);
-    // A locked level still says which it is, small under its lock.
-    button.numLevelTextLocked = &Core::PopupLayout::Label(root, "NumLevelTextLocked",
-                                                          {0.0f, -62.0f}, {110.0f, 44.0f}, 36.0f);
-    button.numLevelTextLocked->SetText(std::to_string(numLevel));
-    button.numLevelTextLocked->SetColor(LOCKED_NUMBER_COLOR);
     const Core::Sprite greyStar{"UI/StarDisabled", STAR_SIZE.x / 100.0f, STAR_SIZE.y / 100.0f};
     Core::Image** stars[] = {&button.star1, &button.star2, &button.star3};
     for (int i = 0; i < 3; ++i) {

@@ -46,8 +46,6 @@ public:
     Core::Image* buttonImage = nullptr;
     Core::Text* numLevelTextCurrent = nullptr;
     Core::Text* numLevelTextPast = nullptr;
-    // The number shown on a locked button, which hides the other two.
-    Core::Text* numLevelTextLocked = nullptr;
     Core::Image* star1 = nullptr;
     Core::Image* star2 = nullptr;
     Core::Image* star3 = nullptr;

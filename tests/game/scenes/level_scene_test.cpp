@@ -61,11 +61,12 @@ TEST_F(LevelSceneTest, WithoutProgressLevelOneIsCurrentAndTheOthersLocked) {
         const UI::LevelButton& button = Button(map, level);
         EXPECT_TRUE(button.IsLocked()) << "level " << level;
         EXPECT_FALSE(button.numLevelTextCurrent->GetNode().IsLiveSelf());
+        EXPECT_FALSE(button.numLevelTextPast->GetNode().IsLiveSelf());
         EXPECT_FALSE(Shown(button.star3));
     }
 }
 
-TEST_F(LevelSceneTest, TheAvatarLeavesTheCurrentNumberClearAndLockedLevelsSayWhichTheyAre) {
+TEST_F(LevelSceneTest, TheAvatarLeavesTheCurrentNumberClear) {
     EXPECT_EQ(rig.store.SetInt(StoredKeys::NEXT_LEVEL, 3), Platform::StoreResult::Written);
     LevelScene& map = LoadMap();
     rig.Advance(1.0);
@@ -79,12 +80,6 @@ TEST_F(LevelSceneTest, TheAvatarLeavesTheCurrentNumberClearAndLockedLevelsSayWhi
     const float numberTop = PlaceOf(current.GetNode()).y + number.offset.y +
                             current.numLevelTextCurrent->fontSize / 2.0f;
     EXPECT_GT(avatarBottom, numberTop);
-    for (const int level : {1, 3}) {
-        EXPECT_FALSE(Button(map, level).numLevelTextLocked->GetNode().IsLiveSelf()) << level;
-    }
-    const UI::LevelButton& locked = Button(map, 7);
-    EXPECT_TRUE(locked.numLevelTextLocked->GetNode().IsLiveSelf());
-    EXPECT_EQ(locked.numLevelTextLocked->GetText(), "7");
 }
 
 TEST_F(LevelSceneTest, APlayedLevelShowsItsBestStars) {
