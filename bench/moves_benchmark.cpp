@@ -85,7 +85,7 @@ void BM_RandomMovesToQuiet(benchmark::State& state) {
     state.counters["moves_per_second"] =
         benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
     state.counters["allocations_per_move"] = allocations / static_cast<double>(moves);
-    state.counters["score"] = static_cast<double>(board.LocalGameState.score);
+    state.counters["score"] = static_cast<double>(board.GetLocalGameState().score);
 }
 BENCHMARK(BM_RandomMovesToQuiet)->Unit(benchmark::kMicrosecond);
 

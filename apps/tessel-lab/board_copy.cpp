@@ -7,12 +7,12 @@ namespace Tessel::Lab {
 using namespace Game::Common;
 
 Level BoardAsLevel(const GameBoard& board) {
-    Level level = board.level.Copy();
+    Level level = board.GetLevel().Copy();
     const auto cellCount = static_cast<std::size_t>(level.width * level.height);
     for (std::size_t cell = 0; cell < cellCount; ++cell) {
         const ElementType element =
             level.tiles[cell] ? level.tiles[cell]->elementType : ElementType::None;
-        const Tile* piece = board.tiles[cell];
+        const Tile* piece = board.GetTiles()[cell];
         std::unique_ptr<LevelTile> entry;
         if (board.IsHole(static_cast<int>(cell))) {
             entry = std::make_unique<HoleTile>();
@@ -56,16 +56,11 @@ Level BoardAsLevel(const GameBoard& board) {
 
 BoardCopy::BoardCopy(const GameBoard& board)
     : layout_(StringSerializerUtils::Serialize(BoardAsLevel(board))),
-      generator_(board.randomNumberGenerator), tally_(board.LocalGameState),
-      limit_(board.currentLimit), collectables_(board.eligibleCollectables) {}
+      progress_(board.GetProgress()) {}
 
 void BoardCopy::SetUp(BoardRig& rig) const {
     rig.SetLevel(layout_, 0);
-    GameBoard& copy = rig.Board();
-    copy.randomNumberGenerator = generator_;
-    copy.LocalGameState = tally_;
-    copy.currentLimit = limit_;
-    copy.eligibleCollectables = collectables_;
+    rig.Board().RestoreProgress(progress_);
 }
 
 } // namespace Tessel::Lab

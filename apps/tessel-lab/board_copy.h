@@ -24,10 +24,7 @@ public:
 
 private:
     std::string layout_; // the "SetLevel" payload of BoardAsLevel, written once
-    Core::SeededRandom generator_;
-    Game::Common::GameState tally_;
-    int limit_ = 0; // moves or seconds left
-    std::vector<Game::Common::CollectableType> collectables_;
+    Game::Common::BoardProgress progress_;
 };
 
 } // namespace Tessel::Lab

@@ -39,7 +39,7 @@ void BoardRig::SetLevel(const Level& level, int seed) {
 }
 
 void BoardRig::SetLevel(std::string_view levelJson, int seed) {
-    board_->lastActionPlayer = room_.LocalPlayer();
+    board_->RecordActionPlayer(room_.LocalPlayer());
     board_->SetLevel(levelJson, seed);
 }
 
@@ -70,7 +70,7 @@ void BoardRig::Frame(double seconds) {
 }
 
 void BoardRig::Drag(int from, int to) {
-    DragAcross(engine_, board_->tilePositions, from, to, [this] { Frame(); });
+    DragAcross(engine_, board_->GetTilePositions(), from, to, [this] { Frame(); });
 }
 
 void BoardRig::EnterBoosterMode(Game::Common::GameBoardBoosterButton& button) {
@@ -80,7 +80,7 @@ void BoardRig::EnterBoosterMode(Game::Common::GameBoardBoosterButton& button) {
 }
 
 void BoardRig::PressCell(int cell) {
-    TapCell(engine_, board_->tilePositions, cell, [] {});
+    TapCell(engine_, board_->GetTilePositions(), cell, [] {});
     Core::TouchState& touch = engine_.touch;
     touch.pressed = true;
     touch.held = true;
@@ -88,7 +88,7 @@ void BoardRig::PressCell(int cell) {
 }
 
 void BoardRig::Tap(int cell) {
-    TapCell(engine_, board_->tilePositions, cell, [this] { Frame(); });
+    TapCell(engine_, board_->GetTilePositions(), cell, [this] { Frame(); });
 }
 
 namespace {

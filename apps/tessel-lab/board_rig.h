@@ -190,7 +190,7 @@ private:
     std::optional<Core::Microseconds> NextDueTime() override { return engine_.NextDueTime(); }
     void StepBy(Core::Microseconds duration) override { engine_.Step(duration); }
     bool IsQuiet() override {
-        return !board_->currentlySwapping && !board_->IsResolving() && !board_->inputLocked;
+        return !board_->CurrentlySwapping() && !board_->IsResolving() && !board_->IsInputLocked();
     }
     bool IsInPlay() override { return true; }
     bool HasUsableMove() override { return board_->HasUsableMove(); }

@@ -13,9 +13,9 @@ double Share(int have, int need) {
 }
 
 int ChocolatesOn(const GameBoard& board) {
-    return static_cast<int>(std::count_if(board.tiles.begin(), board.tiles.end(), [](Tile* tile) {
-        return IsBlockOf(tile, SpecialBlockType::Chocolate);
-    }));
+    return static_cast<int>(
+        std::count_if(board.GetTiles().begin(), board.GetTiles().end(),
+                      [](Tile* tile) { return IsBlockOf(tile, SpecialBlockType::Chocolate); }));
 }
 
 double ShareOf(const Goal& goal, const GameBoard& board, const GameState& state) {
@@ -53,7 +53,7 @@ double ShareOf(const Goal& goal, const GameBoard& board, const GameState& state)
 double GoalProgress(const GameBoard& board, const GameState& state) {
     double total = 0.0;
     int mandatory = 0;
-    for (const auto& goal : board.level.goals) {
+    for (const auto& goal : board.GetLevel().goals) {
         if (goal && goal->IsMandatory()) {
             total += ShareOf(*goal, board, state);
             ++mandatory;

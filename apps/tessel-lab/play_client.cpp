@@ -48,13 +48,13 @@ std::string PlayClient::AnnouncedEnd() {
 
 void PlayClient::Drag(int from, int to, const std::function<void()>& frame) {
     if (const GameBoard* board = Board()) {
-        DragAcross(engine_, board->tilePositions, from, to, frame);
+        DragAcross(engine_, board->GetTilePositions(), from, to, frame);
     }
 }
 
 void PlayClient::Tap(int cell, const std::function<void()>& frame) {
     if (const GameBoard* board = Board()) {
-        TapCell(engine_, board->tilePositions, cell, frame);
+        TapCell(engine_, board->GetTilePositions(), cell, frame);
     }
 }
 

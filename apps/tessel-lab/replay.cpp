@@ -189,14 +189,14 @@ bool Replayer::IsQuiet() {
     for (const auto& client : session_.Clients()) {
         const Game::Scenes::GameScene* scene = client->Scene();
         const GameBoard* board = client->Board();
-        if (!scene || !board || board->currentlySwapping || board->IsResolving()) {
+        if (!scene || !board || board->CurrentlySwapping() || board->IsResolving()) {
             return false;
         }
         if (scene->gameFinished) {
             if (!HasEndPopupOpen(*scene)) {
                 return false;
             }
-        } else if (!scene->gameStarted || board->inputLocked) {
+        } else if (!scene->gameStarted || board->IsInputLocked()) {
             return false;
         } else if (client.get() == &owner && !scene->gameWaitsForReconnect &&
                    !AcceptsInput(*scene, *board)) {

@@ -58,8 +58,9 @@ public:
         GameBoard& board = *session_.A().Board();
         header.end = session_.A().AnnouncedEnd();
         if (PlayClient* b = session_.B(); b && b->Board()) {
-            header.duel = DuelFields{session_.Owner().Name(), TallyJson(board.OpponentGameState),
-                                     board.currentTurnLimit, InSync(board, *b->Board())};
+            header.duel =
+                DuelFields{session_.Owner().Name(), TallyJson(board.GetOpponentGameState()),
+                           board.GetCurrentTurnLimit(), InSync(board, *b->Board())};
         }
         if (options_.format == SnapshotFormat::Json) {
             out_ << Snapshot(board, header).dump() << "\n";
@@ -99,10 +100,10 @@ int PlayReplay(const ReplayOptions& options, const std::function<Level()>& loadL
         out << "level " << options.level << "  seed " << options.seed
             << (options.duel ? "  duel" : "") << "\n";
     }
-    printer.Print({0, "setup", "ok", board.consecutiveCascades, {}, {}, {}});
+    printer.Print({0, "setup", "ok", board.GetConsecutiveCascades(), {}, {}, {}});
 
     Replayer replayer(*session);
-    const int cellCount = board.level.width * board.level.height;
+    const int cellCount = board.GetLevel().width * board.GetLevel().height;
     int step = 0;
     int lineNumber = 0;
     std::string line;
@@ -136,7 +137,7 @@ int PlayReplay(const ReplayOptions& options, const std::function<Level()>& loadL
         printer.Print({++step,
                        line,
                        outcome.result,
-                       board.consecutiveCascades,
+                       board.GetConsecutiveCascades(),
                        ComplimentNames(outcome.compliments),
                        {},
                        {}});

@@ -151,33 +151,34 @@ private:
     // would bring, averaged over the mandatory goals like GoalProgress.
     Valued Value(const GameBoard& board, const BotSwap& swap) {
         int specialsMade = 0;
-        if (IsKind(board.tiles[static_cast<std::size_t>(swap.from)], TileKind::ColorBomb)) {
+        if (IsKind(board.GetTiles()[static_cast<std::size_t>(swap.from)], TileKind::ColorBomb)) {
             ClearedByBomb(board, swap);
         } else {
-            ClearedBySwap(colors_, board.level.width, swap, cleared_, specialsMade);
+            ClearedBySwap(colors_, board.GetLevel().width, swap, cleared_, specialsMade);
         }
         AddBlasts(board);
-        const int width = board.level.width;
+        const int width = board.GetLevel().width;
         std::array<int, CANDY_COLOR_COUNT> candies{};
         std::array<int, 5> elements{};
         std::array<int, 3> blocks{};
         blocksHit_.clear();
         for (const int cell : cleared_) {
-            const Tile* piece = board.tiles[static_cast<std::size_t>(cell)];
+            const Tile* piece = board.GetTiles()[static_cast<std::size_t>(cell)];
             if (const Candy* candy = AsCandy(piece)) {
                 ++candies[static_cast<std::size_t>(candy->color)];
             } else if (IsKind(piece, TileKind::SpecialBlock)) {
                 blocksHit_.push_back(cell); // reached by a blast
             }
-            if (const LevelTile* tile = board.level.tiles[static_cast<std::size_t>(cell)].get()) {
+            if (const LevelTile* tile =
+                    board.GetLevel().tiles[static_cast<std::size_t>(cell)].get()) {
                 ++elements[static_cast<std::size_t>(tile->elementType)];
             }
             const int x = cell % width, y = cell / width;
             for (const auto& [nx, ny] : {std::pair{x - 1, y}, std::pair{x + 1, y},
                                          std::pair{x, y - 1}, std::pair{x, y + 1}}) {
                 if (const int index = board.IndexOf(nx, ny);
-                    index >= 0 &&
-                    IsKind(board.tiles[static_cast<std::size_t>(index)], TileKind::SpecialBlock)) {
+                    index >= 0 && IsKind(board.GetTiles()[static_cast<std::size_t>(index)],
+                                         TileKind::SpecialBlock)) {
                     blocksHit_.push_back(index);
                 }
             }
@@ -186,31 +187,32 @@ private:
         blocksHit_.erase(std::unique(blocksHit_.begin(), blocksHit_.end()), blocksHit_.end());
         for (const int cell : blocksHit_) {
             ++blocks[static_cast<std::size_t>(
-                static_cast<const SpecialBlock*>(board.tiles[static_cast<std::size_t>(cell)])
+                static_cast<const SpecialBlock*>(board.GetTiles()[static_cast<std::size_t>(cell)])
                     ->type)];
         }
         // The points of the pieces and element layers cleared; a special piece made only
         // breaks ties between swaps worth the same points.
         int points = 0;
         for (const int cell : cleared_) {
-            if (const Tile* piece = board.tiles[static_cast<std::size_t>(cell)]) {
-                points += board.gameConfig.GetTileScore(*piece);
+            if (const Tile* piece = board.GetTiles()[static_cast<std::size_t>(cell)]) {
+                points += board.GetGameConfig().GetTileScore(*piece);
             }
-            if (const LevelTile* tile = board.level.tiles[static_cast<std::size_t>(cell)].get();
+            if (const LevelTile* tile =
+                    board.GetLevel().tiles[static_cast<std::size_t>(cell)].get();
                 tile && tile->elementType != ElementType::None) {
-                points += board.gameConfig.GetElementScore(tile->elementType);
+                points += board.GetGameConfig().GetElementScore(tile->elementType);
             }
         }
         const double score = points + 0.5 * specialsMade;
 
-        const GameState& state = board.LocalGameState;
+        const GameState& state = board.GetLocalGameState();
         auto gain = [](int have, int amount, int added) {
             const int open = std::max(amount - have, 0);
             return amount <= 0 ? 0.0 : static_cast<double>(std::min(open, added)) / amount;
         };
         double progress = 0.0;
         int mandatory = 0;
-        for (const auto& goal : board.level.goals) {
+        for (const auto& goal : board.GetLevel().goals) {
             if (!goal || !goal->IsMandatory()) {
                 continue;
             }
@@ -235,7 +237,7 @@ private:
                 // A fruit comes down when cells below it clear.
                 for (const int cell : cleared_) {
                     for (int above = cell - width; above >= 0; above -= width) {
-                        if (IsKind(board.tiles[static_cast<std::size_t>(above)],
+                        if (IsKind(board.GetTiles()[static_cast<std::size_t>(above)],
                                    TileKind::Collectable)) {
                             progress += 0.05;
                             break;
@@ -251,9 +253,9 @@ private:
     // A colour bomb swapped with a candy takes itself and every candy of that candy's colour.
     void ClearedByBomb(const GameBoard& board, const BotSwap& swap) {
         cleared_.assign(1, swap.from);
-        const Candy* partner = AsCandy(board.tiles[static_cast<std::size_t>(swap.to)]);
-        for (std::size_t cell = 0; partner && cell < board.tiles.size(); ++cell) {
-            if (const Candy* candy = AsCandy(board.tiles[cell]);
+        const Candy* partner = AsCandy(board.GetTiles()[static_cast<std::size_t>(swap.to)]);
+        for (std::size_t cell = 0; partner && cell < board.GetTiles().size(); ++cell) {
+            if (const Candy* candy = AsCandy(board.GetTiles()[cell]);
                 candy && candy->color == partner->color) {
                 cleared_.push_back(static_cast<int>(cell));
             }
@@ -266,12 +268,12 @@ private:
         const std::size_t lined = cleared_.size();
         for (std::size_t i = 0; i < lined; ++i) {
             const int cell = cleared_[i];
-            const Tile* piece = board.tiles[static_cast<std::size_t>(cell)];
-            const int x = cell % board.level.width, y = cell / board.level.width;
+            const Tile* piece = board.GetTiles()[static_cast<std::size_t>(cell)];
+            const int x = cell % board.GetLevel().width, y = cell / board.GetLevel().width;
             if (IsKind(piece, TileKind::StripedCandy)) {
                 const bool row = static_cast<const StripedCandy*>(piece)->direction ==
                                  StripeDirection::Horizontal;
-                const int length = row ? board.level.width : board.level.height;
+                const int length = row ? board.GetLevel().width : board.GetLevel().height;
                 for (int step = 0; step < length; ++step) {
                     cleared_.push_back(row ? board.IndexOf(step, y) : board.IndexOf(x, step));
                 }
@@ -286,7 +288,7 @@ private:
             }
         }
         std::erase_if(cleared_, [&](int cell) {
-            return board.IsHole(cell) || !board.tiles[static_cast<std::size_t>(cell)];
+            return board.IsHole(cell) || !board.GetTiles()[static_cast<std::size_t>(cell)];
         });
         std::sort(cleared_.begin(), cleared_.end());
         cleared_.erase(std::unique(cleared_.begin(), cleared_.end()), cleared_.end());
@@ -314,8 +316,8 @@ public:
             const GameBoard& trial = trial_.Board();
             trial_.Drag(swap.from, swap.to);
             trial_.Settle();
-            valued.push_back({swap, GoalProgress(trial, trial.LocalGameState),
-                              static_cast<double>(trial.LocalGameState.score),
+            valued.push_back({swap, GoalProgress(trial, trial.GetLocalGameState()),
+                              static_cast<double>(trial.GetLocalGameState().score),
                               static_cast<std::uint32_t>(random_())});
         }
         return BestFirst(valued);

@@ -71,7 +71,8 @@ struct Player {
             record->emplace_back(line);
         }
         const GameBoard& board = *session.A().Board();
-        const ParsedLine parsed = ParseReplayLine(line, board.level.width * board.level.height);
+        const ParsedLine parsed =
+            ParseReplayLine(line, board.GetLevel().width * board.GetLevel().height);
         if (!parsed.command) {
             *result = parsed.error;
             return false;
@@ -115,7 +116,7 @@ struct Player {
             }
             if (result == "move" || result == "combo") {
                 if (count) {
-                    lastCascades = board.consecutiveCascades;
+                    lastCascades = board.GetConsecutiveCascades();
                     lastSpecials = SpecialsHeard(session.A().Sounds()) - specialsBefore;
                     ++outcome.movesUsed;
                     ++outcome.movesMeasured;
@@ -178,16 +179,16 @@ RunOutcome PlayRun(const std::filesystem::path& assetsRoot, const Level& level, 
     Stage stage = Stage::Playing;
     while ((stage = StageOf(session->A())) == Stage::Playing) {
         if (player.commands > COMMAND_LIMIT || !player.Move(&outcome.commands, outcome, true)) {
-            outcome.progress = GoalProgress(board, board.LocalGameState);
-            outcome.score = board.LocalGameState.score;
+            outcome.progress = GoalProgress(board, board.GetLocalGameState());
+            outcome.score = board.GetLocalGameState().score;
             return outcome;
         }
     }
-    outcome.progress = GoalProgress(board, board.LocalGameState);
+    outcome.progress = GoalProgress(board, board.GetLocalGameState());
     if (level.limitType == LimitType::Time) {
-        outcome.secondsUsed = level.limit - board.currentLimit;
+        outcome.secondsUsed = level.limit - board.GetCurrentLimit();
     }
-    outcome.score = board.LocalGameState.score;
+    outcome.score = board.GetLocalGameState().score;
     if (stage == Stage::Won) {
         // The winning swap's settling ran the win's bonus too, whose blasts no swap made.
         if (outcome.movesMeasured > 0) {

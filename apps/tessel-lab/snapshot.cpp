@@ -58,12 +58,12 @@ nlohmann::ordered_json SharedTallyJson(const GameState& state) {
 } // namespace
 
 bool InSync(const GameBoard& a, const GameBoard& b) {
-    const auto cellCount =
-        static_cast<std::size_t>(a.level.width) * static_cast<std::size_t>(a.level.height);
-    if (a.level.width != b.level.width || a.level.height != b.level.height ||
-        a.currentLimit != b.currentLimit || a.IsBoardMine() == b.IsBoardMine() ||
-        SharedTallyJson(a.LocalGameState) != SharedTallyJson(b.OpponentGameState) ||
-        SharedTallyJson(a.OpponentGameState) != SharedTallyJson(b.LocalGameState)) {
+    const auto cellCount = static_cast<std::size_t>(a.GetLevel().width) *
+                           static_cast<std::size_t>(a.GetLevel().height);
+    if (a.GetLevel().width != b.GetLevel().width || a.GetLevel().height != b.GetLevel().height ||
+        a.GetCurrentLimit() != b.GetCurrentLimit() || a.IsBoardMine() == b.IsBoardMine() ||
+        SharedTallyJson(a.GetLocalGameState()) != SharedTallyJson(b.GetOpponentGameState()) ||
+        SharedTallyJson(a.GetOpponentGameState()) != SharedTallyJson(b.GetLocalGameState())) {
         return false;
     }
     for (std::size_t index = 0; index < cellCount; ++index) {
@@ -76,10 +76,10 @@ bool InSync(const GameBoard& a, const GameBoard& b) {
 }
 
 std::string CellCode(const GameBoard& board, std::size_t index) {
-    const Tile* tile = index < board.tiles.size() ? board.tiles[index] : nullptr;
+    const Tile* tile = index < board.GetTiles().size() ? board.GetTiles()[index] : nullptr;
     if (!tile) {
-        const bool hole = index < board.level.tiles.size() &&
-                          dynamic_cast<const HoleTile*>(board.level.tiles[index].get());
+        const bool hole = index < board.GetLevel().tiles.size() &&
+                          dynamic_cast<const HoleTile*>(board.GetLevel().tiles[index].get());
         return hole ? "#" : ".";
     }
     if (const auto* striped = dynamic_cast<const StripedCandy*>(tile)) {
@@ -113,7 +113,7 @@ std::string CellCode(const GameBoard& board, std::size_t index) {
 
 std::string ElementCode(const GameBoard& board, std::size_t index) {
     const LevelTile* cell =
-        index < board.level.tiles.size() ? board.level.tiles[index].get() : nullptr;
+        index < board.GetLevel().tiles.size() ? board.GetLevel().tiles[index].get() : nullptr;
     switch (cell ? cell->elementType : ElementType::None) {
     case ElementType::None:
         return ".";
@@ -130,8 +130,8 @@ std::string ElementCode(const GameBoard& board, std::size_t index) {
 }
 
 nlohmann::ordered_json Snapshot(const GameBoard& board, const SnapshotHeader& header) {
-    const auto cellCount =
-        static_cast<std::size_t>(board.level.width) * static_cast<std::size_t>(board.level.height);
+    const auto cellCount = static_cast<std::size_t>(board.GetLevel().width) *
+                           static_cast<std::size_t>(board.GetLevel().height);
     nlohmann::ordered_json cells = nlohmann::ordered_json::array();
     nlohmann::ordered_json elements = nlohmann::ordered_json::array();
     for (std::size_t index = 0; index < cellCount; ++index) {
@@ -142,15 +142,15 @@ nlohmann::ordered_json Snapshot(const GameBoard& board, const SnapshotHeader& he
         {"step", header.step},
         {"command", header.command},
         {"result", header.result},
-        {"width", board.level.width},
-        {"height", board.level.height},
+        {"width", board.GetLevel().width},
+        {"height", board.GetLevel().height},
         {"cells", std::move(cells)},
         {"elements", std::move(elements)},
-        {"score", board.LocalGameState.score},
-        {"limitType", std::string(Core::EnumName(board.level.limitType))},
-        {"limit", board.currentLimit},
+        {"score", board.GetLocalGameState().score},
+        {"limitType", std::string(Core::EnumName(board.GetLevel().limitType))},
+        {"limit", board.GetCurrentLimit()},
         {"possibleSwaps", board.PossibleSwaps().size()},
-        {"tally", TallyJson(board.LocalGameState)},
+        {"tally", TallyJson(board.GetLocalGameState())},
         {"end", header.end.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(header.end)},
         {"cascades", header.cascades},
         {"compliments", header.compliments}};
@@ -173,13 +173,13 @@ std::string TextBoard(const GameBoard& board, const SnapshotHeader& header, bool
         }
     }
     out << "\n";
-    out << Core::EnumName(board.level.limitType) << " " << board.currentLimit << "  score "
-        << board.LocalGameState.score << "  stars at " << board.level.score1 << " / "
-        << board.level.score2 << " / " << board.level.score3 << "\n";
-    for (const auto& goal : board.level.goals) {
-        const GoalProgress progress = goal->Progress(board.LocalGameState);
+    out << Core::EnumName(board.GetLevel().limitType) << " " << board.GetCurrentLimit()
+        << "  score " << board.GetLocalGameState().score << "  stars at " << board.GetLevel().score1
+        << " / " << board.GetLevel().score2 << " / " << board.GetLevel().score3 << "\n";
+    for (const auto& goal : board.GetLevel().goals) {
+        const GoalProgress progress = goal->Progress(board.GetLocalGameState());
         out << "goal: " << goal->ToString() << "  " << progress.reached << " of " << progress.target
-            << (goal->IsComplete(board.LocalGameState) ? "  done" : "") << "\n";
+            << (goal->IsComplete(board.GetLocalGameState()) ? "  done" : "") << "\n";
     }
     if (header.duel) {
         out << "turn of " << header.duel->owner << "  " << header.duel->turnLimit
@@ -191,7 +191,7 @@ std::string TextBoard(const GameBoard& board, const SnapshotHeader& header, bool
     }
     // Column numbers above, and each row's first cell number beside it, so that a cell's number
     // for a command is the row's number plus the column's.
-    const int width = board.level.width;
+    const int width = board.GetLevel().width;
     out << "     ";
     for (int x = 0; x < width; ++x) {
         std::string column = std::to_string(x);
@@ -199,7 +199,7 @@ std::string TextBoard(const GameBoard& board, const SnapshotHeader& header, bool
         out << column;
     }
     out << "\n";
-    for (int y = 0; y < board.level.height; ++y) {
+    for (int y = 0; y < board.GetLevel().height; ++y) {
         std::string rowStart = std::to_string(y * width);
         rowStart.insert(0, rowStart.size() < 3 ? 3 - rowStart.size() : 0, ' ');
         out << rowStart << "  ";
@@ -208,7 +208,7 @@ std::string TextBoard(const GameBoard& board, const SnapshotHeader& header, bool
         for (int x = 0; x < width; ++x) {
             const auto index = static_cast<std::size_t>(x + y * width);
             std::string code = CellCode(board, index);
-            const Tile* tile = board.tiles[index];
+            const Tile* tile = board.GetTiles()[index];
             const auto* candy = dynamic_cast<const Candy*>(tile);
             code.resize(3, ' ');
             if (color && candy) {
@@ -237,10 +237,10 @@ nlohmann::ordered_json BoardReport(const Game::Scenes::GameScene* scene, double 
     SnapshotHeader header;
     header.command = "board";
     header.result = "ok";
-    header.cascades = board->consecutiveCascades;
+    header.cascades = board->GetConsecutiveCascades();
     report["board"] = Snapshot(*board, header);
     nlohmann::ordered_json points = nlohmann::ordered_json::array();
-    for (int cell = 0; cell < static_cast<int>(board->tilePositions.size()); ++cell) {
+    for (int cell = 0; cell < static_cast<int>(board->GetTilePositions().size()); ++cell) {
         const Core::Vector2 point = cellPoint(cell);
         points.push_back({std::lround(point.x), std::lround(point.y)});
     }

@@ -9,10 +9,10 @@ namespace Tessel::Client {
 
 std::optional<Core::Vector2> CellOnScreen(const Core::Engine& engine,
                                           const Game::Common::GameBoard* board, int cell) {
-    if (!board || cell < 0 || static_cast<std::size_t>(cell) >= board->tilePositions.size()) {
+    if (!board || cell < 0 || static_cast<std::size_t>(cell) >= board->GetTilePositions().size()) {
         return std::nullopt;
     }
-    const Core::Vector3 world = board->tilePositions[static_cast<std::size_t>(cell)];
+    const Core::Vector3 world = board->GetTilePositions()[static_cast<std::size_t>(cell)];
     const float pixelsPerUnit =
         static_cast<float>(engine.screen.height) / (2.0f * engine.mainCamera.orthographicSize);
     return Core::Vector2{(world.x - engine.mainCamera.position.x) * pixelsPerUnit +
@@ -22,29 +22,29 @@ std::optional<Core::Vector2> CellOnScreen(const Core::Engine& engine,
 }
 
 std::optional<BoardArea> BoardMask(const Game::Common::GameBoard* board) {
-    if (!board || board->tilePositions.empty()) {
+    if (!board || board->GetTilePositions().empty()) {
         return std::nullopt;
     }
-    float left = board->tilePositions.front().x;
+    float left = board->GetTilePositions().front().x;
     float right = left;
-    float bottom = board->tilePositions.front().y;
+    float bottom = board->GetTilePositions().front().y;
     float top = bottom;
-    for (const Core::Vector3& position : board->tilePositions) {
+    for (const Core::Vector3& position : board->GetTilePositions()) {
         left = std::min(left, position.x);
         right = std::max(right, position.x);
         bottom = std::min(bottom, position.y);
         top = std::max(top, position.y);
     }
-    const float halfWidth = board->tileW / 2.0f;
-    const float halfHeight = board->tileH / 2.0f;
+    const float halfWidth = board->GetTileW() / 2.0f;
+    const float halfHeight = board->GetTileH() / 2.0f;
     BoardArea area;
-    area.mask = {left - halfWidth, bottom - halfHeight, right - left + board->tileW,
-                 top - bottom + board->tileH};
-    for (std::size_t cell = 0; cell < board->tilePositions.size(); ++cell) {
+    area.mask = {left - halfWidth, bottom - halfHeight, right - left + board->GetTileW(),
+                 top - bottom + board->GetTileH()};
+    for (std::size_t cell = 0; cell < board->GetTilePositions().size(); ++cell) {
         if (board->IsHole(static_cast<int>(cell))) {
-            const Core::Vector3& position = board->tilePositions[cell];
-            area.holes.push_back(
-                {position.x - halfWidth, position.y - halfHeight, board->tileW, board->tileH});
+            const Core::Vector3& position = board->GetTilePositions()[cell];
+            area.holes.push_back({position.x - halfWidth, position.y - halfHeight,
+                                  board->GetTileW(), board->GetTileH()});
         }
     }
     return area;

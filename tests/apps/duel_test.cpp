@@ -73,16 +73,16 @@ TEST_F(DuelTest, HundredsOfRandomMovesKeepBothBoardsInStepAndCreditEachSender) {
         const Swap swap = board.PossibleSwaps()[random() % board.PossibleSwaps().size()];
         const int from = board.CellOf(swap.tileA);
         const int to = board.CellOf(swap.tileB);
-        const int ownScore = board.LocalGameState.score;
-        const int otherScore = other.Board()->LocalGameState.score;
+        const int ownScore = board.GetLocalGameState().score;
+        const int otherScore = other.Board()->GetLocalGameState().score;
         const ReplayOutcome outcome = Run({ReplayCommand::Kind::Swap, from, to, 0.0});
         ASSERT_NE(outcome.result, "stuck") << "step " << step;
         ASSERT_TRUE(InSyncNow()) << "step " << step;
         if (outcome.result == "move") {
             ++moves;
             // The move's score goes to its sender on both clients, and the turn passes.
-            EXPECT_GT(board.LocalGameState.score, ownScore) << "step " << step;
-            EXPECT_EQ(other.Board()->LocalGameState.score, otherScore) << "step " << step;
+            EXPECT_GT(board.GetLocalGameState().score, ownScore) << "step " << step;
+            EXPECT_EQ(other.Board()->GetLocalGameState().score, otherScore) << "step " << step;
             EXPECT_EQ(&session->Owner(), &other) << "step " << step;
         }
     }
@@ -117,17 +117,17 @@ TEST_F(DuelTest, ADroppedOpponentPausesBothCountdownsUntilItComesBack) {
     Game::Scenes::GameScene& scene = *A().Scene();
     EXPECT_TRUE(scene.gameWaitsForReconnect);
     ASSERT_NE(dynamic_cast<Game::Popups::DisconnectedPopup*>(scene.CurrentPopup()), nullptr);
-    const int turn = A().Board()->currentTurnLimit;
-    const int limit = A().Board()->currentLimit;
+    const int turn = A().Board()->GetCurrentTurnLimit();
+    const int limit = A().Board()->GetCurrentLimit();
     Wait(10.0);
-    EXPECT_EQ(A().Board()->currentTurnLimit, turn);
-    EXPECT_EQ(A().Board()->currentLimit, limit);
+    EXPECT_EQ(A().Board()->GetCurrentTurnLimit(), turn);
+    EXPECT_EQ(A().Board()->GetCurrentLimit(), limit);
 
     session->RejoinB();
     Wait(2.0);
     EXPECT_FALSE(scene.gameWaitsForReconnect);
     EXPECT_FALSE(scene.HasOpenPopup());
-    EXPECT_LT(A().Board()->currentTurnLimit, turn);
+    EXPECT_LT(A().Board()->GetCurrentTurnLimit(), turn);
     EXPECT_TRUE(InSyncNow());
 }
 
@@ -239,10 +239,10 @@ TEST_F(DuelTest, BothLevelClocksAgreeEveryFrameAfterADroppedOpponentCameBack) {
         ++frames;
         const GameBoard& a = *A().Board();
         const GameBoard& b = *B().Board();
-        ASSERT_EQ(a.currentLimit, b.currentLimit) << "frame " << frames;
-        ASSERT_EQ(a.currentTurnLimit, b.currentTurnLimit) << "frame " << frames;
+        ASSERT_EQ(a.GetCurrentLimit(), b.GetCurrentLimit()) << "frame " << frames;
+        ASSERT_EQ(a.GetCurrentTurnLimit(), b.GetCurrentTurnLimit()) << "frame " << frames;
     }
-    EXPECT_LT(A().Board()->currentLimit, 60);
+    EXPECT_LT(A().Board()->GetCurrentLimit(), 60);
 }
 
 TEST_F(DuelTest, GoalsMetByOnePlayerWinTheLevelOnBothClientsEachWithItsOwnScore) {
@@ -256,8 +256,8 @@ TEST_F(DuelTest, GoalsMetByOnePlayerWinTheLevelOnBothClientsEachWithItsOwnScore)
     }
     // The master announced the end once, and both clients heard it from the master.
     EXPECT_EQ(A().Room().raisedEvents, std::vector<std::uint8_t>{EventTypes::EndGameVictory});
-    EXPECT_GT(A().Board()->LocalGameState.score, 0);
-    EXPECT_EQ(B().Board()->LocalGameState.score, 0);
+    EXPECT_GT(A().Board()->GetLocalGameState().score, 0);
+    EXPECT_EQ(B().Board()->GetLocalGameState().score, 0);
     // B scored nothing: no stars are stored on its side.
     EXPECT_FALSE(B().Store().HasKey(StoredKeys::LevelStarsKey(1337)));
     EXPECT_TRUE(A().Store().HasKey(StoredKeys::LevelScoreKey(1337)));
@@ -265,7 +265,9 @@ TEST_F(DuelTest, GoalsMetByOnePlayerWinTheLevelOnBothClientsEachWithItsOwnScore)
 
 TEST_F(DuelTest, TheVictoryIsAnnouncedOnceWhileItsEventIsOnItsWayBack) {
     Begin(QuickLevel(30, 1));
-    A().Board()->LocalGameState.score = 10;
+    BoardProgress scored = A().Board()->GetProgress();
+    scored.localGameState.score = 10;
+    A().Board()->RestoreProgress(scored);
     // Two end-of-pass checks before the room has carried the event back to the master.
     A().Scene()->CheckEndGame();
     A().Scene()->CheckEndGame();
@@ -300,7 +302,7 @@ TEST_F(DuelTest, AHandedOverBoardTakesNoMoveBeforeTheRoomConfirmsTheHandover) {
     const Swap swap = board.PossibleSwaps().front();
     const std::size_t sent = A().Room().sentMessages.size();
     // A's frames run while the service has not delivered the handover yet.
-    DragAcross(A().GetEngine(), board.tilePositions, board.CellOf(swap.tileA),
+    DragAcross(A().GetEngine(), board.GetTilePositions(), board.CellOf(swap.tileA),
                board.CellOf(swap.tileB), [this] { A().GetEngine().Step(16'667); });
     EXPECT_EQ(A().Room().sentMessages.size(), sent);
     Wait(1.0);
@@ -371,18 +373,22 @@ TEST_F(DuelTest, TheThiefMovesFivePearsBetweenTheTalliesOnBothClientsAndEndsTheT
     Begin();
     // B has collected three pears, as both clients know: the theft leaves it none, and the
     // thief still gains five.
-    A().Board()->OpponentGameState.AddCandy(CandyColor::Green, 3);
-    B().Board()->LocalGameState.AddCandy(CandyColor::Green, 3);
+    BoardProgress onA = A().Board()->GetProgress();
+    onA.opponentGameState.AddCandy(CandyColor::Green, 3);
+    A().Board()->RestoreProgress(onA);
+    BoardProgress onB = B().Board()->GetProgress();
+    onB.localGameState.AddCandy(CandyColor::Green, 3);
+    B().Board()->RestoreProgress(onB);
     auto pears = [](const GameState& state) {
         return CountOf(state.collectedCandies, CandyColor::Green);
     };
-    const int thiefPears = pears(A().Board()->LocalGameState);
+    const int thiefPears = pears(A().Board()->GetLocalGameState());
     const int victimBursts = B().Sounds().Count("CandyMatch");
 
     EXPECT_EQ(Run({ReplayCommand::Kind::Thief}).result, "applied");
-    EXPECT_EQ(pears(A().Board()->LocalGameState), thiefPears + 5);
-    EXPECT_EQ(pears(A().Board()->OpponentGameState), 0);
-    EXPECT_EQ(pears(B().Board()->LocalGameState), 0);
+    EXPECT_EQ(pears(A().Board()->GetLocalGameState()), thiefPears + 5);
+    EXPECT_EQ(pears(A().Board()->GetOpponentGameState()), 0);
+    EXPECT_EQ(pears(B().Board()->GetLocalGameState()), 0);
     Wait(1.0); // the five bursts, a quarter second apart
     EXPECT_EQ(B().Sounds().Count("CandyMatch"), victimBursts + 5);
     EXPECT_EQ(&session->Owner(), &B());
@@ -393,7 +399,7 @@ TEST_F(DuelTest, TheThiefMovesFivePearsBetweenTheTalliesOnBothClientsAndEndsTheT
     FixedBoosterButton thief(BoosterType::AcornThief);
     A().Board()->ConsumeAcornThief(thief);
     EXPECT_EQ(A().Room().sentMessages.size(), sentByA);
-    EXPECT_EQ(pears(B().Board()->OpponentGameState), thiefPears + 5);
+    EXPECT_EQ(pears(B().Board()->GetOpponentGameState()), thiefPears + 5);
 }
 
 // The board's first row holds a candy under ice, a marshmallow and a hole.
@@ -408,10 +414,10 @@ Level LevelWithObstacles() {
 
 // Two neighbouring candies whose swap makes no line and sets off nothing.
 std::pair<int, int> SwapWithoutLine(const GameBoard& board) {
-    const int width = board.level.width;
-    for (int cell = 3 * width; cell + width < width * board.level.height; ++cell) {
-        const Tile* a = board.tiles[static_cast<std::size_t>(cell)];
-        const Tile* b = board.tiles[static_cast<std::size_t>(cell + width)];
+    const int width = board.GetLevel().width;
+    for (int cell = 3 * width; cell + width < width * board.GetLevel().height; ++cell) {
+        const Tile* a = board.GetTiles()[static_cast<std::size_t>(cell)];
+        const Tile* b = board.GetTiles()[static_cast<std::size_t>(cell + width)];
         const bool listed = std::any_of(
             board.PossibleSwaps().begin(), board.PossibleSwaps().end(), [&](const Swap& s) {
                 return (s.tileA == a && s.tileB == b) || (s.tileA == b && s.tileB == a);
@@ -500,14 +506,14 @@ TEST_F(DuelTest, OneTheftEndsTheTurnOnEveryClientHoweverManyTheOwnerSends) {
     auto pears = [](const GameState& state) {
         return CountOf(state.collectedCandies, CandyColor::Green);
     };
-    const int thiefPears = pears(A().Board()->LocalGameState);
+    const int thiefPears = pears(A().Board()->GetLocalGameState());
     for (int theft = 0; theft < 4; ++theft) {
         A().Room().SendRoomMessage(A().Board()->ObjectId(), "OnOpponentAcornThief", {});
     }
     A().Room().SendOutgoingCommands();
     Wait(2.0);
-    EXPECT_EQ(pears(A().Board()->LocalGameState), thiefPears + 5);
-    EXPECT_EQ(pears(B().Board()->OpponentGameState), thiefPears + 5);
+    EXPECT_EQ(pears(A().Board()->GetLocalGameState()), thiefPears + 5);
+    EXPECT_EQ(pears(B().Board()->GetOpponentGameState()), thiefPears + 5);
     EXPECT_EQ(&session->Owner(), &B()) << "the theft handed the board over";
     EXPECT_TRUE(InSyncNow());
 }
@@ -518,12 +524,12 @@ TEST_F(DuelTest, TheThiefIsRefusedWhileTheOpponentIsAwayLikeASwap) {
     Wait(1.0);
     ASSERT_TRUE(A().Scene()->gameWaitsForReconnect);
     const std::size_t sent = A().Room().sentMessages.size();
-    const int pears = CountOf(A().Board()->LocalGameState.collectedCandies, CandyColor::Green);
+    const int pears = CountOf(A().Board()->GetLocalGameState().collectedCandies, CandyColor::Green);
     FixedBoosterButton thief(BoosterType::AcornThief);
     Replayer::EnsureOwned(thief);
     A().Scene()->ConsumeAcornThief(thief);
     EXPECT_EQ(A().Room().sentMessages.size(), sent);
-    EXPECT_EQ(CountOf(A().Board()->LocalGameState.collectedCandies, CandyColor::Green), pears);
+    EXPECT_EQ(CountOf(A().Board()->GetLocalGameState().collectedCandies, CandyColor::Green), pears);
     EXPECT_EQ(&session->Owner(), &A());
 }
 
@@ -540,7 +546,7 @@ TEST_F(DuelTest, ABoosterThatArrivesWhileTheBoardStillSettlesWaitsUntilItIsAtRes
     FixedBoosterButton lollipop(BoosterType::Lollipop);
     auto frame = [this] { session->Frame(); };
     auto atRest = [](const GameBoard& board) {
-        return !board.inputLocked && !board.currentlySwapping;
+        return !board.IsInputLocked() && !board.CurrentlySwapping();
     };
     Replayer::EnsureOwned(lollipop);
     A().Scene()->EnableBoosterMode(lollipop);
@@ -617,8 +623,8 @@ TEST_F(DuelTest, HundredsOfMovesWithBoostersSwitchesAndThievesKeepBothBoardsInSt
     std::map<ReplayCommand::Kind, int> applied;
     for (int step = 0; step < 240; ++step) {
         GameBoard& board = *session->Owner().Board();
-        const int width = board.level.width;
-        const int cells = width * board.level.height;
+        const int width = board.GetLevel().width;
+        const int cells = width * board.GetLevel().height;
         ReplayCommand command;
         const auto pick = random() % 10;
         if (pick < 6) {
@@ -653,13 +659,13 @@ TEST_F(DuelTest, HundredsOfMovesWithBoostersSwitchesAndThievesKeepBothBoardsInSt
 // The first two neighbours, each cell with its right and then its lower neighbour, whose swap
 // sets off a combination of this kind.
 std::optional<ReplayCommand> FindCombo(const GameBoard& board, ComboType type) {
-    const int width = board.level.width;
-    const int cells = width * board.level.height;
+    const int width = board.GetLevel().width;
+    const int cells = width * board.GetLevel().height;
     for (int cell = 0; cell < cells; ++cell) {
         for (const int neighbour : {cell % width < width - 1 ? cell + 1 : -1, cell + width}) {
             if (neighbour >= 0 && neighbour < cells &&
-                board.comboDetector.GetComboType(board.tiles[static_cast<std::size_t>(neighbour)],
-                                                 board.tiles[static_cast<std::size_t>(cell)]) ==
+                ComboDetector{}.GetComboType(board.GetTiles()[static_cast<std::size_t>(neighbour)],
+                                             board.GetTiles()[static_cast<std::size_t>(cell)]) ==
                     type) {
                 return ReplayCommand{ReplayCommand::Kind::Swap, cell, neighbour, 0.0};
             }
@@ -688,7 +694,7 @@ TEST_F(DuelTest, EveryCombinationOfSpecialPiecesKeepsBothBoardsInStep) {
         const std::optional<ReplayCommand> first = FindCombo(*A().Board(), type);
         ASSERT_TRUE(first) << kind;
         EXPECT_EQ(Run(*first).result, "combo") << kind;
-        EXPECT_GT(A().Board()->LocalGameState.score, 0) << kind;
+        EXPECT_GT(A().Board()->GetLocalGameState().score, 0) << kind;
         ASSERT_TRUE(InSyncNow()) << kind;
 
         ASSERT_EQ(&session->Owner(), &B()) << kind;

@@ -80,7 +80,7 @@ TEST(NetworkDuelTest, AConnectionThatClosesUnderAPlayerIsRejoinedAtOnceAndTheDue
         ASSERT_EQ(outcome.result, "move") << "move " << move;
         ASSERT_TRUE(InSync(*session->A().Board(), *b.Board())) << "move " << move;
     }
-    EXPECT_EQ(session->A().Board()->currentLimit, 10'000 - 8);
+    EXPECT_EQ(session->A().Board()->GetCurrentLimit(), 10'000 - 8);
 }
 
 TEST(NetworkDuelTest, ADuelWhoseInstanceIsKilledTellsBothPlayersAndTheyDuelOnTheOtherInstance) {

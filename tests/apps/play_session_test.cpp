@@ -108,7 +108,7 @@ TEST_P(WonLevelTest, StoresStarsBestScoreAndNextLevelAsTheWinEarnsThem) {
     EXPECT_EQ(Swap(1, 5), "move");
     auto* win = Current<Game::Popups::WinPopup>(A());
     ASSERT_NE(win, nullptr);
-    const int score = A().Board()->LocalGameState.score;
+    const int score = A().Board()->GetLocalGameState().score;
     ASSERT_GE(score, 20);
     EXPECT_EQ(Store().GetInt(StoredKeys::NEXT_LEVEL), c.expectedNext);
     EXPECT_EQ(PuzzleMatchManager::instance->unlockedNextLevel, c.unlockedNext);
@@ -177,7 +177,7 @@ TEST_F(OfflinePlayTest, ContinuingGrantsTheExtraMovesForCoinsAndPlayGoesOn) {
     Swap(1, 5);
     ASSERT_NE(Current<Game::Popups::NoMovesOrTimePopup>(A()), nullptr);
     EXPECT_EQ(replayer->Run({ReplayCommand::Kind::Continue, 0, 0, 0.0}).result, "applied");
-    EXPECT_EQ(A().Board()->currentLimit, A().Board()->gameConfig.numExtraMoves);
+    EXPECT_EQ(A().Board()->GetCurrentLimit(), A().Board()->GetGameConfig().numExtraMoves);
     EXPECT_FALSE(A().Scene()->gameFinished);
     EXPECT_FALSE(A().Scene()->HasOpenPopup());
 }
@@ -189,9 +189,9 @@ TEST_F(OfflinePlayTest, AWinWithMovesLeftAndTheBonusExplodesItsPiecesBeforeTheWi
     const double before = A().GetEngine().NowSeconds();
     EXPECT_EQ(Swap(1, 5), "move");
     ASSERT_NE(Current<Game::Popups::WinPopup>(A()), nullptr);
-    EXPECT_EQ(A().Board()->currentLimit, 0);
+    EXPECT_EQ(A().Board()->GetCurrentLimit(), 0);
     EXPECT_EQ(A().Sounds().Count("BoosterAward"), 3);
-    for (const Tile* tile : A().Board()->tiles) {
+    for (const Tile* tile : A().Board()->GetTiles()) {
         EXPECT_FALSE(GameBoard::IsSpecialCandy(tile));
     }
     // 1 s, the pop-up's 1.5 s, three conversions 0.3 s apart and at least one explosion 0.7 s.
@@ -239,7 +239,8 @@ TEST_F(OfflinePlayTest, AWonLevelIsReportedWithItsScoreAndMovesLeft) {
     EXPECT_EQ(complete.name, "4");
     ASSERT_EQ(complete.parameters.size(), 2u);
     EXPECT_EQ(complete.parameters[0].first, "score");
-    EXPECT_EQ(complete.parameters[0].second, std::to_string(A().Board()->LocalGameState.score));
+    EXPECT_EQ(complete.parameters[0].second,
+              std::to_string(A().Board()->GetLocalGameState().score));
     EXPECT_EQ(complete.parameters[1], (std::pair<std::string, std::string>{"moves_left", "9"}));
 }
 

@@ -25,7 +25,7 @@ Level Shipped(int number) {
 
 int Count(const GameBoard& board, std::string_view code) {
     int count = 0;
-    for (std::size_t index = 0; index < board.tiles.size(); ++index) {
+    for (std::size_t index = 0; index < board.GetTiles().size(); ++index) {
         count += CellCode(board, index) == code ? 1 : 0;
     }
     return count;
@@ -75,13 +75,13 @@ TEST_F(ShippedLevelsTest, ChocolateSpreadsOncePerMoveUnlessAMoveBrokeSomeByItsMa
     int stopped = 0;
     for (int move = 0; move < 25 && Playing(); ++move) {
         const int before = Count(Board(), "CH");
-        const int destroyedBefore =
-            CountOf(Board().LocalGameState.collectedSpecialBlocks, SpecialBlockType::Chocolate);
+        const int destroyedBefore = CountOf(Board().GetLocalGameState().collectedSpecialBlocks,
+                                            SpecialBlockType::Chocolate);
         const int brokenBefore = session->A().Sounds().Count("Chocolate");
         ASSERT_EQ(RandomSwap(random).result, "move");
-        const int destroyed =
-            CountOf(Board().LocalGameState.collectedSpecialBlocks, SpecialBlockType::Chocolate) -
-            destroyedBefore;
+        const int destroyed = CountOf(Board().GetLocalGameState().collectedSpecialBlocks,
+                                      SpecialBlockType::Chocolate) -
+                              destroyedBefore;
         const bool broken = session->A().Sounds().Count("Chocolate") > brokenBefore;
         const int left = before - destroyed;
         const int expected = left > 0 && !broken ? left + 1 : left;
@@ -99,7 +99,7 @@ TEST_F(ShippedLevelsTest, CollectablesLeaveAtTheBottomOrOnAnUnbreakableBlock) {
     // A cherry and a watermelon start on unbreakable blocks of the bottom row, a cherry on a
     // marshmallow: the first still board takes the first two only.
     ASSERT_EQ(RandomSwap(random).result, "move");
-    const auto& collected = Board().LocalGameState.collectedCollectables;
+    const auto& collected = Board().GetLocalGameState().collectedCollectables;
     EXPECT_GE(CountOf(collected, CollectableType::Cherry), 1);
     EXPECT_GE(CountOf(collected, CollectableType::Watermelon), 1);
     if (CellCode(Board(), static_cast<std::size_t>(Board().IndexOf(4, 7))) == "MM") {
@@ -110,8 +110,8 @@ TEST_F(ShippedLevelsTest, CollectablesLeaveAtTheBottomOrOnAnUnbreakableBlock) {
         // What stands lowest in a column, past empty cells and unbreakable blocks, is never a
         // collectable once the board is still.
         const GameBoard& board = Board();
-        for (int x = 0; x < board.level.width; ++x) {
-            for (int y = board.level.height - 1; y >= 0; --y) {
+        for (int x = 0; x < board.GetLevel().width; ++x) {
+            for (int y = board.GetLevel().height - 1; y >= 0; --y) {
                 const std::string code =
                     CellCode(board, static_cast<std::size_t>(board.IndexOf(x, y)));
                 if (code == "." || code == "#" || code == "UB") {
@@ -188,14 +188,14 @@ TEST_F(ShippedLevelsTest, TheDuelLevelPaysItsRewardsAndStaysInStepThroughThefts)
     ASSERT_EQ(RandomSwap(random).result, "move");
     ASSERT_EQ(&session->Owner(), &a);
     ASSERT_EQ(replayer->Run({ReplayCommand::Kind::Thief}).result, "applied");
-    EXPECT_GE(CountOf(a.Board()->LocalGameState.candiesUsed, CandyColor::Green), 10);
+    EXPECT_GE(CountOf(a.Board()->GetLocalGameState().candiesUsed, CandyColor::Green), 10);
     EXPECT_TRUE(InSync(*a.Board(), *session->B()->Board()));
     for (int step = 0; step < 60 && Playing(); ++step) {
         const auto pick = random() % 4;
         const ReplayOutcome outcome =
             pick == 0 ? replayer->Run({ReplayCommand::Kind::Booster,
-                                       static_cast<int>(random() % Board().tiles.size()), 0, 0.0,
-                                       BoosterType::MagicWand})
+                                       static_cast<int>(random() % Board().GetTiles().size()), 0,
+                                       0.0, BoosterType::MagicWand})
                       : RandomSwap(random);
         ASSERT_NE(outcome.result, "stuck") << "step " << step;
         ASSERT_TRUE(InSync(*a.Board(), *session->B()->Board())) << "step " << step;

@@ -234,8 +234,8 @@ TEST(TesselLabSimTest, ASwapOnTheCopyOfABoardEndsAsTheSameSwapOnTheBoard) {
     }
     auto expectSameGrid = [](const GameBoard& copy, const GameBoard& board, const std::string& name,
                              int move) {
-        ASSERT_EQ(copy.tiles.size(), board.tiles.size());
-        for (std::size_t cell = 0; cell < board.tiles.size(); ++cell) {
+        ASSERT_EQ(copy.GetTiles().size(), board.GetTiles().size());
+        for (std::size_t cell = 0; cell < board.GetTiles().size(); ++cell) {
             EXPECT_EQ(CellCode(copy, cell), CellCode(board, cell))
                 << name << " move " << move << " cell " << cell;
             EXPECT_EQ(ElementCode(copy, cell), ElementCode(board, cell))
@@ -263,7 +263,8 @@ TEST(TesselLabSimTest, ASwapOnTheCopyOfABoardEndsAsTheSameSwapOnTheBoard) {
                 break; // the win's bonus has changed the real board since
             }
             expectSameGrid(rig.Board(), board, name, move);
-            EXPECT_EQ(rig.Board().LocalGameState.score, board.LocalGameState.score) << name;
+            EXPECT_EQ(rig.Board().GetLocalGameState().score, board.GetLocalGameState().score)
+                << name;
         }
     }
 }

@@ -31,8 +31,8 @@ constexpr int LAST_LEVEL = 30;
 // A command the board's owner could give now: most often a swap the board offers, else a
 // booster on a random cell, a switch, a theft, a drop of B or some waiting.
 ReplayCommand RandomCommand(const GameBoard& board, std::mt19937& random) {
-    const int width = board.level.width;
-    const int cells = width * board.level.height;
+    const int width = board.GetLevel().width;
+    const int cells = width * board.GetLevel().height;
     const auto pick = random() % 20;
     const std::vector<Swap>& swaps = board.PossibleSwaps();
     if (pick < 11 && !swaps.empty()) {

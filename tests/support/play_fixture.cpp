@@ -11,8 +11,8 @@ std::string CellName(const GameBoard& board, const Tile* tile) {
     if (index < 0) {
         return "?";
     }
-    return std::to_string(index % board.level.width) + "," +
-           std::to_string(index / board.level.width);
+    return std::to_string(index % board.GetLevel().width) + "," +
+           std::to_string(index / board.GetLevel().width);
 }
 
 GameBoard& PlayFixture::Play(const std::vector<std::string>& rows, std::vector<CandyColor> colors,

@@ -28,7 +28,7 @@ protected:
                                   std::vector<Game::Common::CandyColor> colors, int seed = 1,
                                   int moves = 20);
     Game::Common::GameBoard& Board() { return rig.Board(); }
-    int Width() { return Board().level.width; }
+    int Width() { return Board().GetLevel().width; }
     int Index(int x, int y) { return x + y * Width(); }
     // The lab's code of the piece in (x, y), or of its element.
     std::string Cell(int x, int y);

@@ -37,14 +37,14 @@ void MagicWandBooster::Resolve(GameBoard& board, Tile* tile) const {
         return;
     }
     const CandyColor color = tapped->color;
-    for (auto index = static_cast<int>(board.tiles.size()) - 1; index >= 0; --index) {
-        const Candy* candy = AsCandy(board.tiles[static_cast<std::size_t>(index)]);
+    for (auto index = static_cast<int>(board.GetTiles().size()) - 1; index >= 0; --index) {
+        const Candy* candy = AsCandy(board.GetTiles()[static_cast<std::size_t>(index)]);
         if (!candy || candy->color != color) {
             continue;
         }
-        const int x = index % board.level.width;
-        const int y = index / board.level.width;
-        board.ExplodeTile(board.tiles[static_cast<std::size_t>(index)], false); // empties it
+        const int x = index % board.GetLevel().width;
+        const int y = index / board.GetLevel().width;
+        board.ExplodeTile(board.GetTiles()[static_cast<std::size_t>(index)], false); // empties it
         board.ReplaceCandyColored(x, y, CandyColor::Green);
     }
     board.PlaySound("ColorBomb");

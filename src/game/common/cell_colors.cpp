@@ -25,12 +25,12 @@ void CellColors::Resize(int width, int height) {
 }
 
 void CellColors::Read(const GameBoard& board) {
-    const int width = std::max(board.level.width, 0);
-    const int height = std::max(board.level.height, 0);
-    assert(board.tiles.size() >=
+    const int width = std::max(board.GetLevel().width, 0);
+    const int height = std::max(board.GetLevel().height, 0);
+    assert(board.GetTiles().size() >=
                static_cast<std::size_t>(width) * static_cast<std::size_t>(height) &&
            "a board whose cell list does not cover its grid");
-    Read(board.tiles, width, height);
+    Read(board.GetTiles(), width, height);
 }
 
 void CellColors::Read(std::span<Tile* const> cells, int width, int height) {

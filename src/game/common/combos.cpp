@@ -57,7 +57,7 @@ void ChainAndRemove(GameBoard& board, const std::vector<Tile*>& area) {
 template <class MakePiece>
 void ConvertColor(GameBoard& board, std::vector<Tile*>& tiles, CandyColor color, MakePiece make) {
     std::vector<Tile*> made;
-    const int width = board.level.width;
+    const int width = board.GetLevel().width;
     ScanBoard(tiles, [&](int index, Tile* tile) {
         const Candy* candy = AsCandy(tile);
         if (!candy || candy->color != color) {
@@ -67,7 +67,7 @@ void ConvertColor(GameBoard& board, std::vector<Tile*>& tiles, CandyColor color,
         made.push_back(make(index % width, index / width));
     });
     board.PlaySound("ColorBomb");
-    board.inputLocked = true;
+    board.LockInput();
     board.Sequences().Start(board.ExplodeGeneratedTilesAsync(std::move(made)));
 }
 
@@ -153,11 +153,11 @@ void TwoStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>&, FxPool
 
 void TwoStripedCandyCombo::ExplodeRow(GameBoard& board, FxPool& fxPool,
                                       std::vector<Tile*>& tilesToExplode, int y) {
-    if (y < 0 || y >= board.level.height) {
+    if (y < 0 || y >= board.GetLevel().height) {
         return;
     }
     Core::ObjectPool& effect = fxPool.GetStripedCandyExplosionPool(StripeDirection::Horizontal);
-    for (int x = 0; x < board.level.width; ++x) {
+    for (int x = 0; x < board.GetLevel().width; ++x) {
         if (Tile* tile = board.GetTile(x, y)) {
             tilesToExplode.push_back(tile);
             FxPool::Show(effect, tile->GetNode());
@@ -167,11 +167,11 @@ void TwoStripedCandyCombo::ExplodeRow(GameBoard& board, FxPool& fxPool,
 
 void TwoStripedCandyCombo::ExplodeColumn(GameBoard& board, FxPool& fxPool,
                                          std::vector<Tile*>& tilesToExplode, int x) {
-    if (x < 0 || x >= board.level.width) {
+    if (x < 0 || x >= board.GetLevel().width) {
         return;
     }
     Core::ObjectPool& effect = fxPool.GetStripedCandyExplosionPool(StripeDirection::Vertical);
-    for (int y = 0; y < board.level.height; ++y) {
+    for (int y = 0; y < board.GetLevel().height; ++y) {
         Tile* tile = board.GetTile(x, y);
         if (!tile) {
             continue;

@@ -73,6 +73,23 @@ GameState& GameBoard::GetGameStateOfLastPlayerAction() {
                : OpponentGameState;
 }
 
+BoardProgress GameBoard::GetProgress() const {
+    return {randomNumberGenerator, LocalGameState, OpponentGameState, currentLimit,
+            eligibleCollectables};
+}
+
+void GameBoard::RestoreProgress(const BoardProgress& progress) {
+    randomNumberGenerator = progress.generator;
+    LocalGameState = progress.localGameState;
+    OpponentGameState = progress.opponentGameState;
+    currentLimit = progress.currentLimit;
+    eligibleCollectables = progress.eligibleCollectables;
+}
+
+void GameBoard::ResolveCombo(Combo& combo) {
+    combo.Resolve(*this, tiles, *fxPool, randomNumberGenerator);
+}
+
 void GameBoard::ClearSuggestedMatch() {
     for (Tile* tile : suggestedMatch) {
         if (tile->GetNode().IsLive()) {

@@ -47,6 +47,18 @@ struct LevelPreset {
     int seed = 0;
 };
 
+// What a board holds beyond its cells that decides how play goes on: the generator in its
+// present state, both tallies, the moves or seconds left and the collectables refills may still
+// bring. A tool that sets a board up from another's cells restores it to carry on where the
+// other stands.
+struct BoardProgress {
+    Core::SeededRandom generator{0};
+    GameState localGameState;
+    GameState opponentGameState;
+    int currentLimit = 0; // moves or seconds left
+    std::vector<CollectableType> eligibleCollectables;
+};
+
 // The board is the room's one networked object: its moves travel as messages that every client
 // executes on its own copy, and its owner is the player whose turn it is.
 class GameBoard final : public Core::Attachment, public Platform::RoomObjectHandler {
@@ -59,7 +71,8 @@ public:
 
     std::unique_ptr<Core::Attachment> Clone() const override { return nullptr; }
 
-    // Set by the scene right after the board is created.
+    // Set by the scene right after the board is created: the objects around the board and what
+    // the master hands out. The board never changes them.
     GameBoardScene* gameScene = nullptr;
     GameBoardDisplay* gameUi = nullptr;
     GameBoardBoosterBar* boosterBar = nullptr; // none on a scene without boosters
@@ -70,51 +83,7 @@ public:
     const LevelPreset* levelPreset = nullptr;    // what the master hands out, if not its own choice
     std::vector<Platform::AudioClip> gameSounds; // registered while the board exists
 
-    Level level;
-    GameState LocalGameState;
-    GameState OpponentGameState;
-    std::optional<Platform::RoomPlayer> lastActionPlayer;
-    int currentLimit = 0;                 // moves or seconds left
-    int currentTurnLimit = 0;             // seconds left in the current turn
     static constexpr int TURN_LIMIT = 20; // seconds of one turn
-    std::vector<Tile*> tiles;             // cell (x, y) at x + y * width; empty cells hold nothing
-    std::vector<Core::Node*> honeys;
-    std::vector<Core::Node*> ices;
-    std::vector<Core::Node*> syrups1;
-    std::vector<Core::Node*> syrups2;
-    Core::SeededRandom randomNumberGenerator{0};
-    std::vector<Core::Vector3> tilePositions; // world position of every cell
-    bool drag = false;
-    Tile* selectedTile = nullptr;
-    float tileW = 0.0f; // world units
-    float tileH = 0.0f; // world units
-    Tile* lastSelectedTile = nullptr;
-    int lastSelectedTileX = 0;
-    int lastSelectedTileY = 0;
-    CandyColor lastSelectedCandyColor = CandyColor::Blue;
-    Tile* lastOtherSelectedTile = nullptr;
-    int lastOtherSelectedTileX = 0;
-    int lastOtherSelectedTileY = 0;
-    CandyColor lastOtherSelectedCandyColor = CandyColor::Blue;
-    GameConfiguration gameConfig;
-    ComboDetector comboDetector;
-    std::vector<Tile*> suggestedMatch;
-    Core::SequenceHandle suggestedMatchSequence;
-    Core::SequenceHandle countdownSequence;
-    Core::SequenceHandle turnCountdownSequence;
-    bool currentlyAwarding = false;
-    bool isSequencePaused = false; // pauses the level's countdown and the turn timer
-    bool inputLocked = false;
-    std::vector<CollectableType> eligibleCollectables; // collectables refills may still bring
-    bool explodedChocolate = false;
-    SwapDirection swapDirection = SwapDirection::Horizontal;
-    bool currentlySwapping = false;
-    HorizontalMatchDetector horizontalMatchDetector;
-    VerticalMatchDetector verticalMatchDetector;
-    TshapedMatchDetector tShapedMatchDetector;
-    LshapedMatchDetector lShapedMatchDetector;
-    int consecutiveCascades = 0;
-    std::optional<Platform::RoomPlayer> otherPlayer;
 
     static constexpr double SWAP_TIME = 0.2;     // seconds of a swap's or a refusal's move
     static constexpr double FALL_TIME = 0.4;     // seconds of a fall or a drop-in
@@ -130,7 +99,57 @@ public:
     // The largest seed the master draws; 2147483647 itself is never drawn.
     static constexpr int MAX_SEED = 2147483646;
 
+    // The board's own state, which the rules change and the scenes, the display and the tools
+    // read.
+    const Level& GetLevel() const { return level; }
+    const GameState& GetLocalGameState() const { return LocalGameState; }
+    const GameState& GetOpponentGameState() const { return OpponentGameState; }
+    int GetCurrentLimit() const { return currentLimit; }         // moves or seconds left
+    int GetCurrentTurnLimit() const { return currentTurnLimit; } // seconds left in the turn
+    // The element layers, one entry per cell as in GetTiles.
+    const std::vector<Core::Node*>& GetHoneys() const { return honeys; }
+    const std::vector<Core::Node*>& GetIces() const { return ices; }
+    const std::vector<Core::Node*>& GetSyrups1() const { return syrups1; }
+    const std::vector<Core::Node*>& GetSyrups2() const { return syrups2; }
+    const Core::SeededRandom& GetRandomNumberGenerator() const { return randomNumberGenerator; }
+    // The world position of every cell, fixed for the level.
+    const std::vector<Core::Vector3>& GetTilePositions() const { return tilePositions; }
+    float GetTileW() const { return tileW; } // world units
+    float GetTileH() const { return tileH; } // world units
+    const GameConfiguration& GetGameConfig() const { return gameConfig; }
+    // The pieces of the hint being shown.
+    const std::vector<Tile*>& GetSuggestedMatch() const { return suggestedMatch; }
+    // Whether the hint waits to show itself, or checks again.
+    bool IsHintRunning() const { return suggestedMatchSequence.IsRunning(); }
     bool CurrentlyAwarding() const { return currentlyAwarding; }
+    // Whether the player's input is ignored: from the start of a settle sequence until one finds
+    // the board quiet.
+    bool IsInputLocked() const { return inputLocked; }
+    bool CurrentlySwapping() const { return currentlySwapping; }
+    // The collectables refills may still bring.
+    const std::vector<CollectableType>& GetEligibleCollectables() const {
+        return eligibleCollectables;
+    }
+    // Whether a chocolate was destroyed during the current move, which keeps chocolate from
+    // spreading at its end.
+    bool HasExplodedChocolate() const { return explodedChocolate; }
+    int GetConsecutiveCascades() const { return consecutiveCascades; } // in the current move
+
+    // Records `player` as the sender of the last executed move, as the master does with the
+    // local player before it hands the level out, so that a board set up without that step
+    // credits the same tally. Nothing stands for a client that has not yet heard of any move.
+    void RecordActionPlayer(std::optional<Platform::RoomPlayer> player) {
+        lastActionPlayer = std::move(player);
+    }
+    // Ignores the player's input until a settle sequence finds the board quiet, for a
+    // combination whose pieces go off after a pause.
+    void LockInput() { inputLocked = true; }
+    // Sets off a combination of two special pieces on this board, drawing from its generator.
+    void ResolveCombo(Combo& combo);
+    // What decides how play goes on beyond the cells, and its return on a board whose cells were
+    // set up as another's.
+    BoardProgress GetProgress() const;
+    void RestoreProgress(const BoardProgress& progress);
 
     // The piece at (x, y); nothing outside the grid or in an empty cell.
     Tile* GetTile(int x, int y) const {
@@ -141,7 +160,8 @@ public:
     }
     // Stores the piece in the cell; does nothing outside the grid.
     void SetTile(Tile* tile, int x, int y);
-    std::vector<Tile*>& GetTiles() { return tiles; }
+    // The grid: cell (x, y) at x + y * width; empty cells hold nothing.
+    const std::vector<Tile*>& GetTiles() const { return tiles; }
     // The cell's index in every per-cell list, or -1 outside the grid.
     int IndexOf(int x, int y) const {
         return x < 0 || y < 0 || x >= level.width || y >= level.height ? -1 : x + y * level.width;
@@ -346,6 +366,53 @@ public:
     Core::SequenceOwner& Sequences() { return sequences_; }
 
 private:
+    // The board's state, named as its rules name it; outside the board it is read through the
+    // accessors above.
+    Level level;
+    GameState LocalGameState;
+    GameState OpponentGameState;
+    std::optional<Platform::RoomPlayer> lastActionPlayer;
+    int currentLimit = 0;     // moves or seconds left
+    int currentTurnLimit = 0; // seconds left in the current turn
+    std::vector<Tile*> tiles; // cell (x, y) at x + y * width; empty cells hold nothing
+    std::vector<Core::Node*> honeys;
+    std::vector<Core::Node*> ices;
+    std::vector<Core::Node*> syrups1;
+    std::vector<Core::Node*> syrups2;
+    Core::SeededRandom randomNumberGenerator{0};
+    std::vector<Core::Vector3> tilePositions; // world position of every cell
+    bool drag = false;
+    Tile* selectedTile = nullptr;
+    float tileW = 0.0f; // world units
+    float tileH = 0.0f; // world units
+    Tile* lastSelectedTile = nullptr;
+    int lastSelectedTileX = 0;
+    int lastSelectedTileY = 0;
+    CandyColor lastSelectedCandyColor = CandyColor::Blue;
+    Tile* lastOtherSelectedTile = nullptr;
+    int lastOtherSelectedTileX = 0;
+    int lastOtherSelectedTileY = 0;
+    CandyColor lastOtherSelectedCandyColor = CandyColor::Blue;
+    GameConfiguration gameConfig;
+    ComboDetector comboDetector;
+    std::vector<Tile*> suggestedMatch;
+    Core::SequenceHandle suggestedMatchSequence;
+    Core::SequenceHandle countdownSequence;
+    Core::SequenceHandle turnCountdownSequence;
+    bool currentlyAwarding = false;
+    bool isSequencePaused = false; // pauses the level's countdown and the turn timer
+    bool inputLocked = false;
+    std::vector<CollectableType> eligibleCollectables; // collectables refills may still bring
+    bool explodedChocolate = false;
+    SwapDirection swapDirection = SwapDirection::Horizontal;
+    bool currentlySwapping = false;
+    HorizontalMatchDetector horizontalMatchDetector;
+    VerticalMatchDetector verticalMatchDetector;
+    TshapedMatchDetector tShapedMatchDetector;
+    LshapedMatchDetector lShapedMatchDetector;
+    int consecutiveCascades = 0;
+    std::optional<Platform::RoomPlayer> otherPlayer;
+
     // The pools under tilePool, then those under fxPool.
     std::vector<Core::ObjectPool*> AllPools() const;
     Tile* Prepare(Core::ObjectPool& pool, int x, int y);

@@ -167,7 +167,7 @@ void GameBoard::StartSwapAnimation(Tile* selected, Tile* other, std::unique_ptr<
                     currentlySwapping = false;
                     selected->GetNode().sortingOrder = 0;
                     if (combo) {
-                        combo->Resolve(*this, tiles, *fxPool, randomNumberGenerator);
+                        ResolveCombo(*combo);
                         return;
                     }
                     if (end == SwapEnd::OwnSwitchBooster) {

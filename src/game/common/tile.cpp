@@ -43,11 +43,11 @@ void Candy::UpdateGameState(GameState& state) {
 void StripedCandy::Explode(std::vector<Tile*>& blast) {
     blast.clear();
     if (direction == StripeDirection::Horizontal) {
-        for (int column = 0; column < board->level.width; ++column) {
+        for (int column = 0; column < board->GetLevel().width; ++column) {
             blast.push_back(board->GetTile(column, y));
         }
     } else {
-        for (int row = 0; row < board->level.height; ++row) {
+        for (int row = 0; row < board->GetLevel().height; ++row) {
             blast.push_back(board->GetTile(x, row));
         }
     }

@@ -327,7 +327,7 @@ void MultiplayerGameScene::OnReady() {
         return;
     }
     gameBoard->InitializeObjectPools();
-    level = gameBoard->level.Copy();
+    level = gameBoard->GetLevel().Copy();
     OpenPopup<Popups::LevelGoalsPopup>(
         Core::PopupPath<Popups::LevelGoalsPopup>(),
         [this](Popups::LevelGoalsPopup& popup) { popup.SetGoals(level.goals); });

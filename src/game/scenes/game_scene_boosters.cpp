@@ -128,7 +128,8 @@ void GameScene::OpenProgressBoosterPopup(GameBoardBoosterButton& button) {
                                                 popup.SetBooster(button);
                                                 popup.SetGoals(level.goals);
                                                 if (gameBoard) {
-                                                    popup.UpdateGoals(gameBoard->LocalGameState);
+                                                    popup.UpdateGoals(
+                                                        gameBoard->GetLocalGameState());
                                                 }
                                             });
 }

@@ -24,7 +24,7 @@ void GameScene::CheckEndGame() {
         return;
     }
     const bool completed = gameBoard->IsGoalCompleted();
-    if (gameBoard->currentLimit == 0) {
+    if (gameBoard->GetCurrentLimit() == 0) {
         EndGame();
     }
     if (completed) {
@@ -62,11 +62,11 @@ void GameScene::OnEvent(std::uint8_t code, const Platform::RoomPlayer& sender) {
 }
 
 void GameScene::OnVictory() {
-    const int score = gameBoard->LocalGameState.score;
+    const int score = gameBoard->GetLocalGameState().score;
     services_.analytics.Report({Platform::AnalyticsEventType::LevelComplete,
                                 std::to_string(level.id),
                                 {{"score", std::to_string(score)},
-                                 {"moves_left", std::to_string(gameBoard->currentLimit)}}});
+                                 {"moves_left", std::to_string(gameBoard->GetCurrentLimit())}}});
     EndGame();
 
     // The level opened next and the end of the level in play are one change.
@@ -87,7 +87,7 @@ void GameScene::OnVictory() {
     }
 
     if (level.limitType == LimitType::Moves && level.awardSpecialCandies &&
-        gameBoard->currentLimit > 0) {
+        gameBoard->GetCurrentLimit() > 0) {
         gameBoard->AwardSpecialCandies();
     } else {
         StartSequence(OpenWinPopupAsync());
@@ -98,7 +98,7 @@ void GameScene::OnVictory() {
 void GameScene::OnLoss() {
     services_.analytics.Report({Platform::AnalyticsEventType::LevelFail,
                                 std::to_string(level.id),
-                                {{"score", std::to_string(gameBoard->LocalGameState.score)}}});
+                                {{"score", std::to_string(gameBoard->GetLocalGameState().score)}}});
     if (services_.room.IsOfflineMode()) {
         StartSequence(OpenNoMovesOrTimePopupAsync());
         return;
@@ -131,7 +131,7 @@ void GameScene::OpenWinPopup() {
             Platform::StoreTransaction result(services_.store);
             const std::string starsKey = StoredKeys::LevelStarsKey(level.id);
             const int old = result.GetInt(starsKey);
-            const int score = gameBoard->LocalGameState.score;
+            const int score = gameBoard->GetLocalGameState().score;
             if (score >= level.score3) {
                 popup.SetStars(3);
                 result.SetInt(starsKey, 3);
@@ -175,7 +175,7 @@ void GameScene::OpenLosePopup() {
     OpenPopup<Popups::LosePopup>(
         Core::PopupPath<Popups::LosePopup>(), [this](Popups::LosePopup& popup) {
             popup.SetLevel(level.id);
-            popup.SetScore(gameBoard ? gameBoard->LocalGameState.score : 0);
+            popup.SetScore(gameBoard ? gameBoard->GetLocalGameState().score : 0);
             popup.SetGoals(gameUi ? gameUi->goalGroup : nullptr);
             popup.SetScoreGoal(level.goals);
             if (!services_.room.IsOfflineMode()) {

@@ -54,8 +54,9 @@ std::vector<std::string> MovesToTheEnd() {
             continue;
         }
         const auto index = [&board](const Game::Common::Tile* tile) {
-            return static_cast<int>(std::find(board.tiles.begin(), board.tiles.end(), tile) -
-                                    board.tiles.begin());
+            return static_cast<int>(
+                std::find(board.GetTiles().begin(), board.GetTiles().end(), tile) -
+                board.GetTiles().begin());
         };
         const int from = index(swaps.front().tileA);
         const int to = index(swaps.front().tileB);

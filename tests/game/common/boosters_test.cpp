@@ -74,28 +74,29 @@ TEST_F(BoostersTest, TheUtilitiesMapEveryTypeToItsBoosterPromptAndShop) {
 
 TEST_F(BoostersTest, TheLollipopExplodesOnePieceAndCreditsThePlayer) {
     GameBoard& board = Play({"R- G B G", "G B MM B", "B G B G"}, REFILL);
-    const int limit = board.currentLimit;
+    const int limit = board.GetCurrentLimit();
     Apply(BoosterType::Lollipop, 0, 0);
     EXPECT_EQ(Row(0), ". . . .") << "the stripe fired its row";
     EXPECT_EQ(Cell(2, 1), ".") << "the blockers beside the blast are damaged";
-    EXPECT_EQ(board.LocalGameState.collectedCandies[Green], 2);
-    EXPECT_EQ(board.LocalGameState.collectedSpecialBlocks[SpecialBlockType::Marshmallow], 1);
+    EXPECT_EQ(board.GetLocalGameState().collectedCandies.at(Green), 2);
+    EXPECT_EQ(board.GetLocalGameState().collectedSpecialBlocks.at(SpecialBlockType::Marshmallow),
+              1);
     EXPECT_EQ(Used(), std::vector<BoosterType>{BoosterType::Lollipop});
     EXPECT_FALSE(rig.boosterMode);
-    EXPECT_TRUE(board.inputLocked) << "the settle sequence runs at once";
-    EXPECT_EQ(board.currentLimit, limit) << "a booster is no move";
+    EXPECT_TRUE(board.IsInputLocked()) << "the settle sequence runs at once";
+    EXPECT_EQ(board.GetCurrentLimit(), limit) << "a booster is no move";
     ASSERT_TRUE(rig.Settle());
 }
 
 TEST_F(BoostersTest, TheBombOnACornerTakesWhatLiesOnTheBoardAndCreditsNoTally) {
     GameBoard& board = Play({"R G B G", "UB B G B", "B G B G"}, REFILL);
-    const int score = board.LocalGameState.score;
+    const int score = board.GetLocalGameState().score;
     Apply(BoosterType::Bomb, 0, 0);
     EXPECT_EQ(Row(0), ". . B G");
     EXPECT_EQ(Row(1), "UB . G B");
-    EXPECT_EQ(board.LocalGameState.collectedCandies[Red], 0);
-    EXPECT_EQ(board.LocalGameState.collectedCandies[Green], 0);
-    EXPECT_GT(board.LocalGameState.score, score) << "the pieces still score";
+    EXPECT_EQ(board.GetLocalGameState().collectedCandies.at(Red), 0);
+    EXPECT_EQ(board.GetLocalGameState().collectedCandies.at(Green), 0);
+    EXPECT_GT(board.GetLocalGameState().score, score) << "the pieces still score";
     EXPECT_EQ(Used(), std::vector<BoosterType>{BoosterType::Bomb});
 }
 
@@ -105,7 +106,7 @@ TEST_F(BoostersTest, TheColorBombBoosterFiresAStripeThenLeavesAColorBomb) {
     EXPECT_EQ(Cell(1, 0), ".");
     EXPECT_EQ(Cell(1, 1), "CB");
     EXPECT_EQ(Cell(1, 2), ".");
-    EXPECT_EQ(board.LocalGameState.collectedCandies[Red], 1);
+    EXPECT_EQ(board.GetLocalGameState().collectedCandies.at(Red), 1);
 }
 
 TEST_F(BoostersTest, TheMagicWandTurnsEveryCandyOfTheTappedColourGreen) {
@@ -118,7 +119,7 @@ TEST_F(BoostersTest, TheMagicWandTurnsEveryCandyOfTheTappedColourGreen) {
     EXPECT_EQ(Row(1), "B . . .");
     EXPECT_EQ(Row(2), "G B B G");
     EXPECT_EQ(Sounds("ColorBomb"), 1);
-    EXPECT_EQ(board.LocalGameState.collectedCandies[Red], 6);
+    EXPECT_EQ(board.GetLocalGameState().collectedCandies.at(Red), 6);
 }
 
 TEST_F(BoostersTest, TheMagicWandOnGreenABlockerOrAColorBombChangesNothingButIsUsedUp) {
@@ -130,7 +131,7 @@ TEST_F(BoostersTest, TheMagicWandOnGreenABlockerOrAColorBombChangesNothingButIsU
         Apply(BoosterType::MagicWand, 0, 0);
         EXPECT_EQ(Row(0) + "/" + Row(1), before);
         EXPECT_EQ(Used().size(), used + 1);
-        EXPECT_TRUE(board.inputLocked) << "gravity still runs";
+        EXPECT_TRUE(board.IsInputLocked()) << "gravity still runs";
         ASSERT_TRUE(rig.Settle());
     }
 }
@@ -151,14 +152,14 @@ TEST_F(BoostersTest, ATapOnACollectableOrUnbreakableIsIgnoredAndOneOffTheBoardLe
     rig.Frame();
     EXPECT_FALSE(rig.boosterMode);
     EXPECT_TRUE(Used().empty());
-    EXPECT_FALSE(board.inputLocked);
+    EXPECT_FALSE(board.IsInputLocked());
 }
 
 TEST_F(BoostersTest, ATapWhileTheBoardSettlesWaitsForAQuietBoard) {
     GameBoard& board = Play({"R B R R", "B R B G", "G G B R"}, REFILL);
     Drag(1, 0, 1, 1); // a red line in the top row
     RunFor(0.3);
-    ASSERT_TRUE(board.inputLocked);
+    ASSERT_TRUE(board.IsInputLocked());
     Lab::FixedBoosterButton button(BoosterType::Lollipop);
     rig.EnterBoosterMode(button);
     rig.Tap(Index(0, 2));
@@ -168,13 +169,13 @@ TEST_F(BoostersTest, ATapWhileTheBoardSettlesWaitsForAQuietBoard) {
 
 TEST_F(BoostersTest, TheSwitchMakesNoTestAndIsUsedUpEvenWithoutALine) {
     GameBoard& board = Play({"R MM B G", "B G R B", "G B G R"}, REFILL);
-    const int limit = board.currentLimit;
+    const int limit = board.GetCurrentLimit();
     Switch(0, 0, 1, 0);
     EXPECT_EQ(Row(0), "MM R B G");
     EXPECT_EQ(Used(), std::vector<BoosterType>{BoosterType::Switch});
     EXPECT_FALSE(rig.boosterMode);
-    EXPECT_FALSE(board.inputLocked) << "no line, nothing else happens";
-    EXPECT_EQ(board.currentLimit, limit);
+    EXPECT_FALSE(board.IsInputLocked()) << "no line, nothing else happens";
+    EXPECT_EQ(board.GetCurrentLimit(), limit);
 }
 
 TEST_F(BoostersTest, TheSwitchResolvesALineAsAPlayersSwap) {
@@ -182,12 +183,15 @@ TEST_F(BoostersTest, TheSwitchResolvesALineAsAPlayersSwap) {
     Switch(1, 0, 1, 1);
     EXPECT_EQ(Cell(1, 1), "B");
     EXPECT_EQ(Cell(3, 0), "G");
-    EXPECT_EQ(board.LocalGameState.collectedCandies[Red], 3);
-    EXPECT_EQ(board.lastSelectedTileX, 1);
-    EXPECT_EQ(board.lastSelectedTileY, 1);
-    EXPECT_EQ(board.lastSelectedCandyColor, Blue);
+    EXPECT_EQ(board.GetLocalGameState().collectedCandies.at(Red), 3);
     EXPECT_EQ(Used(), std::vector<BoosterType>{BoosterType::Switch});
     ASSERT_TRUE(rig.Settle());
+
+    // The piece dragged first is the swap's first piece, in the cell it moved to: the line of
+    // four it completes leaves its striped candy there, in its colour.
+    Play({"R B R G", "B R B B", "G G R G"}, REFILL);
+    Switch(1, 0, 1, 1);
+    EXPECT_EQ(Cell(1, 1), "B-");
 }
 
 TEST_F(BoostersTest, TheThiefOfflineCreditsFivePearsAndShowsFiveBurstsAQuarterSecondApart) {
@@ -203,8 +207,9 @@ TEST_F(BoostersTest, TheThiefOfflineCreditsFivePearsAndShowsFiveBurstsAQuarterSe
 
     Lab::FixedBoosterButton thief(BoosterType::AcornThief);
     board.ConsumeAcornThief(thief);
-    EXPECT_EQ(board.LocalGameState.collectedCandies[Green], 5);
-    EXPECT_EQ(board.LocalGameState.candiesUsed[Green], 5) << "the reward goal was met at once";
+    EXPECT_EQ(board.GetLocalGameState().collectedCandies.at(Green), 5);
+    EXPECT_EQ(board.GetLocalGameState().candiesUsed.at(Green), 5)
+        << "the reward goal was met at once";
     EXPECT_EQ(rig.IncreasedBoosters(), std::vector<BoosterType>{BoosterType::MagicWand});
     EXPECT_EQ(Used(), std::vector<BoosterType>{BoosterType::AcornThief});
 

@@ -41,22 +41,24 @@ protected:
     // Gravity has only been started when this returns; no piece has moved yet.
     void Resolve(int ax, int ay, int bx, int by) {
         GameBoard& board = Board();
-        const std::unique_ptr<Combo> combo = board.comboDetector.GetCombo(At(ax, ay), At(bx, by));
+        const std::unique_ptr<Combo> combo = ComboDetector{}.GetCombo(At(ax, ay), At(bx, by));
         ASSERT_TRUE(combo);
-        combo->Resolve(board, board.tiles, *board.fxPool, board.randomNumberGenerator);
+        board.ResolveCombo(*combo);
     }
 
     std::vector<std::string> Rows() {
         std::vector<std::string> rows;
-        for (int y = 0; y < Board().level.height; ++y) {
+        for (int y = 0; y < Board().GetLevel().height; ++y) {
             rows.push_back(Row(y));
         }
         return rows;
     }
 
-    int Collected(CandyColor color) { return Board().LocalGameState.collectedCandies[color]; }
+    int Collected(CandyColor color) {
+        return Board().GetLocalGameState().collectedCandies.at(color);
+    }
     int CollectedCandies() {
-        const auto& counts = Board().LocalGameState.collectedCandies;
+        const auto& counts = Board().GetLocalGameState().collectedCandies;
         return std::accumulate(counts.begin(), counts.end(), 0,
                                [](int sum, const auto& count) { return sum + count.second; });
     }
@@ -84,14 +86,14 @@ class ComboDetectorTest : public ComboTest, public ::testing::WithParamInterface
 
 TEST_P(ComboDetectorTest, TheFirstRowOfTheTableThatFitsBothKindsDecides) {
     const DetectorCase& c = GetParam();
-    GameBoard& board = Play(KINDS_BOARD, COLORS);
+    Play(KINDS_BOARD, COLORS);
     const auto [ax, ay] = KIND_CELLS.at(c.tileA);
     const auto [bx, by] = KIND_CELLS.at(c.tileB);
     Tile* tileA = At(ax, ay);
     Tile* tileB = At(bx, by);
-    EXPECT_EQ(board.comboDetector.GetComboType(tileA, tileB), c.type);
-    EXPECT_EQ(board.comboDetector.IsCombo(tileA, tileB), c.made != nullptr);
-    const std::unique_ptr<Combo> combo = board.comboDetector.GetCombo(tileA, tileB);
+    EXPECT_EQ(ComboDetector{}.GetComboType(tileA, tileB), c.type);
+    EXPECT_EQ(ComboDetector{}.IsCombo(tileA, tileB), c.made != nullptr);
+    const std::unique_ptr<Combo> combo = ComboDetector{}.GetCombo(tileA, tileB);
     if (!c.made) {
         EXPECT_EQ(combo, nullptr);
         return;
@@ -154,19 +156,19 @@ TEST_F(ComboTest, ABombWithAPlainCandyTakesEveryCandyOfItsColourAndFiresTheSpeci
     EXPECT_EQ(Collected(Blue), 4);
     // The bomb's own explosion, the bomb's part of the combination, and the combination.
     EXPECT_EQ(Sounds("ColorBomb"), 3);
-    EXPECT_TRUE(board.inputLocked) << "gravity has started";
+    EXPECT_TRUE(board.IsInputLocked()) << "gravity has started";
 }
 
 TEST_F(ComboTest, ABombWithAStripedCandyMakesEveryCandyOfItsColourStripedOneDrawEach) {
     GameBoard& board = Play({"G B R G", "B G- CB B", "R G@ B G", "G R G B"}, COLORS);
     std::vector<std::string> expected; // one code a cell
-    for (std::size_t index = 0; index < board.tiles.size(); ++index) {
+    for (std::size_t index = 0; index < board.GetTiles().size(); ++index) {
         expected.push_back(Lab::CellCode(board, index));
     }
     expected[static_cast<std::size_t>(Index(2, 1))] = ".";
     // Every green, the swapped striped one and the wrapped one included, takes the direction
     // of its own draw, drawn from the last cell to the first.
-    Core::SeededRandom draws = board.randomNumberGenerator;
+    Core::SeededRandom draws = board.GetRandomNumberGenerator();
     std::vector<std::size_t> greens;
     for (std::size_t index = expected.size(); index-- > 0;) {
         if (expected[index][0] == 'G') {
@@ -177,35 +179,37 @@ TEST_F(ComboTest, ABombWithAStripedCandyMakesEveryCandyOfItsColourStripedOneDraw
     ASSERT_EQ(greens.size(), 7u);
     ASSERT_NE(std::count(expected.begin(), expected.end(), "G|"), 0) << "a seed with both";
     ASSERT_NE(std::count(expected.begin(), expected.end(), "G-"), 0) << "a seed with both";
-    const int scoreBefore = board.LocalGameState.score;
+    const int scoreBefore = board.GetLocalGameState().score;
 
     Resolve(1, 1, 2, 1);
     std::vector<std::string> cells;
-    for (std::size_t index = 0; index < board.tiles.size(); ++index) {
+    for (std::size_t index = 0; index < board.GetTiles().size(); ++index) {
         cells.push_back(Lab::CellCode(board, index));
     }
     EXPECT_EQ(cells, expected);
-    EXPECT_EQ(board.randomNumberGenerator.Range(0, 1 << 30), draws.Range(0, 1 << 30))
+    EXPECT_EQ(Core::SeededRandom(board.GetRandomNumberGenerator()).Range(0, 1 << 30),
+              draws.Range(0, 1 << 30))
         << "one draw for each converted candy and none more";
     EXPECT_EQ(Collected(Green), 0) << "the converted candies score but do not count";
-    EXPECT_GT(board.LocalGameState.score, scoreBefore);
-    EXPECT_TRUE(board.inputLocked) << "no move may take a new piece before it goes off";
+    EXPECT_GT(board.GetLocalGameState().score, scoreBefore);
+    EXPECT_TRUE(board.IsInputLocked()) << "no move may take a new piece before it goes off";
 
     RunFor(1.49);
     EXPECT_TRUE(GameBoard::IsSpecialCandy(At(0, 0)));
     RunFor(0.02);
     EXPECT_EQ(Collected(Green), 7);
     for (const std::size_t index : greens) {
-        EXPECT_EQ(board.tiles[index], nullptr) << index;
+        EXPECT_EQ(board.GetTiles()[index], nullptr) << index;
     }
 }
 
 TEST_F(ComboTest, ABombWithAWrappedCandyMakesEveryCandyOfItsColourWrappedWithoutADraw) {
     GameBoard& board = Play({"G B R", "B G@ CB", "R R G"}, COLORS);
-    Core::SeededRandom draws = board.randomNumberGenerator;
+    Core::SeededRandom draws = board.GetRandomNumberGenerator();
     Resolve(2, 1, 1, 1);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"G@ B R", "B G@ .", "R R G@"}));
-    EXPECT_EQ(board.randomNumberGenerator.Range(0, 1 << 30), draws.Range(0, 1 << 30));
+    EXPECT_EQ(Core::SeededRandom(board.GetRandomNumberGenerator()).Range(0, 1 << 30),
+              draws.Range(0, 1 << 30));
     RunFor(1.51);
     // The wrapped candies go off together and their blocks cover the board.
     EXPECT_EQ(Rows(), (std::vector<std::string>{". . .", ". . .", ". . ."}));
@@ -218,7 +222,8 @@ TEST_F(ComboTest, TwoBombsClearEveryCandyAndBombButLeaveBlockersCollectablesAndE
     // The striped red in the marshmallow's row does not fire.
     EXPECT_EQ(Rows(), (std::vector<std::string>{". . . . MM", ". . UB CY .", ". . . . ."}));
     EXPECT_EQ(CollectedCandies(), 8);
-    EXPECT_EQ(board.LocalGameState.collectedSpecialBlocks[SpecialBlockType::Marshmallow], 0);
+    EXPECT_EQ(board.GetLocalGameState().collectedSpecialBlocks.at(SpecialBlockType::Marshmallow),
+              0);
 }
 
 struct AreaCase {
@@ -296,7 +301,7 @@ TEST_F(ComboTest, TheCombinationRunsWhenTheSwapEndsUsingAMoveCentredOnTheTouched
     GameBoard& board = Play({"B R- G B", "G R- B G", "B G B G", "G B G B"}, REFILL);
     Drag(1, 1, 1, 0);
     EXPECT_EQ(rig.SentMoves(), std::vector<BoardMove>{BoardMove::PerformComboMove});
-    EXPECT_EQ(board.currentLimit, 19);
+    EXPECT_EQ(board.GetCurrentLimit(), 19);
     EXPECT_EQ(CollectedCandies(), 0) << "nothing goes before the swap has ended";
     RunFor(0.17);
     // The touched piece now stands in the top row, so only the rows up to the one below go.
@@ -320,7 +325,7 @@ TEST_P(NoComboDragTest, ABombDraggedOntoAPieceThatIsNoCandyMakesNoMove) {
     RunFor(0.5);
     EXPECT_TRUE(rig.SentMoves().empty()) << c.name;
     EXPECT_EQ(Sounds("Error"), c.errors) << c.name;
-    EXPECT_EQ(board.currentLimit, 20) << c.name;
+    EXPECT_EQ(board.GetCurrentLimit(), 20) << c.name;
     EXPECT_EQ(Row(0), c.rows[0]) << c.name;
 }
 

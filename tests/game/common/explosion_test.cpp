@@ -14,7 +14,7 @@ const std::vector<CandyColor> COLORS{Blue, Green, Red};
 class ExplosionTest : public Testing::PlayFixture {
 protected:
     Tile* At(int x, int y) { return Board().GetTile(x, y); }
-    int ScoreOf(int x, int y) { return Board().gameConfig.GetTileScore(*At(x, y)); }
+    int ScoreOf(int x, int y) { return Board().GetGameConfig().GetTileScore(*At(x, y)); }
 };
 
 TEST_F(ExplosionTest, ABlastChainsDepthFirstAndTakesNothingTwice) {
@@ -44,8 +44,8 @@ TEST_F(ExplosionTest, APieceAlreadyTakenScoresNothingButIsStillHeard) {
     const int score = ScoreOf(0, 0);
     board.ExplodeTile(red, false);
     board.ExplodeTile(red, false);
-    EXPECT_EQ(board.LocalGameState.score, score);
-    EXPECT_EQ(board.LocalGameState.collectedCandies[Red], 1);
+    EXPECT_EQ(board.GetLocalGameState().score, score);
+    EXPECT_EQ(board.GetLocalGameState().collectedCandies.at(Red), 1);
     EXPECT_EQ(Sounds("CandyMatch"), 2);
 }
 
@@ -56,17 +56,19 @@ TEST_F(ExplosionTest, ABlockerInTheBlastIsCountedAndScoredOnce) {
     GameBoard& board = Play(rows, COLORS);
     const int score = ScoreOf(0, 0) + ScoreOf(0, 1) + ScoreOf(0, 2) + ScoreOf(0, 3);
     board.ExplodeTile(At(0, 2), false);
-    EXPECT_EQ(board.LocalGameState.collectedSpecialBlocks[SpecialBlockType::Marshmallow], 1);
-    EXPECT_EQ(board.LocalGameState.collectedCandies[Red], 2);
-    EXPECT_EQ(board.LocalGameState.score, score);
+    EXPECT_EQ(board.GetLocalGameState().collectedSpecialBlocks.at(SpecialBlockType::Marshmallow),
+              1);
+    EXPECT_EQ(board.GetLocalGameState().collectedCandies.at(Red), 2);
+    EXPECT_EQ(board.GetLocalGameState().score, score);
     EXPECT_EQ(Sounds("Marshmallow"), 1);
 
     // Through the bomb booster no piece is credited but the blocker still counts, once.
     GameBoard& again = Play(rows, COLORS);
     again.ExplodeTileViaBooster(At(0, 2));
-    EXPECT_EQ(again.LocalGameState.collectedSpecialBlocks[SpecialBlockType::Marshmallow], 1);
-    EXPECT_EQ(again.LocalGameState.collectedCandies[Red], 0);
-    EXPECT_EQ(again.LocalGameState.score, score);
+    EXPECT_EQ(again.GetLocalGameState().collectedSpecialBlocks.at(SpecialBlockType::Marshmallow),
+              1);
+    EXPECT_EQ(again.GetLocalGameState().collectedCandies.at(Red), 0);
+    EXPECT_EQ(again.GetLocalGameState().score, score);
     EXPECT_EQ(Row(0), ". G B");
 }
 
@@ -78,12 +80,13 @@ TEST_F(ExplosionTest, APlainMatchBreaksTheBlockersBesideItUnlessASpecialFired) {
     EXPECT_EQ(Cell(1, 0), "MM") << "not a neighbour";
     board.ExplodeTile(At(1, 1), false);
     EXPECT_EQ(Row(0), ". . CH");
-    EXPECT_EQ(board.LocalGameState.collectedSpecialBlocks[SpecialBlockType::Marshmallow], 1);
-    EXPECT_FALSE(board.explodedChocolate);
+    EXPECT_EQ(board.GetLocalGameState().collectedSpecialBlocks.at(SpecialBlockType::Marshmallow),
+              1);
+    EXPECT_FALSE(board.HasExplodedChocolate());
     board.ExplodeTile(At(2, 1), false);
     EXPECT_EQ(Row(0), ". . .");
-    EXPECT_TRUE(board.explodedChocolate);
-    EXPECT_TRUE(board.LocalGameState.destroyedAllChocolates);
+    EXPECT_TRUE(board.HasExplodedChocolate());
+    EXPECT_TRUE(board.GetLocalGameState().destroyedAllChocolates);
 }
 
 TEST_F(ExplosionTest, TheNonRecursiveRemovalLeavesCollectablesAndUnbreakablesAlone) {
@@ -92,11 +95,11 @@ TEST_F(ExplosionTest, TheNonRecursiveRemovalLeavesCollectablesAndUnbreakablesAlo
     board.ExplodeTileNonRecursive(At(1, 0), true);
     EXPECT_EQ(Row(0), "CY UB CH");
     EXPECT_EQ(Sounds("CandyMatch"), 0);
-    EXPECT_FALSE(board.LocalGameState.destroyedAllChocolates);
+    EXPECT_FALSE(board.GetLocalGameState().destroyedAllChocolates);
     board.ExplodeTileNonRecursive(At(2, 0), true);
     EXPECT_EQ(Row(0), "CY UB .");
-    EXPECT_TRUE(board.LocalGameState.destroyedAllChocolates);
-    EXPECT_EQ(board.LocalGameState.collectedSpecialBlocks[SpecialBlockType::Chocolate], 1);
+    EXPECT_TRUE(board.GetLocalGameState().destroyedAllChocolates);
+    EXPECT_EQ(board.GetLocalGameState().collectedSpecialBlocks.at(SpecialBlockType::Chocolate), 1);
 }
 
 struct ElementCase {
@@ -113,11 +116,11 @@ TEST_P(ElementWearTest, EachExplosionWearsOneLayer) {
     GameBoard& board = Play({std::string(c.code) + " G", "G B"}, COLORS);
     board.ExplodeTile(At(0, 0), false);
     EXPECT_EQ(Element(0, 0), c.after) << c.code;
-    EXPECT_EQ(board.LocalGameState.collectedElements[c.credited], 1) << c.code;
+    EXPECT_EQ(board.GetLocalGameState().collectedElements.at(c.credited), 1) << c.code;
     EXPECT_EQ(Sounds(c.sound), 1) << c.code;
-    EXPECT_EQ(board.LocalGameState.score,
-              board.gameConfig.GetElementScore(c.credited) +
-                  board.gameConfig.GetTileScore(
+    EXPECT_EQ(board.GetLocalGameState().score,
+              board.GetGameConfig().GetElementScore(c.credited) +
+                  board.GetGameConfig().GetTileScore(
                       *board.tilePool->GetCandyPool(Red).Template().Find<Tile>()));
 }
 
@@ -134,10 +137,10 @@ TEST_F(ExplosionTest, TwoLayersOfSyrupTakeTwoExplosions) {
     board.ReplaceCandyColored(0, 0, Red);
     board.ExplodeTile(At(0, 0), false);
     EXPECT_EQ(Element(0, 0), ".");
-    EXPECT_EQ(board.LocalGameState.collectedElements[ElementType::Syrup2], 1);
-    EXPECT_EQ(board.LocalGameState.collectedElements[ElementType::Syrup1], 1);
-    EXPECT_EQ(board.syrups1[0], nullptr);
-    EXPECT_EQ(board.syrups2[0], nullptr);
+    EXPECT_EQ(board.GetLocalGameState().collectedElements.at(ElementType::Syrup2), 1);
+    EXPECT_EQ(board.GetLocalGameState().collectedElements.at(ElementType::Syrup1), 1);
+    EXPECT_EQ(board.GetSyrups1()[0], nullptr);
+    EXPECT_EQ(board.GetSyrups2()[0], nullptr);
 }
 
 TEST_F(ExplosionTest, CollectablesAreTakenAtTheBottomOrOnAnUnbreakableBlock) {
@@ -146,7 +149,7 @@ TEST_F(ExplosionTest, CollectablesAreTakenAtTheBottomOrOnAnUnbreakableBlock) {
     EXPECT_EQ(Cell(0, 2), ".");
     EXPECT_EQ(Cell(1, 1), ".");
     EXPECT_EQ(Cell(2, 1), "CY") << "a cherry on a marshmallow stays";
-    EXPECT_EQ(board.LocalGameState.collectedCollectables[CollectableType::Cherry], 2);
+    EXPECT_EQ(board.GetLocalGameState().collectedCollectables.at(CollectableType::Cherry), 2);
     EXPECT_EQ(Sounds("Collectable"), 2);
     EXPECT_FALSE(board.CheckCollectables());
 }
@@ -160,18 +163,19 @@ TEST_F(ExplosionTest, ChocolateSpreadsOnceIntoACandyUnlessChocolateWasDestroyed)
     EXPECT_EQ(Sounds("ChocolateExpand"), 1);
 
     GameBoard& again = Play(rows, COLORS);
-    again.explodedChocolate = true;
+    again.ExplodeTile(At(0, 0), false); // the walled-in chocolate
+    ASSERT_TRUE(again.HasExplodedChocolate());
     again.ExpandChocolate();
     EXPECT_EQ(Row(2), "B G CH");
 }
 
 TEST_F(ExplosionTest, TheHudShowsTheLocalScoreWhileTheOpponentScores) {
     GameBoard& board = Play({"R G B", "G B R"}, COLORS);
-    board.LocalGameState.score = 70;
-    board.lastActionPlayer = Platform::RoomPlayer{2, "other", "Other", false};
+    board.UpdateScore(70);
+    board.RecordActionPlayer(Platform::RoomPlayer{2, "other", "Other", false});
     board.ExplodeTile(At(0, 0), false);
-    EXPECT_EQ(board.OpponentGameState.score, ScoreOf(1, 0));
-    EXPECT_EQ(board.OpponentGameState.collectedCandies[Red], 1);
+    EXPECT_EQ(board.GetOpponentGameState().score, ScoreOf(1, 0));
+    EXPECT_EQ(board.GetOpponentGameState().collectedCandies.at(Red), 1);
     EXPECT_EQ(rig.Display().score, 70);
 }
 

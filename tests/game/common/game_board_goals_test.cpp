@@ -40,9 +40,12 @@ TEST_F(GameBoardGoalsTest, OfflineOnlyTheLocalTallyMeetsTheGoals) {
     goals.push_back(Reward(10));
     GameBoard& board = PlayWithGoals(std::move(goals));
     EXPECT_FALSE(board.IsGoalCompleted());
-    board.OpponentGameState.score = 500;
+    BoardProgress progress = board.GetProgress();
+    progress.opponentGameState.score = 500;
+    board.RestoreProgress(progress);
     EXPECT_FALSE(board.IsGoalCompleted()) << "the opponent's tally counts only in a duel";
-    board.LocalGameState.score = 100;
+    progress.localGameState.score = 100;
+    board.RestoreProgress(progress);
     EXPECT_TRUE(board.IsGoalCompleted()) << "a reward goal never holds the level back";
 }
 
@@ -51,13 +54,15 @@ TEST_F(GameBoardGoalsTest, AReachedRewardGoalPaysOneBoosterPerUpdate) {
     goals.push_back(Score(100));
     goals.push_back(Reward(10));
     GameBoard& board = PlayWithGoals(std::move(goals));
-    board.LocalGameState.collectedCandies[CandyColor::Red] = 25;
+    BoardProgress progress = board.GetProgress();
+    progress.localGameState.collectedCandies[CandyColor::Red] = 25;
+    board.RestoreProgress(progress);
     board.UpdateGoals();
-    EXPECT_EQ(board.LocalGameState.candiesUsed[CandyColor::Red], 10);
+    EXPECT_EQ(board.GetLocalGameState().candiesUsed.at(CandyColor::Red), 10);
     board.UpdateGoals();
-    EXPECT_EQ(board.LocalGameState.candiesUsed[CandyColor::Red], 20);
+    EXPECT_EQ(board.GetLocalGameState().candiesUsed.at(CandyColor::Red), 20);
     board.UpdateGoals();
-    EXPECT_EQ(board.LocalGameState.candiesUsed[CandyColor::Red], 20) << "5 left of 10";
+    EXPECT_EQ(board.GetLocalGameState().candiesUsed.at(CandyColor::Red), 20) << "5 left of 10";
     EXPECT_EQ(rig.IncreasedBoosters(),
               (std::vector<BoosterType>{BoosterType::MagicWand, BoosterType::MagicWand}));
     EXPECT_EQ(Sounds("ReachedGoal"), 2);

@@ -92,7 +92,7 @@ TEST_F(GameBoardSetupTest, EachRandomCellCostsOneDrawInCellOrder) {
         std::mt19937 reference(static_cast<std::uint32_t>(seed));
         for (std::size_t index : {0u, 2u, 4u, 10u, 12u, 14u}) {
             const auto expected = colors[reference() % colors.size()];
-            const auto* candy = dynamic_cast<const Candy*>(rig.Board().tiles[index]);
+            const auto* candy = dynamic_cast<const Candy*>(rig.Board().GetTiles()[index]);
             ASSERT_NE(candy, nullptr);
             EXPECT_EQ(candy->color, expected) << "seed " << seed << ", cell " << index;
         }
@@ -134,26 +134,27 @@ TEST_F(GameBoardSetupTest, TheSameSeedGivesTheSameBoardAndAnotherSeedAnotherOne)
 TEST_F(GameBoardSetupTest, CellsArePlacedAroundTheBoardCentre) {
     GameBoard& board = SetUpBoard(
         LevelFromRows(std::vector<std::string>(9, "? ? ? ? ? ? ? ? ?"), {Blue, Green, Red}));
-    EXPECT_EQ(board.tileW, 1.0f);
-    EXPECT_EQ(board.tilePositions.front(), (Core::Vector3{-4.0f, 4.0f, 0.0f}));
-    EXPECT_EQ(board.tilePositions.back(), (Core::Vector3{4.0f, -4.0f, 0.0f}));
-    for (std::size_t index = 0; index < board.tiles.size(); ++index) {
-        EXPECT_EQ(board.tiles[index]->GetNode().Position(), board.tilePositions[index]);
-        EXPECT_EQ(board.tiles[index]->x + board.tiles[index]->y * 9, static_cast<int>(index));
-        EXPECT_EQ(board.tiles[index]->board, &board);
+    EXPECT_EQ(board.GetTileW(), 1.0f);
+    EXPECT_EQ(board.GetTilePositions().front(), (Core::Vector3{-4.0f, 4.0f, 0.0f}));
+    EXPECT_EQ(board.GetTilePositions().back(), (Core::Vector3{4.0f, -4.0f, 0.0f}));
+    for (std::size_t index = 0; index < board.GetTiles().size(); ++index) {
+        EXPECT_EQ(board.GetTiles()[index]->GetNode().Position(), board.GetTilePositions()[index]);
+        EXPECT_EQ(board.GetTiles()[index]->x + board.GetTiles()[index]->y * 9,
+                  static_cast<int>(index));
+        EXPECT_EQ(board.GetTiles()[index]->board, &board);
     }
 
     board.boardCenter->localPosition = {0.0f, 1.5f, 0.0f};
     SetUpBoard(LevelFromRows({"? ?", "? ?"}, {Blue, Green, Red}));
-    EXPECT_EQ(board.tilePositions[0], (Core::Vector3{-0.5f, 2.0f, 0.0f}));
-    EXPECT_EQ(board.tilePositions[3], (Core::Vector3{0.5f, 1.0f, 0.0f}));
+    EXPECT_EQ(board.GetTilePositions()[0], (Core::Vector3{-0.5f, 2.0f, 0.0f}));
+    EXPECT_EQ(board.GetTilePositions()[3], (Core::Vector3{0.5f, 1.0f, 0.0f}));
 }
 
 TEST_F(GameBoardSetupTest, ABoardWithoutPiecesKeepsTheCellSizeSoAllCellsShareOnePlace) {
     GameBoard& board = SetUpBoard(LevelFromRows({". .", ". ."}, {Blue}));
-    EXPECT_EQ(board.tileW, 0.0f);
-    for (const Core::Vector3& position : board.tilePositions) {
-        EXPECT_EQ(position, board.tilePositions.front());
+    EXPECT_EQ(board.GetTileW(), 0.0f);
+    for (const Core::Vector3& position : board.GetTilePositions()) {
+        EXPECT_EQ(position, board.GetTilePositions().front());
     }
 }
 
@@ -172,7 +173,7 @@ TEST_F(GameBoardSetupTest, BackgroundsAlternateDarkAndLightAndHolesHaveNone) {
     EXPECT_EQ(ActiveCopies(*board.tilePool->darkBgTilePool), 2);
     for (const auto& copy : board.tilePool->darkBgTilePool->GetNode().Children()) {
         if (copy->IsLiveSelf()) {
-            EXPECT_NE(copy->Position(), board.tilePositions[0]);
+            EXPECT_NE(copy->Position(), board.GetTilePositions()[0]);
         }
     }
     EXPECT_EQ(Cell(0), "#");
@@ -182,22 +183,22 @@ TEST_F(GameBoardSetupTest, BackgroundsAlternateDarkAndLightAndHolesHaveNone) {
 
 TEST_F(GameBoardSetupTest, ElementLayersHoldOneEntryPerCellAndTheirDrawOrder) {
     GameBoard& board = SetUpBoard(LevelFromRows({"./I #/H ?/S1", "?/S2 ? _"}, {Blue, Green, Red}));
-    ASSERT_EQ(board.ices.size(), 6u);
-    ASSERT_EQ(board.honeys.size(), 6u);
-    ASSERT_EQ(board.syrups1.size(), 6u);
-    ASSERT_EQ(board.syrups2.size(), 6u);
-    EXPECT_EQ(board.tiles[0], nullptr); // an empty playable cell covered by ice
-    ASSERT_NE(board.ices[0], nullptr);
-    EXPECT_EQ(board.ices[0]->sortingOrder, 1);
-    EXPECT_EQ(board.ices[0]->Position(), board.tilePositions[0]);
-    ASSERT_NE(board.honeys[1], nullptr); // a hole still receives its honey
-    EXPECT_EQ(board.honeys[1]->sortingOrder, -1);
-    EXPECT_NE(board.syrups1[2], nullptr);
-    EXPECT_NE(board.syrups2[3], nullptr);
+    ASSERT_EQ(board.GetIces().size(), 6u);
+    ASSERT_EQ(board.GetHoneys().size(), 6u);
+    ASSERT_EQ(board.GetSyrups1().size(), 6u);
+    ASSERT_EQ(board.GetSyrups2().size(), 6u);
+    EXPECT_EQ(board.GetTiles()[0], nullptr); // an empty playable cell covered by ice
+    ASSERT_NE(board.GetIces()[0], nullptr);
+    EXPECT_EQ(board.GetIces()[0]->sortingOrder, 1);
+    EXPECT_EQ(board.GetIces()[0]->Position(), board.GetTilePositions()[0]);
+    ASSERT_NE(board.GetHoneys()[1], nullptr); // a hole still receives its honey
+    EXPECT_EQ(board.GetHoneys()[1]->sortingOrder, -1);
+    EXPECT_NE(board.GetSyrups1()[2], nullptr);
+    EXPECT_NE(board.GetSyrups2()[3], nullptr);
     int layers = 0;
     for (std::size_t i = 0; i < 6; ++i) {
-        layers += (board.honeys[i] != nullptr) + (board.ices[i] != nullptr) +
-                  (board.syrups1[i] != nullptr) + (board.syrups2[i] != nullptr);
+        layers += (board.GetHoneys()[i] != nullptr) + (board.GetIces()[i] != nullptr) +
+                  (board.GetSyrups1()[i] != nullptr) + (board.GetSyrups2()[i] != nullptr);
     }
     EXPECT_EQ(layers, 4);
 }
@@ -213,7 +214,7 @@ TEST_F(GameBoardSetupTest, CollectablesOnTheBoardAreNoLongerDueFromRefills) {
     reward->amount = 10;
     level.goals.push_back(std::move(reward));
     GameBoard& board = SetUpBoard(level);
-    EXPECT_EQ(board.eligibleCollectables,
+    EXPECT_EQ(board.GetEligibleCollectables(),
               (std::vector<CollectableType>{CollectableType::Cherry, CollectableType::Cherry}));
     EXPECT_EQ(rig.ResetBoosters(), (std::vector<BoosterType>{BoosterType::LollipopTemporary}));
     EXPECT_EQ(Cell(0), "CY");
@@ -235,7 +236,7 @@ TEST_F(GameBoardSetupTest, ARefillTakesAPendingCollectableWhenItsFirstDrawIsZero
     Tile* refill = board.CreateTile(1, 0, true);
     ASSERT_NE(dynamic_cast<Collectable*>(refill), nullptr);
     EXPECT_EQ(dynamic_cast<Collectable*>(refill)->type, CollectableType::Watermelon);
-    EXPECT_TRUE(board.eligibleCollectables.empty());
+    EXPECT_TRUE(board.GetEligibleCollectables().empty());
 
     SetUpBoard(level, seed + 1);
     EXPECT_NE(dynamic_cast<Candy*>(board.CreateTile(1, 0, true)), nullptr);
@@ -252,14 +253,14 @@ TEST_F(GameBoardSetupTest, SetUpShowsTheLevelOnTheDisplayAndTellsTheScene) {
     const Lab::RecordingDisplay& display = rig.Display();
     EXPECT_EQ(display.limitType, LimitType::Time);
     EXPECT_EQ(display.limit, 90);
-    EXPECT_EQ(board.currentLimit, 90);
+    EXPECT_EQ(board.GetCurrentLimit(), 90);
     EXPECT_EQ(display.goalCount, 1);
     EXPECT_TRUE(display.myTurn);
     EXPECT_FALSE(display.turnMode);
     EXPECT_EQ(display.starScores, (std::vector<int>{100, 200, 300}));
     EXPECT_EQ(display.score, 0);
     EXPECT_EQ(rig.LevelsInstantiated(), 1);
-    EXPECT_EQ(board.LocalGameState.collectedCandies.size(), 6u);
+    EXPECT_EQ(board.GetLocalGameState().collectedCandies.size(), 6u);
 }
 
 TEST_F(GameBoardSetupTest, ANewLevelReturnsEveryPooledObjectOfTheLastLayout) {
@@ -281,7 +282,7 @@ TEST_F(GameBoardSetupTest, ANewLevelReturnsEveryPooledObjectOfTheLastLayout) {
 TEST_F(GameBoardSetupTest, APayloadThatIsNoUsableLevelLeavesTheBoardAsItWas) {
     GameBoard& board = SetUpBoard(LevelFromRows({"B G"}, {Blue}));
     EXPECT_THROW(board.SetLevel(R"({"width":2,"height":1,"tiles":[]})", 3), Core::ResourceError);
-    EXPECT_EQ(board.level.width, 2);
+    EXPECT_EQ(board.GetLevel().width, 2);
     EXPECT_EQ(Cell(0), "B");
     EXPECT_EQ(rig.LevelsInstantiated(), 1);
 }
@@ -362,10 +363,10 @@ TEST_F(GameBoardSetupTest, EveryBoardFitsBetweenTheTopBarAndTheBottomBarOfATallS
             // Each cell's edges, in pixels from the bottom of the screen.
             float lowest = height;
             float highest = 0.0f;
-            for (const Core::Vector3& position : board.tilePositions) {
+            for (const Core::Vector3& position : board.GetTilePositions()) {
                 const float y = (position.y - camera.position.y) * pixelsPerUnit + height / 2.0f;
-                lowest = std::min(lowest, y - board.tileH / 2.0f * pixelsPerUnit);
-                highest = std::max(highest, y + board.tileH / 2.0f * pixelsPerUnit);
+                lowest = std::min(lowest, y - board.GetTileH() / 2.0f * pixelsPerUnit);
+                highest = std::max(highest, y + board.GetTileH() / 2.0f * pixelsPerUnit);
             }
             EXPECT_GE(lowest, 200.0f) << rows.size() << " rows on " << screen.height;
             EXPECT_LE(highest, height - 440.0f) << rows.size() << " rows on " << screen.height;
@@ -384,24 +385,24 @@ TEST_F(GameBoardSetupTest, ABoardWithoutPiecesLeavesTheCameraAsItIs) {
 
 TEST_F(GameBoardSetupTest, PointsGoToTheTallyOfTheLastPlayerToAct) {
     GameBoard& board = SetUpBoard(LevelFromRows({"B G"}, {Blue}));
-    board.lastActionPlayer.reset(); // a client that is not the master, before the first move
+    board.RecordActionPlayer(
+        std::nullopt); // a client that is not the master, before the first move
     board.UpdateScore(50);
-    EXPECT_EQ(board.OpponentGameState.score, 50);
+    EXPECT_EQ(board.GetOpponentGameState().score, 50);
     EXPECT_EQ(rig.Display().score, 0); // the display shows the local score
-    board.lastActionPlayer = Platform::RoomPlayer{1, "local", "Player", true};
+    board.RecordActionPlayer(Platform::RoomPlayer{1, "local", "Player", true});
     board.UpdateScore(30);
-    EXPECT_EQ(board.LocalGameState.score, 30);
+    EXPECT_EQ(board.GetLocalGameState().score, 30);
     EXPECT_EQ(rig.Display().score, 30);
     EXPECT_EQ(rig.Display().progress, 30);
 }
 
 TEST_F(GameBoardSetupTest, CreationOperationsPlaceTheirPiecesWhereTheCallerAsks) {
     GameBoard& board = SetUpBoard(LevelFromRows({". .", ". ."}, {Blue, Green}));
-    board.tileW = board.tileH = 1.0f;
     Tile* wand = board.ReplaceCandyColored(1, 0, Red);
     EXPECT_EQ(board.GetTile(1, 0), wand);
     EXPECT_EQ(Cell(1), "R");
-    EXPECT_EQ(wand->GetNode().Position(), board.tilePositions[1]);
+    EXPECT_EQ(wand->GetNode().Position(), board.GetTilePositions()[1]);
     Tile* chocolate = board.CreateChocolate(0, 1);
     EXPECT_EQ(Cell(2), "CH");
     EXPECT_EQ(chocolate->x, 0);

@@ -20,7 +20,7 @@ protected:
         }
     }
     float CellY(int x, int y) {
-        return Board().tilePositions[static_cast<std::size_t>(Index(x, y))].y;
+        return Board().GetTilePositions()[static_cast<std::size_t>(Index(x, y))].y;
     }
 };
 
@@ -30,7 +30,8 @@ TEST_F(GravityTest, NewPiecesDropInFromAsManyCellsAboveAsTheColumnLacks) {
     board.ApplyGravityInternal();
     for (int y = 0; y < 3; ++y) {
         const Core::Node& node = board.GetTile(0, y)->GetNode();
-        EXPECT_FLOAT_EQ(node.Position().y, CellY(0, 0) + static_cast<float>(3 - y) * board.tileH)
+        EXPECT_FLOAT_EQ(node.Position().y,
+                        CellY(0, 0) + static_cast<float>(3 - y) * board.GetTileH())
             << "row " << y;
         EXPECT_EQ(node.maskInteraction, Core::MaskInteraction::VisibleInside);
     }
@@ -103,17 +104,17 @@ TEST_F(GravityTest, TheSettleSequenceLocksInputUntilACheckFindsTheBoardQuiet) {
     GameBoard& board = Play({"R G B", "G B R", "R G B"}, COLORS);
     Clear({{1, 1}});
     board.Sequences().Start(board.ApplyGravityAsync(0.0));
-    EXPECT_TRUE(board.inputLocked);
+    EXPECT_TRUE(board.IsInputLocked());
     EXPECT_TRUE(board.IsResolving());
     RunFor(GameBoard::FALL_TIME + GameBoard::CHECK_DELAY - 0.01);
-    EXPECT_TRUE(board.inputLocked);
+    EXPECT_TRUE(board.IsInputLocked());
     const int checks = rig.EndGameChecks();
     RunFor(0.02);
     // The refill's colours are none of the board's, so no cascade follows.
-    EXPECT_FALSE(board.inputLocked);
+    EXPECT_FALSE(board.IsInputLocked());
     EXPECT_FALSE(board.IsResolving());
     EXPECT_EQ(rig.EndGameChecks(), checks + 1);
-    EXPECT_TRUE(board.suggestedMatchSequence.IsRunning());
+    EXPECT_TRUE(board.IsHintRunning());
 }
 
 } // namespace

@@ -20,10 +20,11 @@ TEST_F(HintsTest, ThreeSecondsAfterPlayStartsTheOneUsableSwapIsShown) {
     GameBoard& board = Play({"R R B G", "B G R O", "G B O B"}, COLORS);
     ASSERT_EQ(board.PossibleSwaps().size(), 1u);
     RunFor(GameBoard::TimeBetweenRandomMatchSuggestions - 0.1);
-    EXPECT_TRUE(board.suggestedMatch.empty());
+    EXPECT_TRUE(board.GetSuggestedMatch().empty());
     RunFor(0.2);
-    ASSERT_EQ(board.suggestedMatch.size(), 3u);
-    EXPECT_EQ(board.suggestedMatch[0], board.GetTile(2, 1)) << "the red, tried in the blue's cell";
+    ASSERT_EQ(board.GetSuggestedMatch().size(), 3u);
+    EXPECT_EQ(board.GetSuggestedMatch()[0], board.GetTile(2, 1))
+        << "the red, tried in the blue's cell";
     EXPECT_EQ(LastTrigger(0, 0), "SuggestedMatch");
     EXPECT_EQ(LastTrigger(1, 0), "SuggestedMatch");
     EXPECT_EQ(rig.RegenPopupsOpened(), 0);
@@ -34,9 +35,9 @@ TEST_F(HintsTest, ASwapOnIceIsNoWayOutButAColourBombOnABareCellIs) {
     GameBoard& board = Play({"R R B/I G", "B G R O", "G CB O B"}, COLORS);
     ASSERT_FALSE(board.PossibleSwaps().empty());
     RunFor(GameBoard::TimeBetweenRandomMatchSuggestions + 0.1);
-    ASSERT_EQ(board.suggestedMatch.size(), 2u);
-    EXPECT_EQ(board.suggestedMatch[0], board.GetTile(1, 2));
-    EXPECT_EQ(board.suggestedMatch[1], board.GetTile(0, 2)) << "left is tried first";
+    ASSERT_EQ(board.GetSuggestedMatch().size(), 2u);
+    EXPECT_EQ(board.GetSuggestedMatch()[0], board.GetTile(1, 2));
+    EXPECT_EQ(board.GetSuggestedMatch()[1], board.GetTile(0, 2)) << "left is tried first";
     EXPECT_EQ(rig.RegenPopupsOpened(), 0);
 }
 
@@ -61,7 +62,7 @@ TEST_F(HintsTest, ABoardWithoutMovesSaysSoAndReplacesItsPlainCandiesTwoSecondsLa
         }
     }
     EXPECT_EQ(board.PossibleSwaps(), board.DetectPossibleSwaps());
-    EXPECT_TRUE(board.suggestedMatchSequence.IsRunning()) << "the hint checks again 3 s later";
+    EXPECT_TRUE(board.IsHintRunning()) << "the hint checks again 3 s later";
 }
 
 } // namespace

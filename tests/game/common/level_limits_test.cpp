@@ -28,9 +28,15 @@ protected:
         return rig.Board();
     }
     std::string Shown() { return rig.Display().limitText; }
+    // Leaves the board with its last move or second spent.
+    static void SpendLimit(GameBoard& board) {
+        BoardProgress spent = board.GetProgress();
+        spent.currentLimit = 0;
+        board.RestoreProgress(spent);
+    }
     int Specials() {
         int count = 0;
-        for (const Tile* tile : Board().tiles) {
+        for (const Tile* tile : Board().GetTiles()) {
             count += GameBoard::IsSpecialCandy(tile) ? 1 : 0;
         }
         return count;
@@ -66,26 +72,26 @@ TEST_F(LevelLimitsTest, APausedCountdownHoldsItsSeconds) {
     EXPECT_EQ(Shown(), "01:28");
     board.SetSequencesPaused(true);
     RunFor(10.0);
-    EXPECT_EQ(board.currentLimit, 88);
+    EXPECT_EQ(board.GetCurrentLimit(), 88);
     board.SetSequencesPaused(false);
     RunFor(1.0);
-    EXPECT_EQ(board.currentLimit, 87);
+    EXPECT_EQ(board.GetCurrentLimit(), 87);
 }
 
 TEST_F(LevelLimitsTest, AContinuationGrantsTheConfiguredExtraMovesOrSeconds) {
     // Each level starts with its limit; the continuation comes once it is spent.
     GameBoard& moves = PlayLimited(LimitType::Moves, 1);
-    moves.currentLimit = 0;
+    SpendLimit(moves);
     moves.Continue();
-    EXPECT_EQ(moves.currentLimit, moves.gameConfig.numExtraMoves);
-    EXPECT_EQ(Shown(), std::to_string(moves.gameConfig.numExtraMoves));
+    EXPECT_EQ(moves.GetCurrentLimit(), moves.GetGameConfig().numExtraMoves);
+    EXPECT_EQ(Shown(), std::to_string(moves.GetGameConfig().numExtraMoves));
 
     GameBoard& time = PlayLimited(LimitType::Time, 1);
-    time.currentLimit = 0;
+    SpendLimit(time);
     time.Continue();
     // The countdown starts again at once and takes its first second.
-    EXPECT_EQ(time.currentLimit, time.gameConfig.numExtraTime - 1);
-    EXPECT_EQ(Shown(), Core::MinutesAndSeconds(time.gameConfig.numExtraTime - 1));
+    EXPECT_EQ(time.GetCurrentLimit(), time.GetGameConfig().numExtraTime - 1);
+    EXPECT_EQ(Shown(), Core::MinutesAndSeconds(time.GetGameConfig().numExtraTime - 1));
 }
 
 TEST_F(LevelLimitsTest, TheBonusConvertsTheMovesLeftOneByOneThenExplodesEverySpecialPiece) {
@@ -100,7 +106,7 @@ TEST_F(LevelLimitsTest, TheBonusConvertsTheMovesLeftOneByOneThenExplodesEverySpe
     RunFor(1.0);
     EXPECT_EQ(rig.AwardPopupsOpened(), 1);
     RunFor(1.5); // the first conversion happens now
-    EXPECT_EQ(board.currentLimit, 2);
+    EXPECT_EQ(board.GetCurrentLimit(), 2);
     EXPECT_EQ(Specials(), 2);
     RunFor(0.3);
     EXPECT_EQ(Shown(), "1");
@@ -112,7 +118,7 @@ TEST_F(LevelLimitsTest, TheBonusConvertsTheMovesLeftOneByOneThenExplodesEverySpe
     RunFor(30.0);
     EXPECT_EQ(Specials(), 0);
     EXPECT_EQ(rig.WinPopupsOpened(), 1);
-    EXPECT_GT(board.LocalGameState.score, 0);
+    EXPECT_GT(board.GetLocalGameState().score, 0);
 }
 
 TEST_F(LevelLimitsTest, TheBonusKeepsTheMovesLeftWhenNoNormalCandyIsLeftToConvert) {
@@ -123,7 +129,7 @@ TEST_F(LevelLimitsTest, TheBonusKeepsTheMovesLeftWhenNoNormalCandyIsLeftToConver
     GameBoard& board = rig.Board();
     board.AwardSpecialCandies();
     RunFor(5.0);
-    EXPECT_EQ(board.currentLimit, 2);
+    EXPECT_EQ(board.GetCurrentLimit(), 2);
     EXPECT_EQ(Sounds("BoosterAward"), 0);
     EXPECT_EQ(rig.WinPopupsOpened(), 1);
 }

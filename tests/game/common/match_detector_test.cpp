@@ -18,6 +18,12 @@ using Testing::ALL_COLORS;
 using Testing::CellName;
 using Testing::LevelFromRows;
 
+// The detectors hold nothing of a board: one of each serves every board here.
+const HorizontalMatchDetector horizontalMatchDetector;
+const VerticalMatchDetector verticalMatchDetector;
+const TshapedMatchDetector tShapedMatchDetector;
+const LshapedMatchDetector lShapedMatchDetector;
+
 class MatchDetectorTest : public ::testing::Test {
 protected:
     GameBoard& Board(const std::vector<std::string>& rows) {
@@ -57,16 +63,14 @@ class DetectionTest : public MatchDetectorTest,
 TEST_P(DetectionTest, EachDetectorReportsItsMatchesInScanOrder) {
     const DetectionCase& detection = GetParam();
     const GameBoard& board = Board(detection.rows);
-    EXPECT_EQ(Describe(board, board.tShapedMatchDetector.DetectMatches(board), MatchType::TShaped),
+    EXPECT_EQ(Describe(board, tShapedMatchDetector.DetectMatches(board), MatchType::TShaped),
               detection.tShaped);
-    EXPECT_EQ(Describe(board, board.lShapedMatchDetector.DetectMatches(board), MatchType::LShaped),
+    EXPECT_EQ(Describe(board, lShapedMatchDetector.DetectMatches(board), MatchType::LShaped),
               detection.lShaped);
-    EXPECT_EQ(
-        Describe(board, board.horizontalMatchDetector.DetectMatches(board), MatchType::Horizontal),
-        detection.horizontal);
-    EXPECT_EQ(
-        Describe(board, board.verticalMatchDetector.DetectMatches(board), MatchType::Vertical),
-        detection.vertical);
+    EXPECT_EQ(Describe(board, horizontalMatchDetector.DetectMatches(board), MatchType::Horizontal),
+              detection.horizontal);
+    EXPECT_EQ(Describe(board, verticalMatchDetector.DetectMatches(board), MatchType::Vertical),
+              detection.vertical);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<DetectionCase>& info) {
@@ -175,25 +179,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MatchDetectorTest, AReusedListHoldsOnlyTheLatestMatchesAndKeepsItsStorage) {
     MatchList list;
     GameBoard& many = Board({"R R R G", "B B B G", "Y Y Y G"});
-    many.horizontalMatchDetector.DetectMatches(many, list);
+    horizontalMatchDetector.DetectMatches(many, list);
     ASSERT_EQ(list.Size(), 3u);
     const Tile* const* firstStorage = list[0].tiles.data();
 
     // A board with fewer matches: the stale ones must not linger, and the first match's piece
     // list is refilled where it was.
     GameBoard& one = Board({"G R R R"});
-    one.horizontalMatchDetector.DetectMatches(one, list);
+    horizontalMatchDetector.DetectMatches(one, list);
     ASSERT_EQ(list.Size(), 1u);
     EXPECT_EQ(Describe(one, list.Matches(), MatchType::Horizontal), "1,0 2,0 3,0");
     EXPECT_EQ(Describe(one, list.Matches(), MatchType::Horizontal),
-              Describe(one, one.horizontalMatchDetector.DetectMatches(one), MatchType::Horizontal));
+              Describe(one, horizontalMatchDetector.DetectMatches(one), MatchType::Horizontal));
     EXPECT_EQ(list[0].tiles.data(), firstStorage);
 
     // A detector of another kind writes its own type into the reused match.
     GameBoard& column = Board({"R", "R", "R"});
-    column.verticalMatchDetector.DetectMatches(column, list);
+    verticalMatchDetector.DetectMatches(column, list);
     EXPECT_EQ(Describe(column, list.Matches(), MatchType::Vertical), "0,0 0,1 0,2");
-    column.tShapedMatchDetector.DetectMatches(column, list);
+    tShapedMatchDetector.DetectMatches(column, list);
     EXPECT_TRUE(list.Empty());
 }
 
@@ -201,8 +205,8 @@ TEST_F(MatchDetectorTest, AReusedListHoldsOnlyTheLatestMatchesAndKeepsItsStorage
 // cell: rows from the top, each from the left, when `across`; else columns from the left, each
 // from the top.
 std::string RunsCellByCell(const GameBoard& board, bool across) {
-    const int lines = across ? board.level.height : board.level.width;
-    const int length = across ? board.level.width : board.level.height;
+    const int lines = across ? board.GetLevel().height : board.GetLevel().width;
+    const int length = across ? board.GetLevel().width : board.GetLevel().height;
     std::string text;
     for (int line = 0; line < lines; ++line) {
         auto tileAt = [&](int position) {
@@ -231,27 +235,26 @@ TEST_F(MatchDetectorTest, LinesAreTheLongestRunsOfThreeOrMoreOnRandomBoards) {
     for (const std::vector<std::string>& rows : Testing::RandomBoards(11, 150)) {
         const GameBoard& board = Board(rows);
         SCOPED_TRACE(::testing::PrintToString(rows));
-        ASSERT_EQ(Describe(board, board.horizontalMatchDetector.DetectMatches(board),
-                           MatchType::Horizontal),
-                  RunsCellByCell(board, true));
         ASSERT_EQ(
-            Describe(board, board.verticalMatchDetector.DetectMatches(board), MatchType::Vertical),
-            RunsCellByCell(board, false));
+            Describe(board, horizontalMatchDetector.DetectMatches(board), MatchType::Horizontal),
+            RunsCellByCell(board, true));
+        ASSERT_EQ(Describe(board, verticalMatchDetector.DetectMatches(board), MatchType::Vertical),
+                  RunsCellByCell(board, false));
     }
 }
 
 TEST_F(MatchDetectorTest, DetectorsLeaveTheBoardAsItWas) {
     GameBoard& board = Board({"R B G", "R G B", "R R R", "R G B", "R B G"});
-    const std::vector<Tile*> before = board.tiles;
+    const std::vector<Tile*> before = board.GetTiles();
     MatchList list;
-    const std::vector<const MatchDetector*> detectors{
-        &board.tShapedMatchDetector, &board.lShapedMatchDetector, &board.horizontalMatchDetector,
-        &board.verticalMatchDetector};
+    const std::vector<const MatchDetector*> detectors{&tShapedMatchDetector, &lShapedMatchDetector,
+                                                      &horizontalMatchDetector,
+                                                      &verticalMatchDetector};
     for (const MatchDetector* detector : detectors) {
         detector->DetectMatches(board, list);
         EXPECT_FALSE(list.Empty());
     }
-    EXPECT_EQ(board.tiles, before);
+    EXPECT_EQ(board.GetTiles(), before);
 }
 
 struct CellQueryCase {

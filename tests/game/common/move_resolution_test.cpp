@@ -48,8 +48,8 @@ protected:
     Made OnlySpecialPiece() {
         Made made;
         int count = 0;
-        for (std::size_t index = 0; index < Board().tiles.size(); ++index) {
-            const Tile* tile = Board().tiles[index];
+        for (std::size_t index = 0; index < Board().GetTiles().size(); ++index) {
+            const Tile* tile = Board().GetTiles()[index];
             if (GameBoard::IsSpecialCandy(tile)) {
                 ++count;
                 made = {Lab::CellCode(Board(), index), tile->x, tile->y};
@@ -77,7 +77,7 @@ TEST_P(SpecialPieceTest, ALargeMatchLeavesItsPieceInTheTouchedPiecesNewCell) {
     Drag(c.fromX, c.fromY, c.toX, c.toY);
     FinishSwap();
     EXPECT_EQ(OnlySpecialPiece(), (Made{c.made, c.madeX, c.madeY})) << c.name;
-    EXPECT_EQ(board.currentLimit, 19);
+    EXPECT_EQ(board.GetCurrentLimit(), 19);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,9 +124,10 @@ TEST_F(MoveResolutionTest, AnLOfFiveGivesOneWrappedCandyAndIsNotResolvedAgainAsL
     Drag(0, 3, 0, 2);
     FinishSwap();
     EXPECT_EQ(OnlySpecialPiece(), (Made{"R@", 0, 2}));
-    EXPECT_EQ(board.LocalGameState.collectedCandies[Red], 5);
+    EXPECT_EQ(board.GetLocalGameState().collectedCandies.at(Red), 5);
     EXPECT_EQ(Sounds("CandyMatch"), 5);
-    EXPECT_EQ(board.LocalGameState.score, 5 * board.gameConfig.GetTileScore(*board.GetTile(0, 3)));
+    EXPECT_EQ(board.GetLocalGameState().score,
+              5 * board.GetGameConfig().GetTileScore(*board.GetTile(0, 3)));
 }
 
 TEST_F(MoveResolutionTest, WithATShapeAnLShapeIsResolvedAsTwoPlainLines) {
@@ -147,8 +148,8 @@ TEST_F(MoveResolutionTest, WithATShapeAnLShapeIsResolvedAsTwoPlainLines) {
     FinishSwap();
     // The T leaves its wrapped candy; the L's lines leave nothing, as the allowance is used.
     EXPECT_EQ(OnlySpecialPiece(), (Made{"R@", 3, 4}));
-    EXPECT_EQ(board.LocalGameState.collectedCandies[Green], 5);
-    EXPECT_EQ(board.LocalGameState.collectedCandies[Red], 5);
+    EXPECT_EQ(board.GetLocalGameState().collectedCandies.at(Green), 5);
+    EXPECT_EQ(board.GetLocalGameState().collectedCandies.at(Red), 5);
     // The L's corner is in both of its lines: the second time it is gone but still heard.
     EXPECT_EQ(Sounds("CandyMatch"), 5 + 3 + 3);
 }
@@ -161,8 +162,8 @@ TEST_F(MoveResolutionTest, OnlyTheFirstLineOfTheMergedListMakesItsPiece) {
     // The red row comes first and holds the red the touched blue swapped with; the blue row,
     // though it holds the touched piece, makes nothing.
     EXPECT_EQ(OnlySpecialPiece(), (Made{"R|", 2, 0}));
-    EXPECT_EQ(board.LocalGameState.collectedCandies[Blue], 4);
-    EXPECT_EQ(board.LocalGameState.collectedCandies[Red], 4);
+    EXPECT_EQ(board.GetLocalGameState().collectedCandies.at(Blue), 4);
+    EXPECT_EQ(board.GetLocalGameState().collectedCandies.at(Red), 4);
 }
 
 TEST_F(MoveResolutionTest, AStripedCandyInAMatchFiresItsLineMakesNothingAndDelaysGravity) {
@@ -170,7 +171,7 @@ TEST_F(MoveResolutionTest, AStripedCandyInAMatchFiresItsLineMakesNothingAndDelay
     GameBoard& board = Play({"B O B O", "G B R G", "R R| B R", "O G O G"}, REFILL);
     Drag(2, 1, 2, 2);
     FinishSwap();
-    for (const Tile* tile : board.tiles) {
+    for (const Tile* tile : board.GetTiles()) {
         EXPECT_FALSE(GameBoard::IsSpecialCandy(tile)) << "no special piece is made";
     }
     for (int y = 0; y < 4; ++y) {
@@ -187,7 +188,7 @@ TEST_F(MoveResolutionTest, CascadesPraiseTheSecondFourthAndSixthAndNoLaterOnes) 
     GameBoard& board = Play({"R B R", "B R B", "G O G"}, {Yellow});
     Drag(1, 0, 1, 1);
     RunFor(20.0);
-    EXPECT_GT(board.consecutiveCascades, 10);
+    EXPECT_GT(board.GetConsecutiveCascades(), 10);
     EXPECT_EQ(rig.Compliments(),
               (std::vector<ComplimentType>{ComplimentType::Good, ComplimentType::Super,
                                            ComplimentType::Yummy}));
@@ -196,14 +197,14 @@ TEST_F(MoveResolutionTest, CascadesPraiseTheSecondFourthAndSixthAndNoLaterOnes) 
 TEST_F(MoveResolutionTest, ARefusedSwapAnimatesBackWithAnErrorAndUsesNoMove) {
     GameBoard& board = Play({"R B G", "B G R"}, REFILL);
     Drag(0, 0, 1, 0);
-    EXPECT_TRUE(board.currentlySwapping);
+    EXPECT_TRUE(board.CurrentlySwapping());
     EXPECT_EQ(Sounds("Error"), 1);
     EXPECT_TRUE(rig.SentMoves().empty());
     RunFor(0.5);
-    EXPECT_FALSE(board.currentlySwapping);
+    EXPECT_FALSE(board.CurrentlySwapping());
     EXPECT_EQ(Row(0), "R B G");
-    EXPECT_EQ(board.currentLimit, 20);
-    EXPECT_EQ(board.GetTile(0, 0)->GetNode().Position().x, board.tilePositions[0].x);
+    EXPECT_EQ(board.GetCurrentLimit(), 20);
+    EXPECT_EQ(board.GetTile(0, 0)->GetNode().Position().x, board.GetTilePositions()[0].x);
 }
 
 struct IgnoredDragCase {
@@ -224,7 +225,7 @@ TEST_P(IgnoredDragTest, DoesNothingAtAll) {
     EXPECT_EQ(Row(0) + " / " + Row(1), before) << c.name;
     EXPECT_EQ(Sounds("Error"), 0) << c.name;
     EXPECT_TRUE(rig.SentMoves().empty()) << c.name;
-    EXPECT_EQ(board.currentLimit, 20) << c.name;
+    EXPECT_EQ(board.GetCurrentLimit(), 20) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -244,7 +245,7 @@ TEST_F(MoveResolutionTest, APressThatSelectsNothingDropsTheEarlierSelection) {
     rig.Drag(Index(0, 1), Index(1, 0));
     RunFor(0.5);
     EXPECT_TRUE(rig.SentMoves().empty());
-    EXPECT_EQ(board.currentLimit, 20);
+    EXPECT_EQ(board.GetCurrentLimit(), 20);
 }
 
 } // namespace

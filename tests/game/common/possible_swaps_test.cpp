@@ -108,10 +108,10 @@ bool LineThrough(const std::vector<std::int8_t>& codes, int width, int index) {
 // The swaps the rules describe, found the plain way: every pair of neighbouring pieces exchanged
 // in turn and the lines through both cells counted.
 std::vector<Swap> SwapsByExchange(const GameBoard& board) {
-    const int width = board.level.width;
-    const int height = board.level.height;
+    const int width = board.GetLevel().width;
+    const int height = board.GetLevel().height;
     std::vector<std::int8_t> codes;
-    for (const Tile* tile : board.tiles) {
+    for (const Tile* tile : board.GetTiles()) {
         codes.push_back(CellColors::CodeOf(tile));
     }
     std::vector<Swap> swaps;
@@ -120,14 +120,14 @@ std::vector<Swap> SwapsByExchange(const GameBoard& board) {
         const int y = index / width;
         for (const int other :
              {x + 1 < width ? index + 1 : -1, y + 1 < height ? index + width : -1}) {
-            Tile* a = board.tiles[static_cast<std::size_t>(index)];
-            if (other < 0 || !a || !board.tiles[static_cast<std::size_t>(other)]) {
+            Tile* a = board.GetTiles()[static_cast<std::size_t>(index)];
+            if (other < 0 || !a || !board.GetTiles()[static_cast<std::size_t>(other)]) {
                 continue;
             }
             std::swap(codes[static_cast<std::size_t>(index)],
                       codes[static_cast<std::size_t>(other)]);
             if (LineThrough(codes, width, index) || LineThrough(codes, width, other)) {
-                swaps.push_back({a, board.tiles[static_cast<std::size_t>(other)]});
+                swaps.push_back({a, board.GetTiles()[static_cast<std::size_t>(other)]});
             }
             std::swap(codes[static_cast<std::size_t>(index)],
                       codes[static_cast<std::size_t>(other)]);
@@ -159,24 +159,24 @@ TEST_F(PossibleSwapsTest, TheListHoldsTheBoardAsItStoodWhenTheRulesTookIt) {
 TEST_F(PossibleSwapsTest, ALineCheckSharesTheColoursOnlyOfTheCellsTaken) {
     GameBoard& board = Board({"R G B"});
     PossibleSwapList list;
-    list.Take(board.tiles, 3, 1);
-    std::vector<Tile*> exchanged = board.tiles;
+    list.Take(board.GetTiles(), 3, 1);
+    std::vector<Tile*> exchanged = board.GetTiles();
     std::swap(exchanged[0], exchanged[2]);
     CellColors elsewhere;
 
     const CellColors& other = list.ColorsOf(exchanged, 3, 1, elsewhere);
     EXPECT_EQ(&other, &elsewhere);
     EXPECT_EQ(other.At(0, 0), static_cast<std::int8_t>(CandyColor::Blue));
-    const CellColors& taken = list.ColorsOf(board.tiles, 3, 1, elsewhere);
+    const CellColors& taken = list.ColorsOf(board.GetTiles(), 3, 1, elsewhere);
     EXPECT_NE(&taken, &elsewhere);
     EXPECT_EQ(taken.At(0, 0), static_cast<std::int8_t>(CandyColor::Red));
     EXPECT_TRUE(list.Swaps().empty());
-    EXPECT_EQ(&list.ColorsOf(board.tiles, 3, 1, elsewhere), &taken);
+    EXPECT_EQ(&list.ColorsOf(board.GetTiles(), 3, 1, elsewhere), &taken);
 }
 
 TEST_F(PossibleSwapsTest, TheSearchPutsEveryPieceBackAndMovesNone) {
     GameBoard& board = Board({"R G R R", "B R B Y", "G B G G"});
-    const std::vector<Tile*> before = board.tiles;
+    const std::vector<Tile*> before = board.GetTiles();
     std::vector<std::pair<int, int>> cells;
     for (const Tile* tile : before) {
         cells.emplace_back(tile->x, tile->y);
@@ -184,7 +184,7 @@ TEST_F(PossibleSwapsTest, TheSearchPutsEveryPieceBackAndMovesNone) {
 
     ASSERT_FALSE(board.DetectPossibleSwaps().empty());
 
-    EXPECT_EQ(board.tiles, before);
+    EXPECT_EQ(board.GetTiles(), before);
     for (std::size_t index = 0; index < before.size(); ++index) {
         EXPECT_EQ(std::make_pair(before[index]->x, before[index]->y), cells[index]);
     }
@@ -192,7 +192,7 @@ TEST_F(PossibleSwapsTest, TheSearchPutsEveryPieceBackAndMovesNone) {
 
 TEST_F(PossibleSwapsTest, RefillingAListReplacesWhatItHeld) {
     GameBoard& board = Board({"R G R R", "B R B Y"});
-    std::vector<Swap> swaps(5, Swap{board.tiles[7], board.tiles[6]});
+    std::vector<Swap> swaps(5, Swap{board.GetTiles()[7], board.GetTiles()[6]});
     board.DetectPossibleSwaps(swaps);
     EXPECT_EQ(Describe(board, swaps), "0,0-1,0 1,0-1,1");
 }

@@ -74,7 +74,7 @@ TEST_F(TileTest, AWrappedCandyInTheCornerReachesItsBlockWithTheCellsOutsideEmpty
 
 TEST_F(TileTest, EachPieceCreditsItsOwnKindToTheTally) {
     GameBoard& board = SetUpBoard({"R G- CB MM UB CY"});
-    GameState& state = board.LocalGameState;
+    GameState state = board.GetLocalGameState(); // a fresh tally
     for (int x = 0; x < 6; ++x) {
         board.GetTile(x, 0)->UpdateGameState(state);
     }

@@ -98,7 +98,8 @@ protected:
         }
     }
     void Tap(int cell) {
-        Lab::TapCell(A().GetEngine(), Board().tilePositions, cell, [this] { session->Frame(); });
+        Lab::TapCell(A().GetEngine(), Board().GetTilePositions(), cell,
+                     [this] { session->Frame(); });
     }
 
     std::unique_ptr<Lab::PlaySession> session;
@@ -180,8 +181,8 @@ TEST_F(GameSceneBoostersTest, ATapInBoosterModeAppliesTheSelectedBoosterInsteadO
     lollipop.OnButtonPressed();
     ASSERT_TRUE(Scene().boosterMode);
     EXPECT_EQ(Scene().currentBoosterButton, &lollipop);
-    const Common::Tile* tapped = Board().tiles[5]; // the blue at (1, 1)
-    const int blues = Board().LocalGameState.collectedCandies[CandyColor::Blue];
+    const Common::Tile* tapped = Board().GetTiles()[5]; // the blue at (1, 1)
+    const int blues = Board().GetLocalGameState().collectedCandies.at(CandyColor::Blue);
 
     Tap(5);
     RunFor(2.0);
@@ -189,9 +190,9 @@ TEST_F(GameSceneBoostersTest, ATapInBoosterModeAppliesTheSelectedBoosterInsteadO
     EXPECT_FALSE(Scene().boosterMode);
     EXPECT_EQ(Inventory().GetNumBoosters(BoosterType::Lollipop), 1);
     EXPECT_EQ(lollipop.amountText->GetText(), "1");
-    EXPECT_NE(Board().tiles[5], tapped);
-    EXPECT_EQ(Board().LocalGameState.collectedCandies[CandyColor::Blue], blues + 1);
-    EXPECT_EQ(Board().currentLimit, 50); // no move used
+    EXPECT_NE(Board().GetTiles()[5], tapped);
+    EXPECT_EQ(Board().GetLocalGameState().collectedCandies.at(CandyColor::Blue), blues + 1);
+    EXPECT_EQ(Board().GetCurrentLimit(), 50); // no move used
 }
 
 TEST_F(GameSceneBoostersTest, TheSwitchBoosterReadsTheDragAsASwitchWithoutAnyTest) {
@@ -199,16 +200,17 @@ TEST_F(GameSceneBoostersTest, TheSwitchBoosterReadsTheDragAsASwitchWithoutAnyTes
     Inventory().IncreaseBoosters(BoosterType::Switch, 1);
     BarButton(BoosterType::Switch).OnButtonPressed();
     ASSERT_TRUE(Scene().boosterMode);
-    const Common::Tile* yellow = Board().tiles[10];
-    const Common::Tile* orange = Board().tiles[11];
+    const Common::Tile* yellow = Board().GetTiles()[10];
+    const Common::Tile* orange = Board().GetTiles()[11];
 
     // The yellow and the orange of the third row make no line when switched, which a swap
     // would refuse.
-    Lab::DragAcross(A().GetEngine(), Board().tilePositions, 10, 11, [this] { session->Frame(); });
+    Lab::DragAcross(A().GetEngine(), Board().GetTilePositions(), 10, 11,
+                    [this] { session->Frame(); });
     RunFor(1.0);
 
-    EXPECT_EQ(Board().tiles[10], orange);
-    EXPECT_EQ(Board().tiles[11], yellow);
+    EXPECT_EQ(Board().GetTiles()[10], orange);
+    EXPECT_EQ(Board().GetTiles()[11], yellow);
     EXPECT_FALSE(Scene().boosterMode);
     EXPECT_EQ(Inventory().GetNumBoosters(BoosterType::Switch), 0);
 }

@@ -187,8 +187,8 @@ TEST_F(MultiplayerSceneTest, TheMasterOfTheRoomHandsOutTheDuelLevelAndBothPlayOn
     Common::GameBoard* beaBoard = bea.Board();
     ASSERT_NE(annBoard, nullptr);
     ASSERT_NE(beaBoard, nullptr);
-    EXPECT_EQ(annBoard->level.id, 1337);
-    EXPECT_EQ(beaBoard->level.id, 1337);
+    EXPECT_EQ(annBoard->GetLevel().id, 1337);
+    EXPECT_EQ(beaBoard->GetLevel().id, 1337);
     EXPECT_TRUE(Lab::InSync(*annBoard, *beaBoard));
 }
 
