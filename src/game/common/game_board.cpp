@@ -61,6 +61,12 @@ void GameBoard::InitializeObjectPools() {
     }
 }
 
+void GameBoard::ResetObjectPools() {
+    for (Core::ObjectPool* pool : AllPools()) {
+        pool->Reset();
+    }
+}
+
 void GameBoard::LoadGameConfig() {
     gameConfig = FileUtils::LoadJsonFile<GameConfiguration>(
         StringSerializerUtils::SharedSerializer(), resources_, "game_configuration");

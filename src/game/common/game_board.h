@@ -83,8 +83,7 @@ public:
     const LevelPreset* levelPreset = nullptr;    // what the master hands out, if not its own choice
     std::vector<Platform::AudioClip> gameSounds; // registered while the board exists
 
-    static constexpr int TURN_LIMIT = 20; // seconds of one turn
-
+    static constexpr int TURN_LIMIT = 20;        // seconds of one turn
     static constexpr double SWAP_TIME = 0.2;     // seconds of a swap's or a refusal's move
     static constexpr double FALL_TIME = 0.4;     // seconds of a fall or a drop-in
     static constexpr double SPECIAL_DELAY = 0.4; // seconds before gravity after a special fired
@@ -224,7 +223,7 @@ public:
     // Sets the level up on this client from the "SetLevel" payload and seed; throws
     // Core::ResourceError, leaving the board as it was, when the payload is not a usable level.
     void SetLevel(std::string_view levelJson, int seed);
-    // Lays the board out for `level`.
+    // Lays the board out for `level`, in the steps from StopPreviousAttempt to LayElements.
     void ResetLevelData();
     // Fits the camera to the board again for the engine's current screen, at once; for a
     // screen whose size changed during play.
@@ -413,6 +412,36 @@ private:
     int consecutiveCascades = 0;
     std::optional<Platform::RoomPlayer> otherPlayer;
 
+    // The steps of ResetLevelData. Nothing of an earlier attempt runs on: its cascade, bonus,
+    // countdowns, waiting actions and hint stop.
+    void StopPreviousAttempt();
+    // Empty grid and element layers with room for every cell.
+    void ClearCellLists(std::size_t cellCount);
+    // The collectables refills are to bring, from the goals that ask for them; the boosters that
+    // reward goals hand out start from nothing.
+    void PrepareGoals();
+    // Fresh counters and flags, the level's limit and two empty tallies.
+    void ResetCountersAndTallies();
+    // The level's limit, goals, turn and star scores on the display, and a score of 0.
+    void ShowLevelOnDisplay();
+    // Returns every object taken from the pools, so that nothing of a previous layout remains.
+    void ResetObjectPools();
+    // The level's pieces, row by row from the top, left to right; the cell size comes from them.
+    void CreateLevelPieces();
+    // Cell positions around the board's centre, the pieces moved there, the holes, and the
+    // chequered background under every cell that is not a hole.
+    void PositionCells();
+    // The element layers: one entry per cell in each list.
+    void LayElements();
+    // The steps of ApplyGravityInternal, column by column from the left: first every column
+    // falls, then every column is refilled. `pass` counts the gravity passes.
+    void LetColumnFall(int x, std::uint64_t pass);
+    // Moves a piece that fell to row `target` there; it names its new cell once it lands, and
+    // the first piece of the pass to land plays the fall's sound.
+    void StartFall(Tile& tile, int x, int target, std::uint64_t pass);
+    void RefillColumn(int x);
+    // Moves a new piece from `start` above the board into its cell.
+    void StartDropIn(Tile& tile, Core::Vector3 start, std::size_t index);
     // The pools under tilePool, then those under fxPool.
     std::vector<Core::ObjectPool*> AllPools() const;
     Tile* Prepare(Core::ObjectPool& pool, int x, int y);
@@ -458,6 +487,17 @@ private:
     SwapVerdict JudgeSwap(int idxSelectedTile, int idxOtherTile) const;
     bool CellHasIce(int index) const;
     bool CanTakeBlockerDamage(const Tile* tile) const;
+    // The steps of HandleMatches. The four detectors' matches on the board as it stands.
+    void FindMatches();
+    // The detectors' matches as one ordered list in mergedMatches_: a shape stands for the lines
+    // it is made of.
+    void MergeMatches();
+    // Explodes the merged matches in order, each after its draw, and places the special piece
+    // one of them leaves; true when a striped or wrapped candy was among them.
+    bool ExplodeMatches(bool isPlayerMatch);
+    // A player's match starts the count of cascades again; a cascade adds one, and the second,
+    // fourth and sixth of a move are praised.
+    void CountCascade(bool isPlayerMatch);
     // Chooses and places the special piece a match leaves, if any; false once one was chosen.
     bool CreateSpecialFromMatch(const Match& match, bool isPlayerMatch, int randomIndex,
                                 CandyColor randomColor);

@@ -9,6 +9,29 @@
 
 namespace Tessel::Game::Common {
 
+void GameBoard::LayElements() {
+    for (int y = 0; y < level.height; ++y) {
+        for (int x = 0; x < level.width; ++x) {
+            const auto index = static_cast<std::size_t>(x + y * level.width);
+            const LevelTile* levelTile = level.tiles[index].get();
+            const ElementType element = levelTile ? levelTile->elementType : ElementType::None;
+            auto place = [&](Core::ObjectPool* pool, int sortingOrder) -> Core::Node* {
+                Core::Node& layer = pool->GetObject();
+                layer.SetPosition(tilePositions[index]);
+                layer.sortingOrder = sortingOrder;
+                return &layer;
+            };
+            honeys.push_back(element == ElementType::Honey ? place(tilePool->honeyPool, -1)
+                                                           : nullptr);
+            ices.push_back(element == ElementType::Ice ? place(tilePool->icePool, 1) : nullptr);
+            syrups1.push_back(element == ElementType::Syrup1 ? place(tilePool->syrup1Pool, -1)
+                                                             : nullptr);
+            syrups2.push_back(element == ElementType::Syrup2 ? place(tilePool->syrup2Pool, -1)
+                                                             : nullptr);
+        }
+    }
+}
+
 void GameBoard::DestroyElements(Tile* tile) {
     const int index = IndexOf(tile->x, tile->y);
     if (index < 0) {

@@ -1,11 +1,35 @@
-// The score and the goals: points credited to the acting player, the reward goals that hand out
-// boosters, the display of both tallies, and whether the level's goals are met.
+// The score and the goals: what a level's goals ask of the board when it is laid out, points
+// credited to the acting player, the reward goals that hand out boosters, the display of the
+// level and of both tallies, and whether the level's goals are met.
 #include "game/common/game_board.h"
 #include "game/common/goal.h"
 
 #include <algorithm>
 
 namespace Tessel::Game::Common {
+
+void GameBoard::PrepareGoals() {
+    eligibleCollectables.clear();
+    for (const auto& goal : level.goals) {
+        if (const auto* collect = dynamic_cast<const CollectCollectableGoal*>(goal.get())) {
+            eligibleCollectables.insert(eligibleCollectables.end(),
+                                        static_cast<std::size_t>(std::max(collect->amount, 0)),
+                                        collect->collectableType);
+        } else if (const auto* reward = dynamic_cast<const CollectableRewardGoal*>(goal.get())) {
+            boosterStock_.ResetBoosterAmount(reward->boosterReward);
+        }
+    }
+}
+
+void GameBoard::ShowLevelOnDisplay() {
+    gameUi->SetLimitType(level.limitType);
+    gameUi->SetLimit(level.limit);
+    gameUi->SetGoals(level.goals, true);
+    gameUi->SetTurn(IsBoardMine());
+    gameUi->SetTurnMode(!room_.IsOfflineMode());
+    gameUi->InitializeProgressBar(level.score1, level.score2, level.score3);
+    UpdateScore(0);
+}
 
 void GameBoard::UpdateScore(int score) {
     GetGameStateOfLastPlayerAction().score += score;

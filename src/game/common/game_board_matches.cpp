@@ -27,6 +27,18 @@ bool Contains(const Match& match, const Tile* tile) {
 } // namespace
 
 bool GameBoard::HandleMatches(bool isPlayerMatch) {
+    FindMatches();
+    MergeMatches();
+    if (mergedMatches_.empty()) {
+        return false;
+    }
+    const bool didAnySpecialCandyExplode = ExplodeMatches(isPlayerMatch);
+    CountCascade(isPlayerMatch);
+    sequences_.Start(ApplyGravityAsync(didAnySpecialCandyExplode ? SPECIAL_DELAY : 0.0));
+    return true;
+}
+
+void GameBoard::FindMatches() {
     // The detectors only read the board, so one reading of its colours serves all four, and
     // the order they run in changes nothing. Every T or L shape holds a line of three across
     // and one down, so the shapes are looked for only when both kinds of line are there.
@@ -43,7 +55,9 @@ bool GameBoard::HandleMatches(bool isPlayerMatch) {
         tShapedMatchDetector.DetectMatches(*this, colors, tShapedMatches_);
         lShapedMatchDetector.DetectMatches(*this, colors, lShapedMatches_);
     }
+}
 
+void GameBoard::MergeMatches() {
     // A shape takes the place of the lines it is made of; of T and L shapes found together, the
     // T shapes stand and the L shapes are dropped.
     mergedMatches_.clear();
@@ -71,10 +85,9 @@ bool GameBoard::HandleMatches(bool isPlayerMatch) {
             }
         }
     }
-    if (mergedMatches_.empty()) {
-        return false;
-    }
+}
 
+bool GameBoard::ExplodeMatches(bool isPlayerMatch) {
     bool didAnySpecialCandyExplode = false;
     bool mayCreate = true;
     for (const Match* match : mergedMatches_) {
@@ -98,21 +111,22 @@ bool GameBoard::HandleMatches(bool isPlayerMatch) {
             mayCreate = !CreateSpecialFromMatch(*match, isPlayerMatch, randomIndex, randomColor);
         }
     }
+    return didAnySpecialCandyExplode;
+}
 
+void GameBoard::CountCascade(bool isPlayerMatch) {
     if (isPlayerMatch) {
         consecutiveCascades = 0;
-    } else {
-        const int cascades = consecutiveCascades++;
-        if (cascades == 1) {
-            gameScene->ShowComplimentText(ComplimentType::Good);
-        } else if (cascades == 3) {
-            gameScene->ShowComplimentText(ComplimentType::Super);
-        } else if (cascades == 5) {
-            gameScene->ShowComplimentText(ComplimentType::Yummy);
-        }
+        return;
     }
-    sequences_.Start(ApplyGravityAsync(didAnySpecialCandyExplode ? SPECIAL_DELAY : 0.0));
-    return true;
+    const int cascades = consecutiveCascades++;
+    if (cascades == 1) {
+        gameScene->ShowComplimentText(ComplimentType::Good);
+    } else if (cascades == 3) {
+        gameScene->ShowComplimentText(ComplimentType::Super);
+    } else if (cascades == 5) {
+        gameScene->ShowComplimentText(ComplimentType::Yummy);
+    }
 }
 
 bool GameBoard::CreateSpecialFromMatch(const Match& match, bool isPlayerMatch, int randomIndex,

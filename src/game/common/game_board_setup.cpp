@@ -23,39 +23,45 @@ void GameBoard::SetLevel(std::string_view levelJson, int seed) {
 }
 
 void GameBoard::ResetLevelData() {
-    const int width = level.width;
-    const int height = level.height;
-    const auto cellCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const auto cellCount =
+        static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height);
+    StopPreviousAttempt();
+    ClearCellLists(cellCount);
+    PrepareGoals();
+    ResetCountersAndTallies();
+    ShowLevelOnDisplay();
+    ResetObjectPools();
+    tilePositions.clear();
+    tilePositions.reserve(cellCount);
+    possibleSwaps_.Clear();
+    CreateLevelPieces();
+    PositionCells();
+    LayElements();
+    cameraSequence_.Stop();
+    cameraSequence_ = sequences_.Start(SetCameraSize(tileW * static_cast<float>(level.width),
+                                                     tileH * static_cast<float>(level.height)));
+    TakePossibleSwaps();
+}
 
-    // 1. Nothing of an earlier attempt runs on: its cascade, bonus, countdowns and hint stop.
+void GameBoard::StopPreviousAttempt() {
     sequences_.StopAll();
     heldCountdown_.reset();
     heldTurnCountdown_.reset();
     pendingActions_.clear();
     awaitingReshuffle_ = false;
     ClearSuggestedMatch();
+}
 
-    // 2. Empty grid and element layers with room for every cell.
+void GameBoard::ClearCellLists(std::size_t cellCount) {
     for (auto* list : {&honeys, &ices, &syrups1, &syrups2}) {
         list->clear();
         list->reserve(cellCount);
     }
     tiles.clear();
     tiles.reserve(cellCount);
+}
 
-    // 3. The collectables still to spawn; the reward boosters start from nothing.
-    eligibleCollectables.clear();
-    for (const auto& goal : level.goals) {
-        if (const auto* collect = dynamic_cast<const CollectCollectableGoal*>(goal.get())) {
-            eligibleCollectables.insert(eligibleCollectables.end(),
-                                        static_cast<std::size_t>(std::max(collect->amount, 0)),
-                                        collect->collectableType);
-        } else if (const auto* reward = dynamic_cast<const CollectableRewardGoal*>(goal.get())) {
-            boosterStock_.ResetBoosterAmount(reward->boosterReward);
-        }
-    }
-
-    // 4. and 5. Fresh counters and tallies.
+void GameBoard::ResetCountersAndTallies() {
     currentlyAwarding = false;
     currentlySwapping = false;
     handOverPending_ = false;
@@ -69,30 +75,13 @@ void GameBoard::ResetLevelData() {
     explodedChocolate = false;
     LocalGameState.Reset();
     OpponentGameState.Reset();
+}
 
-    // 6. The display.
-    gameUi->SetLimitType(level.limitType);
-    gameUi->SetLimit(level.limit);
-    gameUi->SetGoals(level.goals, true);
-    gameUi->SetTurn(IsBoardMine());
-    gameUi->SetTurnMode(!room_.IsOfflineMode());
-    gameUi->InitializeProgressBar(level.score1, level.score2, level.score3);
-    UpdateScore(0);
-
-    // 7. Nothing of a previous layout remains.
-    for (Core::ObjectPool* pool : AllPools()) {
-        pool->Reset();
-    }
-
-    // 8.
-    tilePositions.clear();
-    tilePositions.reserve(cellCount);
-    possibleSwaps_.Clear();
-
-    // 9. The pieces, row by row from the top, left to right.
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const LevelTile* levelTile = level.tiles[static_cast<std::size_t>(x + y * width)].get();
+void GameBoard::CreateLevelPieces() {
+    for (int y = 0; y < level.height; ++y) {
+        for (int x = 0; x < level.width; ++x) {
+            const LevelTile* levelTile =
+                level.tiles[static_cast<std::size_t>(x + y * level.width)].get();
             Tile* piece = CreateTileFromLevel(levelTile, x, y);
             if (piece) {
                 const Core::Node& node = piece->GetNode();
@@ -109,10 +98,13 @@ void GameBoard::ResetLevelData() {
             tiles.push_back(piece);
         }
     }
+}
 
-    // 10. Cell positions around the board's centre, and the chequered background.
+void GameBoard::PositionCells() {
+    const int width = level.width;
+    const int height = level.height;
     const float centreY = boardCenter ? boardCenter->Position().y : 0.0f;
-    holes_.assign(cellCount, 0);
+    holes_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const auto index = static_cast<std::size_t>(x + y * width);
@@ -133,34 +125,6 @@ void GameBoard::ResetLevelData() {
             }
         }
     }
-
-    // 11. The element layers: one entry per cell in each list.
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const auto index = static_cast<std::size_t>(x + y * width);
-            const LevelTile* levelTile = level.tiles[index].get();
-            const ElementType element = levelTile ? levelTile->elementType : ElementType::None;
-            auto place = [&](Core::ObjectPool* pool, int sortingOrder) -> Core::Node* {
-                Core::Node& layer = pool->GetObject();
-                layer.SetPosition(tilePositions[index]);
-                layer.sortingOrder = sortingOrder;
-                return &layer;
-            };
-            honeys.push_back(element == ElementType::Honey ? place(tilePool->honeyPool, -1)
-                                                           : nullptr);
-            ices.push_back(element == ElementType::Ice ? place(tilePool->icePool, 1) : nullptr);
-            syrups1.push_back(element == ElementType::Syrup1 ? place(tilePool->syrup1Pool, -1)
-                                                             : nullptr);
-            syrups2.push_back(element == ElementType::Syrup2 ? place(tilePool->syrup2Pool, -1)
-                                                             : nullptr);
-        }
-    }
-
-    // 12. and 13.
-    cameraSequence_.Stop();
-    cameraSequence_ = sequences_.Start(
-        SetCameraSize(tileW * static_cast<float>(width), tileH * static_cast<float>(height)));
-    TakePossibleSwaps();
 }
 
 Tile* GameBoard::Prepare(Core::ObjectPool& pool, int x, int y) {
