@@ -167,6 +167,7 @@ TEST_F(ExplosionTest, ChocolateSpreadsOnceIntoACandyUnlessChocolateWasDestroyed)
     ASSERT_TRUE(again.HasExplodedChocolate());
     again.ExpandChocolate();
     EXPECT_EQ(Row(2), "B G CH");
+    EXPECT_EQ(Cell(2, 1), "B");
 }
 
 TEST_F(ExplosionTest, TheHudShowsTheLocalScoreWhileTheOpponentScores) {
