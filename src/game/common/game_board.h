@@ -339,8 +339,6 @@ public:
     void UpdateGoals();
     // Whether every mandatory goal is met by the local tally or, in a duel, by the opponent's.
     bool IsGoalCompleted() const;
-    // The tally the last executed move is credited to.
-    GameState& GetGameStateOfLastPlayerAction();
     // Whether the piece at (x, y) is part of a line of three along its row or its column.
     bool HasMatch(int x, int y) const;
     bool HasHorizontalMatch(int x, int y) const;
@@ -412,6 +410,9 @@ private:
     int consecutiveCascades = 0;
     std::optional<Platform::RoomPlayer> otherPlayer;
 
+    // The tally the last executed move is credited to: every credit while a move resolves goes
+    // there, so that its cascades are credited to its sender after the turn has passed.
+    GameState& GetGameStateOfLastPlayerAction();
     // The steps of ResetLevelData. Nothing of an earlier attempt runs on: its cascade, bonus,
     // countdowns, waiting actions and hint stop.
     void StopPreviousAttempt();
