@@ -7,6 +7,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -288,12 +289,22 @@ TEST_F(AccountServerTest, APasswordNeverAppearsInTheLogOrInAnyAnswer) {
 TEST_F(AccountServerTest, EveryRequestIsLoggedWithMethodPathAndStatus) {
     PostRaw("/unknown?password=hunter2", "{}");
     Succeeded(LoginWithDevice("device-1"));
-    const std::vector<std::string> lines = rig.LogLines();
+    // A request's line is written once its answer is on its way, so it may come a moment after.
+    std::vector<std::string> lines;
     const auto has = [&lines](std::string_view text) {
         return std::any_of(lines.begin(), lines.end(), [text](const std::string& line) {
             return line.find(text) != std::string::npos;
         });
     };
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        lines = rig.LogLines();
+        if ((has("POST /unknown 404 ") && has("POST /accounts/login-with-device-id 200 ")) ||
+            std::chrono::steady_clock::now() > giveUp) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_TRUE(has("POST /unknown 404 "));
     EXPECT_FALSE(has("hunter2"));
     EXPECT_TRUE(has("POST /accounts/login-with-device-id 200 "));
