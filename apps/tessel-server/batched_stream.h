@@ -92,20 +92,17 @@ public:
         }
         const std::size_t written = WriteAtOnce(pending_);
         if (written == pending_.size()) {
-            pending_.clear();
+            Clear(pending_);
             return Flushed::Written;
         }
         isWriting_ = true;
         writing_.assign(pending_, written);
-        pending_.clear();
+        Clear(pending_);
         boost::asio::async_write(
             next_, boost::asio::buffer(writing_),
             [this, done = std::move(done)](const ErrorCode& error, std::size_t) mutable {
                 isWriting_ = false;
-                writing_.clear();
-                if (writing_.capacity() > KEPT_CAPACITY) {
-                    writing_.shrink_to_fit();
-                }
+                Clear(writing_);
                 drained_.cancel();
                 done(error);
             });
@@ -138,6 +135,14 @@ public:
 
 private:
     static constexpr std::size_t KEPT_CAPACITY = 16 * 1024; // a buffer kept between writes
+
+    // Empties a buffer, and gives back the room of one that a burst made large.
+    static void Clear(std::string& buffer) {
+        buffer.clear();
+        if (buffer.capacity() > KEPT_CAPACITY) {
+            buffer.shrink_to_fit();
+        }
+    }
 
     // The bytes a plain socket takes without waiting; none on a stream of another kind (TLS),
     // which is written asynchronously only.
