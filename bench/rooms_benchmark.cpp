@@ -28,6 +28,7 @@
 #include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -67,26 +68,28 @@ double Percentile(std::vector<double> values, double share) {
     return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
 }
 
-// The server's CPU time in seconds and resident memory in bytes, from /proc.
+// The server's CPU time in seconds and resident memory in bytes, from /proc. The time is the sum
+// of its threads' time on a CPU in nanoseconds, which a move's few tens of microseconds need:
+// the clock ticks of /proc/PID/stat are 10 ms.
 std::pair<double, long> ProcessUse(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14 || i == 15) {
-            ticks += std::stod(field);
+    const std::string folder = "/proc/" + std::to_string(pid);
+    double seconds = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(folder + "/task", error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        long long nanoseconds = 0;
+        if (stat >> nanoseconds) {
+            seconds += static_cast<double>(nanoseconds) / 1e9;
         }
     }
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::ifstream status(folder + "/status");
     long rss = 0;
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with("VmRSS:")) {
             rss = std::stol(line.substr(6)) * 1024;
         }
     }
-    return {ticks / static_cast<double>(sysconf(_SC_CLK_TCK)), rss};
+    return {seconds, rss};
 }
 
 // A room service under load: where it listens and the process that serves it.

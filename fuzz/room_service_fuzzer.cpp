@@ -24,12 +24,12 @@ using Platform::Rooms::ConnectionId;
 // frame decodes.
 class FuzzPeer final : public Server::RoomPeer {
 public:
-    void Send(std::string frame) override {
+    void Send(std::string_view frame) override {
         Platform::Rooms::Decoded<Platform::Rooms::ServerFrame> decoded =
             Platform::Rooms::DecodeServerFrame(frame);
         if (!decoded) {
             std::fprintf(stderr, "the service sent a frame its clients cannot read: %s\n%s\n",
-                         decoded.error.c_str(), frame.c_str());
+                         decoded.error.c_str(), std::string(frame).c_str());
             std::abort();
         }
         if (const auto* welcome = std::get_if<Platform::Rooms::WelcomeFrame>(&*decoded.frame)) {

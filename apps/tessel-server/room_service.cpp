@@ -255,8 +255,9 @@ void RoomService::SendTo(ConnectionId id, Peer& peer, const ServerFrame& frame) 
     if (peer.isClosing) {
         return;
     }
-    std::string text = EncodeServerFrame(frame);
-    if (peer.socket->QueuedBytes() + text.size() > settings_.queueLimit) {
+    encoded_.clear();
+    AppendServerFrame(frame, encoded_);
+    if (peer.socket->QueuedBytes() + encoded_.size() > settings_.queueLimit) {
         // A reader that falls behind is dropped, so the room never waits for it.
         peer.isClosing = true;
         peer.socket->Abort();
@@ -266,7 +267,7 @@ void RoomService::SendTo(ConnectionId id, Peer& peer, const ServerFrame& frame) 
                " bytes waiting to be sent");
         return;
     }
-    peer.socket->Send(std::move(text));
+    peer.socket->Send(encoded_);
 }
 
 void RoomService::Refuse(ConnectionId id, Peer& peer, RefusalCode code, std::string_view line) {

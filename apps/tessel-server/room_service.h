@@ -44,8 +44,8 @@ using TicketCheck = std::function<std::optional<std::string>(std::string_view ti
 // One WebSocket connection as the service drives it; the socket side implements it.
 class RoomPeer {
 public:
-    // Queues one text frame after those queued before.
-    virtual void Send(std::string frame) = 0;
+    // Queues one text frame after those queued before; the text is copied.
+    virtual void Send(std::string_view frame) = 0;
     // Closes after the queued frames have gone, with a close reason.
     virtual void Close(std::string_view reason) = 0;
     // Drops the connection now, whatever is queued.
@@ -140,6 +140,7 @@ private:
     std::unordered_map<Platform::Rooms::ConnectionId, std::string> secretOf_;
     std::vector<Platform::Rooms::ConnectionId> waiting_;
     std::vector<Platform::Rooms::RoomDelivery> deliveries_;
+    std::string encoded_; // the frame being sent, its room kept from frame to frame
     int ticks_ = 0;
     std::shared_ptr<bool> alive_; // the timer's handler checks it after the service is gone
 };

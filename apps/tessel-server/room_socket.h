@@ -1,10 +1,11 @@
 // One WebSocket connection of the room service, over plain TCP or TLS: reads frames and hands
 // them to the service, and writes the frames the service queues, in order. The frames a turn of
-// the server's loop queues are written when the turn ends (see OutgoingBatch), held in the
-// kernel until the last of them is written, so that they leave in one segment. A close waits for
-// the queue to be written, but never longer than a few seconds.
+// the server's loop queues are framed here and written together when the turn ends (see
+// OutgoingBatch and BatchedStream), in one write. A close waits for the queue to be written, but
+// never longer than a few seconds.
 #pragma once
 
+#include "batched_stream.h"
 #include "outgoing_batch.h"
 #include "room_service.h"
 
@@ -14,10 +15,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
-#include <deque>
 #include <memory>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <string>
 
 namespace Tessel::Server {
@@ -37,16 +35,14 @@ public:
     }
 
     RoomSocket(Stream stream, RoomService& service, OutgoingBatch& batch)
-        : websocket_(std::move(stream)), service_(service), batch_(batch),
-          deadline_(websocket_.get_executor()) {}
+        : websocket_(std::move(stream), [this] { WriteAtTurnEnd(); }), service_(service),
+          batch_(batch), deadline_(websocket_.get_executor()) {}
 
-    void Send(std::string frame) override {
-        if (isClosed_) {
+    void Send(std::string_view frame) override {
+        if (isClosed_ || isCloseSent_) {
             return;
         }
-        queuedBytes_ += frame.size();
-        queue_.push_back(std::move(frame));
-        WriteAtTurnEnd();
+        AppendTextFrame(frame);
     }
 
     void Close(std::string_view reason) override {
@@ -74,13 +70,11 @@ public:
         deadline_.cancel();
     }
 
-    std::size_t QueuedBytes() const override { return queuedBytes_; }
+    std::size_t QueuedBytes() const override { return Outgoing().BufferedBytes(); }
 
     void StartWriting() override {
         isListed_ = false;
-        if (!isWriting_) {
-            WriteNext();
-        }
+        WriteNext();
     }
 
 private:
@@ -88,32 +82,11 @@ private:
     static constexpr std::chrono::seconds CLOSE_LIMIT{5};
     static constexpr std::chrono::seconds HANDSHAKE_LIMIT{10};
 
-    // TCP_CORK: while set, the kernel sends only full segments of what is written.
-    struct HoldPartialSegments {
-        int value = 0;
-        template <class Protocol>
-        int level(const Protocol&) const {
-            return IPPROTO_TCP;
-        }
-        template <class Protocol>
-        int name(const Protocol&) const {
-            return TCP_CORK;
-        }
-        template <class Protocol>
-        const int* data(const Protocol&) const {
-            return &value;
-        }
-        template <class Protocol>
-        std::size_t size(const Protocol&) const {
-            return sizeof value;
-        }
-    };
-
     boost::asio::awaitable<void> Run(Request request, std::string address) {
         namespace websocket = boost::beast::websocket;
         boost::beast::get_lowest_layer(websocket_).expires_never();
         // Small frames go out at once: a move is a few dozen bytes, and nothing waits to join it
-        // but what the same turn queues, which the kernel is told to hold for it.
+        // but what the same turn queues, which is written with it.
         ErrorCode ignored;
         boost::beast::get_lowest_layer(websocket_)
             .socket()
@@ -156,67 +129,72 @@ private:
     }
 
     void WriteAtTurnEnd() {
-        if (!isListed_ && !isWriting_) {
+        if (!isListed_ && !Outgoing().IsWriting()) {
             isListed_ = true;
             batch_.Add(this->weak_from_this());
         }
     }
 
-    // Writes the queue's frames one after the other, then the close if one was asked for.
+    BatchedStream<Stream>& Outgoing() { return websocket_.next_layer(); }
+    const BatchedStream<Stream>& Outgoing() const { return websocket_.next_layer(); }
+
+    // Frames `text` as one unmasked text frame, as a server sends it, after those queued.
+    void AppendTextFrame(std::string_view text) {
+        constexpr unsigned char FINAL_TEXT = 0x81;
+        constexpr std::size_t MOST_SHORT = 125;  // a length held in the first byte
+        constexpr unsigned char TWO_BYTES = 126; // a 16-bit length follows
+        constexpr unsigned char EIGHT_BYTES = 127;
+        unsigned char header[10] = {FINAL_TEXT};
+        std::size_t headerSize = 2;
+        const std::uint64_t size = text.size();
+        if (size <= MOST_SHORT) {
+            header[1] = static_cast<unsigned char>(size);
+        } else if (size <= 0xFFFF) {
+            header[1] = TWO_BYTES;
+            header[2] = static_cast<unsigned char>(size >> 8);
+            header[3] = static_cast<unsigned char>(size);
+            headerSize = 4;
+        } else {
+            header[1] = EIGHT_BYTES;
+            for (int i = 0; i < 8; ++i) {
+                header[2 + i] = static_cast<unsigned char>(size >> (8 * (7 - i)));
+            }
+            headerSize = 10;
+        }
+        Outgoing().Append(std::string_view(reinterpret_cast<const char*>(header), headerSize));
+        Outgoing().Append(text);
+    }
+
+    // Writes what the queue holds in one go, then the close if one was asked for; the close
+    // frame itself is queued and written like any other.
     void WriteNext() {
         namespace websocket = boost::beast::websocket;
-        if (isClosed_ || isCloseSent_) {
+        if (isClosed_) {
             return;
         }
-        if (queue_.empty()) {
-            HoldPartial(false);
-            if (isClosing_) {
-                isCloseSent_ = true;
-                websocket::close_reason reason(closeReason_ == "disconnected"
-                                                   ? websocket::close_code::normal
-                                                   : websocket::close_code::policy_error,
-                                               closeReason_);
-                websocket_.async_close(reason,
-                                       [self = this->shared_from_this()](const ErrorCode&) {});
-            }
-            return;
-        }
-        if (queue_.size() > 1) {
-            HoldPartial(true);
-        }
-        isWriting_ = true;
-        websocket_.text(true);
-        websocket_.async_write(
-            boost::asio::buffer(queue_.front()),
-            [self = this->shared_from_this()](const ErrorCode& error, std::size_t) {
-                self->isWriting_ = false;
-                self->queuedBytes_ -= self->queue_.front().size();
-                self->queue_.pop_front();
+        using Flushed = typename BatchedStream<Stream>::Flushed;
+        const Flushed flushed =
+            Outgoing().Flush([self = this->shared_from_this()](const ErrorCode& error) {
                 if (!error) {
                     self->WriteNext();
                 }
             });
-    }
-
-    void HoldPartial(bool hold) {
-        if (hold != isHoldingPartial_) {
-            isHoldingPartial_ = hold;
-            ErrorCode ignored;
-            boost::beast::get_lowest_layer(websocket_)
-                .socket()
-                .set_option(HoldPartialSegments{hold ? 1 : 0}, ignored);
+        if (flushed == Flushed::Started || Outgoing().IsWriting() || !isClosing_ || isCloseSent_) {
+            return;
         }
+        isCloseSent_ = true;
+        websocket::close_reason reason(closeReason_ == "disconnected"
+                                           ? websocket::close_code::normal
+                                           : websocket::close_code::policy_error,
+                                       closeReason_);
+        websocket_.async_close(reason, [self = this->shared_from_this()](const ErrorCode&) {});
     }
 
-    boost::beast::websocket::stream<Stream> websocket_;
+    boost::beast::websocket::stream<BatchedStream<Stream>> websocket_;
     RoomService& service_;
     OutgoingBatch& batch_;
     boost::asio::steady_timer deadline_; // ends a close that takes too long
-    std::deque<std::string> queue_;
-    std::size_t queuedBytes_ = 0;
-    bool isListed_ = false;         // in the batch of this turn
-    bool isWriting_ = false;        // a frame is being written
-    bool isHoldingPartial_ = false; // the kernel holds partial segments
+    bool isListed_ = false;              // in the batch of this turn
     bool isClosing_ = false;
     bool isCloseSent_ = false;
     bool isClosed_ = false;

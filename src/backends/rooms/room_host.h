@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -204,6 +205,9 @@ private:
     std::vector<std::unique_ptr<Room>> rooms_; // in creation order
     ConnectionId nextConnectionId_ = 1;
     std::int64_t nowMs_ = 0;
+    // No inactive player's time is up before this; it may be earlier than the first that is.
+    static constexpr std::int64_t NO_LEAVE_MS = std::numeric_limits<std::int64_t>::max();
+    std::int64_t firstLeaveMs_ = NO_LEAVE_MS;
 };
 
 } // namespace Tessel::Platform::Rooms

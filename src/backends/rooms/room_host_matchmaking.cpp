@@ -222,6 +222,7 @@ void RoomHost::LeaveCurrentRoom(Connection& connection, Departure departure,
     if (departure == Departure::BecomeInactive && ttl > 0) {
         member.player.isInactive = true;
         member.inactiveUntilMs = nowMs_ + ttl;
+        firstLeaveMs_ = std::min(firstLeaveMs_, member.inactiveUntilMs);
         if (undelivered != nullptr) {
             member.kept = std::move(*undelivered);
         }
@@ -294,12 +295,22 @@ void RoomHost::RemoveRoomIfDeserted(const Room& room) {
 
 void RoomHost::Tick(std::int64_t nowMs) {
     nowMs_ = nowMs;
+    // Most ticks find no player whose time is up: the rooms are not walked for them.
+    if (nowMs_ < firstLeaveMs_) {
+        return;
+    }
+    firstLeaveMs_ = NO_LEAVE_MS;
     std::vector<std::string> changed;
     for (const std::unique_ptr<Room>& room : rooms_) {
         std::vector<int> expired;
         for (const Member& member : room->members) {
-            if (member.player.isInactive && member.inactiveUntilMs <= nowMs_) {
+            if (!member.player.isInactive) {
+                continue;
+            }
+            if (member.inactiveUntilMs <= nowMs_) {
                 expired.push_back(member.player.actorNumber);
+            } else {
+                firstLeaveMs_ = std::min(firstLeaveMs_, member.inactiveUntilMs);
             }
         }
         for (const int actorNumber : expired) {

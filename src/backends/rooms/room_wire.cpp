@@ -1,5 +1,7 @@
 #include "backends/rooms/room_wire.h"
 
+#include "backends/rooms/json_writer.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -13,47 +15,62 @@ using Json = nlohmann::json;
 namespace {
 
 // ---- Writing ----
+// Every object's members are written in the order of their names, as the reading side's library
+// writes them too.
 
-std::string Dump(const Json& json) {
-    // Text that is not UTF-8 is replaced rather than thrown on: a frame is always written.
-    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-Json OptionalInt(const std::optional<int>& value) {
-    return value ? Json(*value) : Json(nullptr);
-}
-
-Json OptionsJson(const RoomOptions& options) {
-    return {{"maxPlayers", OptionalInt(options.maxPlayers)},
-            {"visible", options.isVisible},
-            {"playerTtl", OptionalInt(options.playerTtl)}};
-}
-
-Json PlayerJson(const RoomPlayer& player) {
-    return {{"actor", player.actorNumber},
-            {"user", player.userId},
-            {"nick", player.nickName},
-            {"inactive", player.isInactive}};
-}
-
-Json PositionJson(const ObjectPosition& position) {
-    return Json::array({position.x, position.y, position.z});
-}
-
-Json ArgumentsJson(const std::vector<RoomArgument>& arguments) {
-    Json list = Json::array();
-    for (const RoomArgument& argument : arguments) {
-        std::visit([&](const auto& value) { list.push_back(value); }, argument);
+void WriteOptionalInt(JsonWriter& json, const std::optional<int>& value) {
+    if (value) {
+        json.Integer(*value);
+    } else {
+        json.Null();
     }
-    return list;
 }
 
-Json ObjectJson(const RoomObjectState& object) {
-    return {{"id", object.objectId},
-            {"template", object.templateName},
-            {"at", PositionJson(object.position)},
-            {"creator", PlayerJson(object.creator)},
-            {"owner", PlayerJson(object.owner)}};
+void WriteOptions(JsonWriter& json, const RoomOptions& options) {
+    json.Open().Key("maxPlayers");
+    WriteOptionalInt(json, options.maxPlayers);
+    json.Key("playerTtl");
+    WriteOptionalInt(json, options.playerTtl);
+    json.Key("visible").Flag(options.isVisible).Close();
+}
+
+void WritePlayer(JsonWriter& json, const RoomPlayer& player) {
+    json.Open()
+        .Key("actor")
+        .Integer(player.actorNumber)
+        .Key("inactive")
+        .Flag(player.isInactive)
+        .Key("nick")
+        .Text(player.nickName)
+        .Key("user")
+        .Text(player.userId)
+        .Close();
+}
+
+void WritePosition(JsonWriter& json, const ObjectPosition& position) {
+    json.OpenList().Number(position.x).Number(position.y).Number(position.z).CloseList();
+}
+
+void WriteArguments(JsonWriter& json, const std::vector<RoomArgument>& arguments) {
+    json.OpenList();
+    for (const RoomArgument& argument : arguments) {
+        if (const auto* number = std::get_if<std::int32_t>(&argument)) {
+            json.Integer(*number);
+        } else {
+            json.Text(std::get<std::string>(argument));
+        }
+    }
+    json.CloseList();
+}
+
+void WriteObject(JsonWriter& json, const RoomObjectState& object) {
+    json.Open().Key("at");
+    WritePosition(json, object.position);
+    json.Key("creator");
+    WritePlayer(json, object.creator);
+    json.Key("id").Integer(object.objectId).Key("owner");
+    WritePlayer(json, object.owner);
+    json.Key("template").Text(object.templateName).Close();
 }
 
 std::string_view CauseName(DisconnectCause cause) {
@@ -80,164 +97,185 @@ std::string_view OperationName(RoomOperation operation) {
     return "join";
 }
 
-Json Kind(std::string_view kind) {
-    return {{"t", kind}};
+// Ends an object with its kind, which sorts after every other member name.
+void CloseWithKind(JsonWriter& json, std::string_view kind) {
+    json.Key("t").Text(kind).Close();
+}
+
+// A frame of nothing but its kind.
+void WriteKindOnly(JsonWriter& json, std::string_view kind) {
+    json.Open();
+    CloseWithKind(json, kind);
+}
+
+// A frame of a kind and one text member whose name sorts before "t".
+void WriteKindAndText(JsonWriter& json, std::string_view kind, std::string_view name,
+                      std::string_view value) {
+    json.Open().Key(name).Text(value);
+    CloseWithKind(json, kind);
 }
 
 struct RequestWriter {
-    Json operator()(const ConnectRequest& request) const {
-        Json json = Kind("connect");
-        json["nick"] = request.nickName;
-        return json;
+    JsonWriter& json;
+    void operator()(const ConnectRequest& request) const {
+        WriteKindAndText(json, "connect", "nick", request.nickName);
     }
-    Json operator()(const DisconnectRequest&) const { return Kind("disconnect"); }
-    Json operator()(const JoinRandomRoomRequest&) const { return Kind("joinRandom"); }
-    Json operator()(const CreateRoomRequest& request) const {
-        Json json = Kind("create");
-        json["name"] = request.name;
-        json["options"] = OptionsJson(request.options);
-        return json;
+    void operator()(const DisconnectRequest&) const { WriteKindOnly(json, "disconnect"); }
+    void operator()(const JoinRandomRoomRequest&) const { WriteKindOnly(json, "joinRandom"); }
+    void operator()(const CreateRoomRequest& request) const {
+        json.Open().Key("name").Text(request.name).Key("options");
+        WriteOptions(json, request.options);
+        CloseWithKind(json, "create");
     }
-    Json operator()(const JoinRoomRequest& request) const {
-        Json json = Kind("join");
-        json["name"] = request.name;
-        return json;
-    }
-    Json operator()(const RejoinRoomRequest& request) const {
-        Json json = Kind("rejoin");
-        json["name"] = request.name;
-        return json;
-    }
-    Json operator()(const LeaveRoomRequest& request) const {
-        Json json = Kind("leave");
-        json["inactive"] = request.becomeInactive;
-        return json;
-    }
-    Json operator()(const InstantiateRequest& request) const {
-        Json json = Kind("instantiate");
-        json["object"] = request.objectId;
-        json["template"] = request.templateName;
-        json["at"] = PositionJson(request.position);
-        return json;
-    }
-    Json operator()(const TransferOwnershipRequest& request) const {
-        Json json = Kind("transfer");
-        json["object"] = request.objectId;
-        json["to"] = request.newOwnerActorNumber;
-        return json;
-    }
-    Json operator()(const RoomMessageRequest& request) const {
-        Json json = Kind("message");
-        json["object"] = request.objectId;
-        json["name"] = request.name;
-        json["args"] = ArgumentsJson(request.arguments);
-        return json;
-    }
-    Json operator()(const RaiseEventRequest& request) const {
-        Json json = Kind("event");
-        json["code"] = request.code;
-        return json;
-    }
-    Json operator()(const LoadSceneRequest& request) const {
-        Json json = Kind("loadScene");
-        json["scene"] = request.sceneName;
-        return json;
-    }
-};
-
-struct RedirectWriter {
-    Json& json;
-    void operator()(const JoinRandomRoomRequest&) const { json["op"] = "joinRandom"; }
     void operator()(const JoinRoomRequest& request) const {
-        json["op"] = "join";
-        json["name"] = request.name;
+        WriteKindAndText(json, "join", "name", request.name);
     }
     void operator()(const RejoinRoomRequest& request) const {
-        json["op"] = "rejoin";
-        json["name"] = request.name;
+        WriteKindAndText(json, "rejoin", "name", request.name);
+    }
+    void operator()(const LeaveRoomRequest& request) const {
+        json.Open().Key("inactive").Flag(request.becomeInactive);
+        CloseWithKind(json, "leave");
+    }
+    void operator()(const InstantiateRequest& request) const {
+        json.Open().Key("at");
+        WritePosition(json, request.position);
+        json.Key("object").Integer(request.objectId);
+        json.Key("t").Text("instantiate").Key("template").Text(request.templateName).Close();
+    }
+    void operator()(const TransferOwnershipRequest& request) const {
+        json.Open().Key("object").Integer(request.objectId);
+        json.Key("t").Text("transfer").Key("to").Integer(request.newOwnerActorNumber).Close();
+    }
+    void operator()(const RoomMessageRequest& request) const {
+        json.Open().Key("args");
+        WriteArguments(json, request.arguments);
+        json.Key("name").Text(request.name).Key("object").Integer(request.objectId);
+        CloseWithKind(json, "message");
+    }
+    void operator()(const RaiseEventRequest& request) const {
+        json.Open().Key("code").Integer(request.code);
+        CloseWithKind(json, "event");
+    }
+    void operator()(const LoadSceneRequest& request) const {
+        WriteKindAndText(json, "loadScene", "scene", request.sceneName);
     }
 };
 
 struct DeliveryWriter {
-    Json operator()(const ConnectedDelivery&) const { return Kind("connected"); }
-    Json operator()(const DisconnectedDelivery& delivery) const {
-        Json json = Kind("disconnected");
-        json["cause"] = CauseName(delivery.cause);
-        return json;
+    JsonWriter& json;
+    void operator()(const ConnectedDelivery&) const { WriteKindOnly(json, "connected"); }
+    void operator()(const DisconnectedDelivery& delivery) const {
+        WriteKindAndText(json, "disconnected", "cause", CauseName(delivery.cause));
     }
-    Json operator()(const JoinedRoomDelivery& delivery) const {
-        Json json = Kind("joined");
-        json["room"] = {{"name", delivery.room.name},
-                        {"players", delivery.room.playerCount},
-                        {"options", OptionsJson(delivery.room.options)}};
-        json["you"] = delivery.localActorNumber;
-        Json players = Json::array();
-        for (const RoomPlayer& player : delivery.players) {
-            players.push_back(PlayerJson(player));
-        }
-        json["players"] = std::move(players);
-        json["master"] = delivery.masterActorNumber;
-        json["rejoin"] = delivery.isRejoin;
+    void operator()(const JoinedRoomDelivery& delivery) const {
+        json.Open().Key("master").Integer(delivery.masterActorNumber);
         if (delivery.object) {
-            json["object"] = ObjectJson(*delivery.object);
+            json.Key("object");
+            WriteObject(json, *delivery.object);
         }
-        return json;
+        json.Key("players").OpenList();
+        for (const RoomPlayer& player : delivery.players) {
+            WritePlayer(json, player);
+        }
+        json.CloseList().Key("rejoin").Flag(delivery.isRejoin);
+        json.Key("room").Open().Key("name").Text(delivery.room.name).Key("options");
+        WriteOptions(json, delivery.room.options);
+        json.Key("players").Integer(delivery.room.playerCount).Close();
+        json.Key("t").Text("joined").Key("you").Integer(delivery.localActorNumber).Close();
     }
-    Json operator()(const LeftRoomDelivery&) const { return Kind("left"); }
-    Json operator()(const PlayerEnteredDelivery& delivery) const {
-        Json json = Kind("entered");
-        json["player"] = PlayerJson(delivery.player);
-        return json;
+    void operator()(const LeftRoomDelivery&) const { WriteKindOnly(json, "left"); }
+    void operator()(const PlayerEnteredDelivery& delivery) const {
+        WriteWithPlayer("entered", delivery.player);
     }
-    Json operator()(const PlayerLeftDelivery& delivery) const {
-        Json json = Kind("gone");
-        json["player"] = PlayerJson(delivery.player);
-        return json;
+    void operator()(const PlayerLeftDelivery& delivery) const {
+        WriteWithPlayer("gone", delivery.player);
     }
-    Json operator()(const MasterSwitchedDelivery& delivery) const {
-        Json json = Kind("master");
-        json["player"] = PlayerJson(delivery.newMaster);
-        return json;
+    void operator()(const MasterSwitchedDelivery& delivery) const {
+        WriteWithPlayer("master", delivery.newMaster);
     }
-    Json operator()(const OperationFailedDelivery& delivery) const {
-        Json json = Kind("failed");
-        json["op"] = OperationName(delivery.operation);
-        json["code"] = static_cast<int>(delivery.code);
-        json["message"] = delivery.message;
-        return json;
+    void operator()(const OperationFailedDelivery& delivery) const {
+        json.Open().Key("code").Integer(static_cast<int>(delivery.code));
+        json.Key("message")
+            .Text(delivery.message)
+            .Key("op")
+            .Text(OperationName(delivery.operation));
+        CloseWithKind(json, "failed");
     }
-    Json operator()(const ObjectCreatedDelivery& delivery) const {
-        Json json = Kind("created");
-        json["object"] = ObjectJson(delivery.object);
-        return json;
+    void operator()(const ObjectCreatedDelivery& delivery) const {
+        json.Open().Key("object");
+        WriteObject(json, delivery.object);
+        CloseWithKind(json, "created");
     }
-    Json operator()(const OwnerChangedDelivery& delivery) const {
-        Json json = Kind("owner");
-        json["object"] = delivery.objectId;
-        json["owner"] = PlayerJson(delivery.newOwner);
+    void operator()(const OwnerChangedDelivery& delivery) const {
+        json.Open().Key("object").Integer(delivery.objectId).Key("owner");
+        WritePlayer(json, delivery.newOwner);
         if (delivery.previousOwner) {
-            json["previous"] = PlayerJson(*delivery.previousOwner);
+            json.Key("previous");
+            WritePlayer(json, *delivery.previousOwner);
         }
-        return json;
+        CloseWithKind(json, "owner");
     }
-    Json operator()(const RoomMessageDelivery& delivery) const {
-        Json json = Kind("message");
-        json["object"] = delivery.objectId;
-        json["name"] = delivery.name;
-        json["args"] = ArgumentsJson(delivery.arguments);
-        json["from"] = PlayerJson(delivery.sender);
-        return json;
+    void operator()(const RoomMessageDelivery& delivery) const {
+        json.Open().Key("args");
+        WriteArguments(json, delivery.arguments);
+        json.Key("from");
+        WritePlayer(json, delivery.sender);
+        json.Key("name").Text(delivery.name).Key("object").Integer(delivery.objectId);
+        CloseWithKind(json, "message");
     }
-    Json operator()(const RoomEventDelivery& delivery) const {
-        Json json = Kind("event");
-        json["code"] = delivery.code;
-        json["from"] = PlayerJson(delivery.sender);
-        return json;
+    void operator()(const RoomEventDelivery& delivery) const {
+        json.Open().Key("code").Integer(delivery.code).Key("from");
+        WritePlayer(json, delivery.sender);
+        CloseWithKind(json, "event");
     }
-    Json operator()(const LoadSceneDelivery& delivery) const {
-        Json json = Kind("loadScene");
-        json["scene"] = delivery.sceneName;
-        return json;
+    void operator()(const LoadSceneDelivery& delivery) const {
+        WriteKindAndText(json, "loadScene", "scene", delivery.sceneName);
+    }
+
+    void WriteWithPlayer(std::string_view kind, const RoomPlayer& player) const {
+        json.Open().Key("player");
+        WritePlayer(json, player);
+        CloseWithKind(json, kind);
+    }
+};
+
+struct ServerFrameWriter {
+    JsonWriter& json;
+    void operator()(const WelcomeFrame& frame) const {
+        json.Open().Key("secret").Text(frame.rejoinSecret);
+        json.Key("t").Text("welcome").Key("user").Text(frame.userId).Close();
+    }
+    void operator()(const PongFrame& frame) const {
+        json.Open().Key("id").Integer(frame.id);
+        CloseWithKind(json, "pong");
+    }
+    void operator()(const ErrorFrame& frame) const {
+        json.Open()
+            .Key("code")
+            .Text(RefusalCodeName(frame.code))
+            .Key("message")
+            .Text(frame.message);
+        CloseWithKind(json, "error");
+    }
+    void operator()(const RedirectFrame& frame) const {
+        json.Open();
+        std::visit(
+            [&](const auto& request) {
+                using Request = std::decay_t<decltype(request)>;
+                if constexpr (std::is_same_v<Request, JoinRandomRoomRequest>) {
+                    json.Key("op").Text("joinRandom");
+                } else {
+                    json.Key("name").Text(request.name);
+                    json.Key("op").Text(std::is_same_v<Request, JoinRoomRequest> ? "join"
+                                                                                 : "rejoin");
+                }
+            },
+            frame.request);
+        json.Key("t").Text("redirect").Key("to").Text(frame.serviceUrl).Close();
+    }
+    void operator()(const RoomDelivery& delivery) const {
+        std::visit(DeliveryWriter{json}, delivery);
     }
 };
 
@@ -762,50 +800,36 @@ Decoded<Frame> DecodeFrame(std::string_view text, const Read& read) {
 } // namespace
 
 std::string EncodeClientFrame(const ClientFrame& frame) {
+    std::string text;
+    JsonWriter json(text);
     if (const auto* connect = std::get_if<ConnectFrame>(&frame)) {
-        Json json = Kind("connect");
-        json["nick"] = connect->nickName;
-        if (connect->ticket) {
-            json["ticket"] = *connect->ticket;
-        }
+        json.Open().Key("nick").Text(connect->nickName);
         if (connect->rejoinSecret) {
-            json["secret"] = *connect->rejoinSecret;
+            json.Key("secret").Text(*connect->rejoinSecret);
         }
-        return Dump(json);
+        json.Key("t").Text("connect");
+        if (connect->ticket) {
+            json.Key("ticket").Text(*connect->ticket);
+        }
+        json.Close();
+    } else if (const auto* ping = std::get_if<PingFrame>(&frame)) {
+        json.Open().Key("id").Integer(ping->id);
+        CloseWithKind(json, "ping");
+    } else {
+        std::visit(RequestWriter{json}, std::get<RoomRequest>(frame));
     }
-    if (const auto* ping = std::get_if<PingFrame>(&frame)) {
-        Json json = Kind("ping");
-        json["id"] = ping->id;
-        return Dump(json);
-    }
-    return Dump(std::visit(RequestWriter{}, std::get<RoomRequest>(frame)));
+    return text;
+}
+
+void AppendServerFrame(const ServerFrame& frame, std::string& text) {
+    JsonWriter json(text);
+    std::visit(ServerFrameWriter{json}, frame);
 }
 
 std::string EncodeServerFrame(const ServerFrame& frame) {
-    if (const auto* welcome = std::get_if<WelcomeFrame>(&frame)) {
-        Json json = Kind("welcome");
-        json["user"] = welcome->userId;
-        json["secret"] = welcome->rejoinSecret;
-        return Dump(json);
-    }
-    if (const auto* pong = std::get_if<PongFrame>(&frame)) {
-        Json json = Kind("pong");
-        json["id"] = pong->id;
-        return Dump(json);
-    }
-    if (const auto* error = std::get_if<ErrorFrame>(&frame)) {
-        Json json = Kind("error");
-        json["code"] = RefusalCodeName(error->code);
-        json["message"] = error->message;
-        return Dump(json);
-    }
-    if (const auto* redirect = std::get_if<RedirectFrame>(&frame)) {
-        Json json = Kind("redirect");
-        json["to"] = redirect->serviceUrl;
-        std::visit(RedirectWriter{json}, redirect->request);
-        return Dump(json);
-    }
-    return Dump(std::visit(DeliveryWriter{}, std::get<RoomDelivery>(frame)));
+    std::string text;
+    AppendServerFrame(frame, text);
+    return text;
 }
 
 Decoded<ClientFrame> DecodeClientFrame(std::string_view text) {

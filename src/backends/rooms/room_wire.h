@@ -103,6 +103,8 @@ inline constexpr int WIRE_MOST_NESTING = 8;
 
 std::string EncodeClientFrame(const ClientFrame& frame);
 std::string EncodeServerFrame(const ServerFrame& frame);
+// Writes the frame's text onto the end of `text`, as EncodeServerFrame returns it.
+void AppendServerFrame(const ServerFrame& frame, std::string& text);
 Decoded<ClientFrame> DecodeClientFrame(std::string_view text);
 Decoded<ServerFrame> DecodeServerFrame(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "backends/rooms/room_wire.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ std::vector<ServerFrame> ServerFrames() {
         RoomDelivery(fresh),
         RoomDelivery(LeftRoomDelivery{}),
         RoomDelivery(PlayerEnteredDelivery{Player(3, "cat")}),
+        RoomDelivery(PlayerEnteredDelivery{Player(4, "a\"b\\c\x01\x1f\x7f\t\r\n\b\f/\xc3\xa9")}),
         RoomDelivery(PlayerLeftDelivery{Player(3, "cat", true)}),
         RoomDelivery(MasterSwitchedDelivery{Player(2, "bea")}),
         RoomDelivery(OperationFailedDelivery{RoomOperation::Create,
@@ -93,6 +95,40 @@ TEST(RoomWireTest, EveryServerFrameReadsBackAsItWasWritten) {
         ASSERT_TRUE(decoded) << text << ": " << decoded.error;
         EXPECT_EQ(decoded.frame->index(), frame.index()) << text;
         EXPECT_EQ(EncodeServerFrame(*decoded.frame), text);
+    }
+}
+
+// The frames are written without the JSON library, in the bytes it would write for them: the
+// library reads each one and writes it back unchanged, members in the order of their names.
+TEST(RoomWireTest, EveryFrameIsWrittenInTheBytesTheJsonLibraryWritesForIt) {
+    const auto rewritten = [](const std::string& text) {
+        return nlohmann::json::parse(text).dump(-1, ' ', false,
+                                                nlohmann::json::error_handler_t::replace);
+    };
+    for (const ClientFrame& frame : ClientFrames()) {
+        const std::string text = EncodeClientFrame(frame);
+        EXPECT_EQ(rewritten(text), text);
+    }
+    for (const ServerFrame& frame : ServerFrames()) {
+        const std::string text = EncodeServerFrame(frame);
+        EXPECT_EQ(rewritten(text), text);
+        std::string appended = "kept";
+        AppendServerFrame(frame, appended);
+        EXPECT_EQ(appended, "kept" + text);
+    }
+}
+
+// Text that is not UTF-8 cannot be read back; it is written as the library writes it, each bad
+// sequence replaced.
+TEST(RoomWireTest, TextThatIsNotUtf8IsReplacedAsTheJsonLibraryReplacesIt) {
+    for (const std::string nick : {"\xff", "a\xc3", "\xc3(", "\xe2\x82", "ok\xf0\x9f\x98\x80!",
+                                   "\xed\xa0\x80", "\x80\x80x"}) {
+        const std::string text =
+            EncodeServerFrame(RoomDelivery(PlayerEnteredDelivery{Player(1, nick)}));
+        const std::string expected =
+            nlohmann::json(nick).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        EXPECT_NE(text.find("\"nick\":" + expected + ","), std::string::npos) << text;
+        EXPECT_TRUE(DecodeServerFrame(text)) << text;
     }
 }
 
