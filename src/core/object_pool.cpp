@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace Tessel::Core {
@@ -15,7 +16,9 @@ ObjectPool::ObjectPool(std::unique_ptr<Node> templateObject, int initialSize)
     assert(template_);
 }
 
-ObjectPool::~ObjectPool() = default;
+ObjectPool::~ObjectPool() {
+    GetNode().GetEngine().GetScheduler().CancelAll(*this);
+}
 
 Node& ObjectPool::CreateCopy() {
     std::unique_ptr<Node> copy = template_->Clone();
@@ -28,8 +31,14 @@ Node& ObjectPool::CreateCopy() {
 }
 
 void ObjectPool::Initialize() {
-    instances_.reserve(instances_.size() + static_cast<std::size_t>(initialSize_));
-    for (int i = 0; i < initialSize_; ++i) {
+    Grow(static_cast<std::size_t>(std::max(initialSize_, 0)));
+}
+
+void ObjectPool::Grow(std::size_t count) {
+    // Every copy is in the stack at most once, so room for all of them lets returns never
+    // allocate.
+    instances_.reserve(CopyCount() + count);
+    for (std::size_t i = 0; i < count; ++i) {
         Node& copy = CreateCopy();
         copy.Find<PooledObject>()->inPool_ = true;
         instances_.push_back(&copy);
@@ -37,14 +46,12 @@ void ObjectPool::Initialize() {
 }
 
 Node& ObjectPool::GetObject() {
-    Node* object;
     if (instances_.empty()) {
-        object = &CreateCopy();
-    } else {
-        object = instances_.back();
-        instances_.pop_back();
-        object->Find<PooledObject>()->inPool_ = false;
+        Grow(std::max<std::size_t>(CopyCount(), 1));
     }
+    Node* object = instances_.back();
+    instances_.pop_back();
+    object->Find<PooledObject>()->inPool_ = false;
     object->SetLive(true);
     return *object;
 }
@@ -61,7 +68,15 @@ void ObjectPool::ReturnObject(Node& object) {
     }
 }
 
+void ObjectPool::PassUnseen() {
+    if (const auto* autoKill = template_->Find<AutoKillPooled>()) {
+        Scheduler& scheduler = GetNode().GetEngine().GetScheduler();
+        scheduler.Schedule(scheduler.Now() + autoKill->Lifetime(), *this);
+    }
+}
+
 void ObjectPool::Reset() {
+    GetNode().GetEngine().GetScheduler().CancelAll(*this);
     for (const auto& child : GetNode().Children()) {
         const PooledObject* marker = child->Find<PooledObject>();
         if (marker && !marker->inPool_) {

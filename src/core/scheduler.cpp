@@ -58,6 +58,14 @@ void Scheduler::Cancel(Ticket& ticket) {
     ticket = Ticket{};
 }
 
+void Scheduler::CancelAll(const TimedEvent& target) {
+    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
+        if (slots_[slot].target == &target) {
+            Release(Ticket{slot, slots_[slot].generation});
+        }
+    }
+}
+
 void Scheduler::DropStaleTop() {
     while (!queue_.empty() && !IsLive(queue_.front().ticket)) {
         std::pop_heap(queue_.begin(), queue_.end(), Later{});

@@ -40,6 +40,9 @@ public:
     void Fire(Ticket ticket);
     // Makes the ticket stale; does nothing if it already is.
     void Cancel(Ticket& ticket);
+    // Makes every live ticket of `target` stale, for a target that wakes more than once at a
+    // time and goes away without keeping their tickets.
+    void CancelAll(const TimedEvent& target);
 
     // The due time of the earliest live event, if any.
     std::optional<Microseconds> NextDue();

@@ -7,7 +7,7 @@
 namespace Tessel::Core {
 
 Tweens::~Tweens() {
-    for (const auto& tween : tweens_) {
+    for (Tween* tween : tweens_) {
         if (tween->running) {
             scheduler_.Cancel(tween->ticket);
         }
@@ -16,16 +16,11 @@ Tweens::~Tweens() {
 
 Tweens::Tween& Tweens::Begin(double seconds, Easing easing, TweenCallback onComplete,
                              const void* identifier) {
-    std::uint32_t index;
     if (free_.empty()) {
-        index = static_cast<std::uint32_t>(tweens_.size());
-        tweens_.push_back(std::make_unique<Tween>());
-        tweens_.back()->owner = this;
-        tweens_.back()->index = index;
-    } else {
-        index = free_.back();
-        free_.pop_back();
+        Grow();
     }
+    const std::uint32_t index = free_.back();
+    free_.pop_back();
     Tween& tween = *tweens_[index];
     tween.running = true;
     tween.identifier = identifier;
@@ -36,6 +31,27 @@ Tweens::Tween& Tweens::Begin(double seconds, Easing easing, TweenCallback onComp
     tween.ticket = scheduler_.Schedule(tween.start + tween.duration, tween);
     running_.push_back(index);
     return tween;
+}
+
+void Tweens::Grow() {
+    // Doubles the tweens in one block, so that a busy moment costs one allocation rather than
+    // one a tween, and reserves every list of indices for them all: none grows in play.
+    const std::size_t count = std::max<std::size_t>(tweens_.size(), 16);
+    auto& block = blocks_.emplace_back(std::make_unique<Tween[]>(count));
+    const std::size_t total = tweens_.size() + count;
+    tweens_.reserve(total);
+    free_.reserve(total);
+    running_.reserve(total);
+    updating_.reserve(total);
+    for (std::size_t i = count; i-- > 0;) {
+        Tween& tween = block[i];
+        tween.owner = this;
+        tween.index = static_cast<std::uint32_t>(tweens_.size() + i);
+        free_.push_back(tween.index);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        tweens_.push_back(&block[i]);
+    }
 }
 
 TweenHandle Tweens::Move(Node& node, Vector3 to, double seconds, Easing easing,

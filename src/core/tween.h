@@ -93,6 +93,7 @@ private:
         void OnDue() override;
     };
 
+    void Grow();
     Tween& Begin(double seconds, Easing easing, TweenCallback onComplete, const void* identifier);
     void Apply(Tween& tween, float progress);
     template <class Predicate>
@@ -101,7 +102,8 @@ private:
     static TweenHandle HandleOf(const Tween& tween) { return {tween.index, tween.generation}; }
 
     Scheduler& scheduler_;
-    std::vector<std::unique_ptr<Tween>> tweens_;
+    std::vector<std::unique_ptr<Tween[]>> blocks_; // where the tweens live
+    std::vector<Tween*> tweens_;                   // by index
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> running_;
     std::vector<TweenHandle> updating_; // the tweens an Update visits, kept between calls

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#include <vector>
 
 namespace Tessel::Core {
 namespace {
@@ -41,6 +42,25 @@ TEST_F(ObjectPoolTest, AnEmptyPoolMakesANewCopyEvenIfNeverInitialized) {
     EXPECT_EQ(pool.CopyCount(), 2u);
 }
 
+TEST_F(ObjectPoolTest, AnEmptyPoolDoublesItsCopiesSoThatItGrowsOnlyAFewTimes) {
+    ObjectPool& pool = MakePool(Template("candy"), 3);
+    pool.Initialize();
+    std::set<Node*> taken;
+    for (int i = 0; i < 4; ++i) {
+        taken.insert(&pool.GetObject());
+    }
+    EXPECT_EQ(taken.size(), 4u);
+    EXPECT_EQ(pool.CopyCount(), 6u);
+    EXPECT_EQ(pool.ReadyCount(), 2u);
+    for (int i = 0; i < 3; ++i) {
+        taken.insert(&pool.GetObject());
+    }
+    EXPECT_EQ(pool.CopyCount(), 12u);
+    for (const auto& copy : pool.GetNode().Children()) {
+        EXPECT_EQ(copy->IsLiveSelf(), taken.contains(copy.get()));
+    }
+}
+
 TEST_F(ObjectPoolTest, ReturningTwiceKeepsTheObjectOnceSoTwoTakesGiveTwoCopies) {
     ObjectPool& pool = MakePool(Template("candy"));
     Node& object = pool.GetObject();
@@ -60,7 +80,8 @@ TEST_F(ObjectPoolTest, ResetReturnsEveryActiveCopy) {
         taken.insert(&pool.GetObject());
     }
     pool.Reset();
-    EXPECT_EQ(pool.ReadyCount(), 5u);
+    EXPECT_EQ(pool.ReadyCount(), pool.CopyCount());
+    EXPECT_GE(pool.CopyCount(), 5u);
     for (const auto& copy : pool.GetNode().Children()) {
         EXPECT_FALSE(copy->IsLiveSelf());
     }
@@ -137,6 +158,53 @@ TEST_F(ObjectPoolTest, EffectTemplatesScheduleNothingAndADestroyedEffectIsForgot
     root.DetachChild(owner).reset(); // the scene goes away while the effect plays
     EXPECT_FALSE(engine.NextDueTime().has_value());
     engine.Advance(SecondsToMicroseconds(1.0));
+}
+
+TEST_F(ObjectPoolTest, AnUnseenCopyTakesNoCopyButReturnsWhenAndInTheOrderACopyWould) {
+    // A copy and an unseen pass, started at the same moment, wake at the same time and in the
+    // order they began, between the timed events around them.
+    auto effect = Template("burst");
+    effect->Attach<AutoKillPooled>(0.5);
+    ObjectPool& pool = MakePool(std::move(effect), 1);
+    pool.Initialize();
+    struct Mark final : TimedEvent {
+        Mark(std::vector<int>& marks, int mark) : log(marks), id(mark) {}
+        std::vector<int>& log;
+        int id;
+        void OnDue() override { log.push_back(id); }
+    };
+    std::vector<int> log;
+    Mark before(log, 1);
+    Mark after(log, 2);
+    Scheduler& scheduler = engine.GetScheduler();
+    const Microseconds due = SecondsToMicroseconds(0.5);
+    scheduler.Schedule(due, before);
+    pool.PassUnseen();
+    scheduler.Schedule(due, after);
+    EXPECT_EQ(pool.ReadyCount(), 1u);
+    EXPECT_EQ(engine.NextDueTime(), due);
+    engine.Advance(due);
+    EXPECT_EQ(log, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(engine.NextDueTime().has_value());
+    EXPECT_EQ(pool.CopyCount(), 1u);
+}
+
+TEST_F(ObjectPoolTest, ResetAndThePoolsEndDropTheUnseenReturns) {
+    auto effect = Template("burst");
+    effect->Attach<AutoKillPooled>(0.5);
+    Node& owner = root.CreateChild("pool");
+    ObjectPool& pool = owner.Attach<ObjectPool>(std::move(effect));
+    pool.PassUnseen();
+    pool.PassUnseen();
+    pool.Reset();
+    EXPECT_FALSE(engine.NextDueTime().has_value());
+    pool.PassUnseen();
+    root.DetachChild(owner).reset();
+    EXPECT_FALSE(engine.NextDueTime().has_value());
+
+    ObjectPool& plain = MakePool(Template("candy"));
+    plain.PassUnseen(); // a copy that never returns itself leaves nothing on the clock
+    EXPECT_FALSE(engine.NextDueTime().has_value());
 }
 
 } // namespace

@@ -104,7 +104,7 @@ TEST_F(SoundManagerTest, StopSoundReturnsEveryPlayerOfThatClipAtOnce) {
     manager->PlaySound("CandyMatch", false);
     manager->PlaySound("Error", false);
     manager->PlaySound("CandyMatch", false);
-    EXPECT_EQ(manager->soundPool->CopyCount(), 3u); // the pool grew for the third
+    EXPECT_EQ(manager->soundPool->CopyCount(), 4u); // the pool doubled for the third
     manager->StopSound("CandyMatch");
     EXPECT_EQ(ActivePlayers(), (std::vector<std::string>{"Error"}));
     int stopped = 0;

@@ -13,20 +13,22 @@ void FxPool::Start() {
     specialBlockExplosions = {marshmallowExplosion, chocolateExplosion, nullptr};
 }
 
-Core::Node& FxPool::Show(Core::ObjectPool& pool, Core::Vector3 point) {
-    Core::Node& effect = pool.GetObject();
-    if (effect.GetEngine().GetPresentation() == Core::Presentation::Shown) {
-        effect.SetPosition(point);
+Core::Node* FxPool::Show(Core::ObjectPool& pool, Core::Vector3 point) {
+    if (pool.GetNode().GetEngine().GetPresentation() == Core::Presentation::Hidden) {
+        pool.PassUnseen();
+        return nullptr;
     }
-    return effect;
+    Core::Node& effect = pool.GetObject();
+    effect.SetPosition(point);
+    return &effect;
 }
 
-Core::Node& FxPool::Show(Core::ObjectPool& pool, const Core::Node& at) {
-    Core::Node& effect = pool.GetObject();
-    if (effect.GetEngine().GetPresentation() == Core::Presentation::Shown) {
-        effect.SetPosition(at.Position());
+Core::Node* FxPool::Show(Core::ObjectPool& pool, const Core::Node& at) {
+    if (pool.GetNode().GetEngine().GetPresentation() == Core::Presentation::Hidden) {
+        pool.PassUnseen();
+        return nullptr;
     }
-    return effect;
+    return Show(pool, at.Position());
 }
 
 Core::ObjectPool& FxPool::GetCandyExplosionPool(CandyColor color) const {

@@ -45,11 +45,12 @@ public:
     Core::ObjectPool* GetElementExplosion(ElementType element) const;
     Core::ObjectPool* GetSpecialBlockExplosion(SpecialBlockType block) const;
 
-    // Takes an effect from `pool` and puts it at `point`, or where the node `at` stands. The
-    // effect runs its time and returns itself either way; where nothing draws the engine's nodes
-    // (presentation hidden) it is not placed.
-    static Core::Node& Show(Core::ObjectPool& pool, Core::Vector3 point);
-    static Core::Node& Show(Core::ObjectPool& pool, const Core::Node& at);
+    // Takes an effect from `pool`, puts it at `point`, or where the node `at` stands, and hands
+    // it back; it runs its time and returns itself. Where nothing draws the engine's nodes
+    // (presentation hidden) no effect is taken and nothing is handed back: only its time passes
+    // on the clock, as the effect's own return would.
+    static Core::Node* Show(Core::ObjectPool& pool, Core::Vector3 point);
+    static Core::Node* Show(Core::ObjectPool& pool, const Core::Node& at);
 };
 
 } // namespace Tessel::Game::Common

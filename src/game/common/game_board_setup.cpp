@@ -227,9 +227,12 @@ Tile* GameBoard::PlaceInCell(Tile& tile) {
 }
 
 void GameBoard::CreateSpawnParticles(Core::Vector3 point) {
-    Core::Node& effect = FxPool::Show(*fxPool->spawnParticles, {point.x, point.y, 0.0f});
+    Core::Node* effect = FxPool::Show(*fxPool->spawnParticles, {point.x, point.y, 0.0f});
+    if (!effect) {
+        return; // unseen: nothing to play
+    }
     particleScratch_.clear();
-    effect.FindAllBelow(particleScratch_);
+    effect->FindAllBelow(particleScratch_);
     for (Core::ParticleSystem* system : particleScratch_) {
         system->Play();
     }

@@ -264,6 +264,7 @@ TEST_F(GameBoardSetupTest, SetUpShowsTheLevelOnTheDisplayAndTellsTheScene) {
 }
 
 TEST_F(GameBoardSetupTest, ANewLevelReturnsEveryPooledObjectOfTheLastLayout) {
+    rig.GetEngine().SetPresentation(Core::Presentation::Shown); // effects are taken when shown
     GameBoard& board = SetUpBoard(
         LevelFromRows(std::vector<std::string>(9, "? ? ? ? ? ? ? ? ?"), {Blue, Green, Red}));
     board.CreateSpawnParticles({0.0f, 0.0f, 0.0f});
@@ -398,6 +399,7 @@ TEST_F(GameBoardSetupTest, PointsGoToTheTallyOfTheLastPlayerToAct) {
 }
 
 TEST_F(GameBoardSetupTest, CreationOperationsPlaceTheirPiecesWhereTheCallerAsks) {
+    rig.GetEngine().SetPresentation(Core::Presentation::Shown); // effects are taken when shown
     GameBoard& board = SetUpBoard(LevelFromRows({". .", ". ."}, {Blue, Green}));
     Tile* wand = board.ReplaceCandyColored(1, 0, Red);
     EXPECT_EQ(board.GetTile(1, 0), wand);

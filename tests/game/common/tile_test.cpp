@@ -27,6 +27,8 @@ int ActiveCopies(const Core::ObjectPool& pool) {
 class TileTest : public ::testing::Test {
 protected:
     GameBoard& SetUpBoard(const std::vector<std::string>& rows) {
+        // The effects are what these tests look at: shown, as a front end shows them.
+        rig.GetEngine().SetPresentation(Core::Presentation::Shown);
         rig.GetEngine().SetSoundPlayer(&sounds);
         rig.SetLevel(Testing::LevelFromRows(rows, {CandyColor::Blue, CandyColor::Green}), 1);
         return rig.Board();
@@ -50,6 +52,18 @@ TEST_F(TileTest, AStripedCandyReachesItsWholeLineAndShowsItsEffectOnEveryPiece) 
     striped->ShowExplosionFx(*board.fxPool);
     EXPECT_EQ(ActiveCopies(*board.fxPool->horizontalStripedCandyExplosion), 7);
     EXPECT_EQ(ActiveCopies(*board.fxPool->redCandyExplosion), 1);
+    EXPECT_EQ(sounds.played, (std::vector<std::string>{"LineVerticalHorizontal"}));
+}
+
+TEST_F(TileTest, UnseenEffectsTakeNoCopies) {
+    GameBoard& board = SetUpBoard({"B . G R- B G . B G", "G B G B G B G B G"});
+    rig.GetEngine().SetPresentation(Core::Presentation::Hidden);
+    auto* striped = dynamic_cast<StripedCandy*>(board.GetTile(3, 0));
+    ASSERT_NE(striped, nullptr);
+    striped->Explode(blast);
+    striped->ShowExplosionFx(*board.fxPool);
+    EXPECT_EQ(ActiveCopies(*board.fxPool->horizontalStripedCandyExplosion), 0);
+    EXPECT_EQ(ActiveCopies(*board.fxPool->redCandyExplosion), 0);
     EXPECT_EQ(sounds.played, (std::vector<std::string>{"LineVerticalHorizontal"}));
 }
 
