@@ -59,6 +59,7 @@ void BM_RandomMovesToQuiet(benchmark::State& state) {
         if (!rig.Settle()) {
             state.SkipWithError("the board did not settle");
         }
+        rig.ForgetCompliments(); // a record that grew without end would allocate now and then
     };
     for (int warm = 0; warm < 200; ++warm) {
         reshuffleIfStuck();
@@ -88,6 +89,9 @@ void BM_RandomMovesToQuiet(benchmark::State& state) {
     state.counters["score"] = static_cast<double>(board.GetLocalGameState().score);
 }
 BENCHMARK(BM_RandomMovesToQuiet)->Unit(benchmark::kMicrosecond);
+// The same over a fixed number of moves, whose instruction count under a profiler such as
+// callgrind is the same from run to run, however loaded the machine.
+BENCHMARK(BM_RandomMovesToQuiet)->Iterations(20'000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -150,6 +150,8 @@ public:
     const std::vector<Game::Common::BoosterType>& ResetBoosters() const { return resetBoosters_; }
     // Compliments shown, in order.
     const std::vector<Game::Common::ComplimentType>& Compliments() const { return compliments_; }
+    // Forgets the compliments shown so far, for a caller that plays without end and reads none.
+    void ForgetCompliments() { compliments_.clear(); }
     int EndGameChecks() const { return endGameChecks_; }
     int RegenPopupsOpened() const { return regenPopups_; }
     int AwardPopupsOpened() const { return awardPopups_; }

@@ -14,6 +14,9 @@ std::unique_ptr<Attachment> PooledObject::Clone() const {
 ObjectPool::ObjectPool(std::unique_ptr<Node> templateObject, int initialSize)
     : template_(std::move(templateObject)), initialSize_(initialSize) {
     assert(template_);
+    if (const auto* autoKill = template_->Find<AutoKillPooled>()) {
+        unseenLifetime_ = autoKill->Lifetime();
+    }
 }
 
 ObjectPool::~ObjectPool() {
@@ -69,10 +72,18 @@ void ObjectPool::ReturnObject(Node& object) {
 }
 
 void ObjectPool::PassUnseen() {
-    if (const auto* autoKill = template_->Find<AutoKillPooled>()) {
-        Scheduler& scheduler = GetNode().GetEngine().GetScheduler();
-        scheduler.Schedule(scheduler.Now() + autoKill->Lifetime(), *this);
+    if (!unseenLifetime_) {
+        return;
     }
+    Scheduler& scheduler = GetNode().GetEngine().GetScheduler();
+    const Microseconds due = scheduler.Now() + *unseenLifetime_;
+    // An unseen return does nothing but hold the clock at its moment, so one return pending at
+    // a moment stands for every other at that moment: a line of effects costs one event.
+    if (due == unseenDue_ && scheduler.IsLive(unseenReturn_)) {
+        return;
+    }
+    unseenReturn_ = scheduler.Schedule(due, *this);
+    unseenDue_ = due;
 }
 
 void ObjectPool::Reset() {

@@ -10,6 +10,7 @@
 #include "core/scheduler.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Tessel::Core {
@@ -47,9 +48,8 @@ public:
     Node& GetObject();
     // Lets the time of a copy that nobody sees pass without taking one: where nothing draws the
     // engine's nodes, a copy that returns itself after its lifetime matters only by that return,
-    // a timed event at the same moment and in the same order as a copy's own. Nothing is
-    // scheduled for a template that does not return itself; Reset and the pool's end drop what
-    // is pending.
+    // a timed event that holds the clock at the moment a copy's own would. Nothing is scheduled
+    // for a template that does not return itself; Reset and the pool's end drop what is pending.
     void PassUnseen();
     // Deactivates the object, stops its tweens and makes it ready again; returning it twice
     // keeps it once.
@@ -68,7 +68,10 @@ private:
 
     std::unique_ptr<Node> template_;
     int initialSize_;
-    std::vector<Node*> instances_; // the inactive copies, a stack
+    std::vector<Node*> instances_;               // the inactive copies, a stack
+    std::optional<Microseconds> unseenLifetime_; // of a template that returns itself
+    Microseconds unseenDue_ = 0;                 // when the last unseen return is due
+    Ticket unseenReturn_;
 };
 
 // Returns its copy to its pool `time` seconds after each activation.

@@ -4,11 +4,19 @@
 
 namespace Tessel::Core {
 
+Scheduler::Scheduler() {
+    slots_.reserve(INITIAL_CAPACITY);
+    freeSlots_.reserve(INITIAL_CAPACITY);
+    queue_.reserve(INITIAL_CAPACITY);
+}
+
 Ticket Scheduler::Acquire(TimedEvent& target) {
     std::uint32_t slot;
     if (freeSlots_.empty()) {
         slot = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        // Every slot can be free at once: room for them all keeps releases from allocating.
+        freeSlots_.reserve(slots_.capacity());
     } else {
         slot = freeSlots_.back();
         freeSlots_.pop_back();

@@ -28,6 +28,8 @@ struct Ticket {
 
 class Scheduler {
 public:
+    Scheduler();
+
     Microseconds Now() const { return now_; }
 
     // Wakes `target` at `due` (never earlier than now).
@@ -66,6 +68,9 @@ private:
             return a.due != b.due ? a.due > b.due : a.order > b.order;
         }
     };
+
+    // Events pending at once in a busy game, which the queue holds before it has to grow.
+    static constexpr std::size_t INITIAL_CAPACITY = 512;
 
     Ticket Acquire(TimedEvent& target);
     TimedEvent* Release(Ticket ticket);

@@ -187,6 +187,17 @@ TEST_F(ObjectPoolTest, AnUnseenCopyTakesNoCopyButReturnsWhenAndInTheOrderACopyWo
     EXPECT_EQ(log, (std::vector<int>{1, 2}));
     EXPECT_FALSE(engine.NextDueTime().has_value());
     EXPECT_EQ(pool.CopyCount(), 1u);
+
+    // Passes at the same moment hold the clock once; a later one holds it at its own moment.
+    pool.PassUnseen();
+    pool.PassUnseen();
+    engine.Advance(SecondsToMicroseconds(0.2));
+    pool.PassUnseen();
+    EXPECT_EQ(engine.NextDueTime(), due + SecondsToMicroseconds(0.5));
+    engine.Advance(SecondsToMicroseconds(0.3));
+    EXPECT_EQ(engine.NextDueTime(), due + SecondsToMicroseconds(0.7));
+    engine.Advance(SecondsToMicroseconds(0.2));
+    EXPECT_FALSE(engine.NextDueTime().has_value());
 }
 
 TEST_F(ObjectPoolTest, ResetAndThePoolsEndDropTheUnseenReturns) {

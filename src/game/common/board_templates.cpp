@@ -17,9 +17,10 @@ constexpr int BACKGROUND_ORDER = -2;
 constexpr int PIECE_ORDER = Tile::PIECE_SORTING_ORDER;
 constexpr int EFFECT_ORDER = 2;
 
-// Enough copies for a 9 × 9 board before a pool has to grow.
-constexpr int CANDY_POOL_SIZE = 20;
-constexpr int SPECIAL_POOL_SIZE = 3;
+// Enough copies for a 9 × 9 board of six colours before a pool has to grow: a colour holds
+// well under a third of the board at its busiest, and a colour's special pieces a handful.
+constexpr int CANDY_POOL_SIZE = 32;
+constexpr int SPECIAL_POOL_SIZE = 6;
 constexpr int LAYER_POOL_SIZE = 10;
 constexpr int BACKGROUND_POOL_SIZE = 41;
 constexpr int EFFECT_POOL_SIZE = 10;

@@ -39,11 +39,16 @@ void GameBoard::ExplodeTileRecursive(Tile* tile, std::vector<Tile*>& explodedTil
     }
     // Each depth of the chain keeps its own blast list, so a nested blast never disturbs the
     // walk of the one that reached it; the lists are kept, so a warm board allocates nothing.
-    if (blastDepth_ == blastScratch_.size()) {
-        blastScratch_.emplace_back();
+    // Every depth takes a piece not taken before, so the board's cells bound the depth: the
+    // first chain that needs a list makes them all, each with room for the longest blast.
+    while (blastScratch_.size() <= std::max(blastDepth_, tiles.size())) {
+        blastScratch_.emplace_back().reserve(StripedCandy::MAX_BLAST);
     }
     std::vector<Tile*>& blast = blastScratch_[blastDepth_];
     tile->Explode(blast);
+    if (explodedTiles.capacity() < tiles.size()) {
+        explodedTiles.reserve(tiles.size()); // no piece is taken twice
+    }
     if (std::find(explodedTiles.begin(), explodedTiles.end(), tile) == explodedTiles.end()) {
         explodedTiles.push_back(tile);
     }

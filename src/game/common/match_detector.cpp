@@ -10,13 +10,18 @@ namespace Tessel::Game::Common {
 
 Match& MatchList::Add(MatchType type) {
     if (count_ == matches_.size()) {
-        matches_.emplace_back(type);
-    } else {
-        Match& reused = matches_[count_];
-        reused.type = type;
-        reused.tiles.clear();
+        // The list doubles, each new match with room for a line across the largest board, so
+        // that a busier board than any before costs a few allocations, not one a match.
+        const std::size_t size = std::max<std::size_t>(matches_.size() * 2, 8);
+        matches_.reserve(size);
+        while (matches_.size() < size) {
+            matches_.emplace_back().tiles.reserve(static_cast<std::size_t>(MAX_BOARD_SIDE));
+        }
     }
-    return matches_[count_++];
+    Match& match = matches_[count_++];
+    match.type = type;
+    match.tiles.clear();
+    return match;
 }
 
 std::vector<Match> MatchList::Take() {
