@@ -71,6 +71,7 @@ public:
 // Counts the clips the board plays, by name.
 class RecordingSoundPlayer final : public Core::SoundPlayer {
 public:
+    RecordingSoundPlayer() { plays_.reserve(32); } // a board plays a dozen clips
     void PlaySound(std::string_view clipName) override;
     int Count(std::string_view clipName) const;
 

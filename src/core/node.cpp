@@ -230,12 +230,20 @@ void Node::SetPosition(Vector3 worldPosition) {
         localPosition = worldPosition;
         return;
     }
-    const Vector3 origin = MapFromParentChain({});
     if (ParentChainOnlyMoves()) {
-        // The usual case, pieces and effects under their pools: the chain only moves things.
+        // The usual case, pieces and effects under their pools: the chain only moves things, so
+        // it maps the local origin onto the sum of its offsets, added from the parent up as the
+        // general mapping adds them, to the same bits.
+        Vector3 origin{};
+        for (const Node* node = parent_; node; node = node->parent_) {
+            origin.x += node->localPosition.x;
+            origin.y += node->localPosition.y;
+            origin.z += node->localPosition.z;
+        }
         localPosition = worldPosition - origin;
         return;
     }
+    const Vector3 origin = MapFromParentChain({});
     // Undo the parent's transform: find the local point that the parent chain maps onto the
     // world point, through the chain's origin and axes.
     const Vector3 xAxis = MapFromParentChain({1.0f, 0.0f, 0.0f}) - origin;

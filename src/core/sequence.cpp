@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <new>
@@ -35,6 +36,12 @@ public:
         }
         auto& list = free_[sizeClass];
         if (list.empty()) {
+            // Every frame of the class may come back at once: room for them all now keeps
+            // Free, which runs as a sequence ends, from allocating.
+            const std::size_t made = ++made_[sizeClass];
+            if (list.capacity() < made) {
+                list.reserve(std::max({list.capacity() * 2, made, std::size_t{16}}));
+            }
             return ::operator new((sizeClass + 1) * GRANULE);
         }
         void* frame = list.back();
@@ -55,6 +62,7 @@ private:
     static std::size_t ClassOf(std::size_t size) { return (size + GRANULE - 1) / GRANULE - 1; }
 
     std::array<std::vector<void*>, CLASSES> free_;
+    std::array<std::size_t, CLASSES> made_{}; // frames of each class taken from the heap
 };
 
 FrameAllocator& Frames() {

@@ -110,6 +110,20 @@ TEST(NodeTest, WorldPositionsGoThroughTheParentsTransform) {
     EXPECT_NEAR(child.Position().x, 4.0f, 1e-5f);
 }
 
+TEST(NodeTest, UnderParentsThatOnlyMoveAPositionIsTheWorldPointLessTheirOffsets) {
+    Engine engine;
+    Node root(engine, "scene");
+    root.localPosition = {0.1f, -2.3f, 0.7f};
+    Node& pool = root.CreateChild("pool");
+    pool.localPosition = {1.7f, 0.3f, -0.2f};
+    Node& piece = pool.CreateChild("piece");
+    const Vector3 world{-3.9f, 4.45f, 0.0f};
+    piece.SetPosition(world);
+    // The offsets add from the parent up, as the mapping through the parents adds them.
+    const Vector3 origin{(0.0f + 1.7f) + 0.1f, (0.0f + 0.3f) + -2.3f, (0.0f + -0.2f) + 0.7f};
+    EXPECT_EQ(piece.localPosition, world - origin);
+}
+
 // Counts its own destruction.
 class CountsDestruction final : public Attachment {
 public:

@@ -24,6 +24,7 @@ RowMask PairsAlongRow(RowMask cells) {
 void FindPossibleSwaps(const CellColors& colors, std::span<Tile* const> cells,
                        std::vector<Swap>& result) {
     result.clear();
+    result.reserve(2 * cells.size()); // a cell swaps with its right and lower neighbours at most
     const int width = colors.Width();
     for (int y = 0; y < colors.Height(); ++y) {
         const RowMask pieces = colors.PieceRow(y);
