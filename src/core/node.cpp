@@ -82,6 +82,8 @@ std::unique_ptr<Node> Node::Clone() const {
     copy->rect = rect;
     copy->tag = tag;
     copy->live_ = live_;
+    // Room for one more, such as the marker a pool puts on its copies, in one allocation.
+    copy->attachments_.reserve(attachments_.size() + 1);
     for (const auto& attachment : attachments_) {
         auto cloned = attachment->Clone();
         assert(cloned && "a node with a attachment that cannot be copied was copied");
@@ -98,6 +100,7 @@ std::unique_ptr<Node> Node::Clone() const {
         cloned->type_ = attachment->type_;
         copy->attachments_.push_back(std::move(cloned));
     }
+    copy->children_.reserve(children_.size());
     for (const auto& child : children_) {
         auto childCopy = child->Clone();
         childCopy->parent_ = copy.get();
