@@ -11,6 +11,9 @@ BoardRig::BoardRig(std::filesystem::path assetsRoot)
     : resources_(std::move(assetsRoot)),
       scene_(std::make_unique<Core::Node>(engine_, "GameScene")) {
     engine_.SetPresentation(Core::Presentation::Hidden); // nothing draws the board
+    // Room for the most compliments one move shows (good, super, yummy), so that a caller that
+    // forgets them after every move never grows the list.
+    compliments_.reserve(COMPLIMENTS_A_MOVE);
     room_.SetObjectFactory([this](const Platform::RoomObjectSpawn& spawn) {
         Core::Node& boardNode = scene_->CreateChild(spawn.templateName);
         board_ = &boardNode.Attach<GameBoard>(engine_, resources_, room_,

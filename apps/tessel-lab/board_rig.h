@@ -239,6 +239,7 @@ private:
     int regenPopups_ = 0;
     int awardPopups_ = 0;
     int winPopups_ = 0;
+    static constexpr std::size_t COMPLIMENTS_A_MOVE = 3;
     std::vector<Game::Common::ComplimentType> compliments_;
     std::vector<Game::Common::BoosterType> increasedBoosters_;
     std::vector<Game::Common::BoosterType> resetBoosters_;

@@ -59,6 +59,9 @@ void GameBoard::ClearCellLists(std::size_t cellCount) {
     }
     tiles.clear();
     tiles.reserve(cellCount);
+    // What a move lists holds at most one match or two swaps a cell: sized here, no move grows it.
+    mergedMatches_.reserve(cellCount);
+    usableSwaps_.reserve(2 * cellCount);
 }
 
 void GameBoard::ResetCountersAndTallies() {
