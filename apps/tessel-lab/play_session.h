@@ -42,6 +42,9 @@ public:
         std::string serviceB; // B's; the same service, maybe at another address
         std::string roomName; // empty: the random room
         Platform::Rooms::RoomLog log;
+        // The socket under each client, by its name ("A", "B"); none: the desktop's WebSocket.
+        std::function<std::unique_ptr<Platform::Net::RoomTransport>(std::string_view client)>
+            makeTransport;
     };
     // Two clients of a room service on the network; A is the master and hands the level out.
     static std::unique_ptr<PlaySession> NetworkDuel(const std::filesystem::path& assetsRoot,

@@ -29,7 +29,9 @@ std::unique_ptr<PlaySession> PlaySession::NetworkDuel(const std::filesystem::pat
                 log(std::string(name) + ": " + std::string(line));
             };
         }
-        auto transport = std::make_unique<Platform::Net::BeastRoomTransport>();
+        std::unique_ptr<Platform::Net::RoomTransport> transport =
+            places.makeTransport ? places.makeTransport(name)
+                                 : std::make_unique<Platform::Net::BeastRoomTransport>();
         session->networkClients_.push_back(std::make_unique<Platform::Net::NetworkRoomClient>(
             std::move(settings), std::move(transport)));
         session->clients_.push_back(

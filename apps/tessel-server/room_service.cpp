@@ -111,6 +111,7 @@ void RoomService::OnTick() {
             return !entry.second.connection && entry.second.forgetAtMs <= now;
         });
     }
+    SendAcknowledgements();
     SendDeliveries();
 }
 
@@ -168,10 +169,56 @@ void RoomService::Received(ConnectionId id, std::string_view text, bool isText) 
         Connect(id, peer, std::move(*connect));
     } else if (const auto* ping = std::get_if<PingFrame>(&frame)) {
         SendTo(id, peer, PongFrame{ping->id});
-    } else {
+    } else if (const auto* ack = std::get_if<AckFrame>(&frame)) {
+        Acknowledged(peer, ack->number);
+    } else if (decoded.number == 0 || TakeRequestNumber(id, peer, decoded.number)) {
         HandleRequest(id, peer, std::move(std::get<RoomRequest>(frame)));
     }
     SendDeliveries();
+}
+
+bool RoomService::TakeRequestNumber(ConnectionId id, Peer& peer, std::uint64_t number) {
+    if (!peer.isNumbered || peer.identity == nullptr) {
+        return true;
+    }
+    Identity& identity = *peer.identity;
+    // A request sent again after a broken connection that had reached the service already.
+    if (number <= identity.lastRequest) {
+        return false;
+    }
+    identity.lastRequest = number;
+    if (!peer.isAckDue) {
+        peer.isAckDue = true;
+        acksDue_.push_back(id);
+    }
+    return true;
+}
+
+void RoomService::Acknowledged(Peer& peer, std::uint64_t number) {
+    if (!peer.isNumbered || peer.identity == nullptr) {
+        return;
+    }
+    Identity& identity = *peer.identity;
+    while (!identity.unacknowledged.empty() && identity.unacknowledged.front().number <= number) {
+        identity.unacknowledgedBytes -= identity.unacknowledged.front().frame.size();
+        identity.unacknowledged.pop_front();
+    }
+}
+
+void RoomService::SendAcknowledgements() {
+    const std::vector<ConnectionId> due = std::exchange(acksDue_, {});
+    for (const ConnectionId id : due) {
+        const auto found = peers_.find(id);
+        if (found == peers_.end()) {
+            continue;
+        }
+        Peer& peer = found->second;
+        peer.isAckDue = false;
+        if (peer.identity != nullptr && peer.identity->toldRequest < peer.identity->lastRequest) {
+            peer.identity->toldRequest = peer.identity->lastRequest;
+            SendTo(id, peer, AckFrame{peer.identity->lastRequest});
+        }
+    }
 }
 
 void RoomService::Connect(ConnectionId id, Peer& peer, ConnectFrame frame) {
@@ -197,11 +244,15 @@ void RoomService::Connect(ConnectionId id, Peer& peer, ConnectFrame frame) {
                           "closed: the player connected again on connection " + std::to_string(id));
                 }
                 secretOf_.erase(*older);
+                if (const auto olderPeer = peers_.find(*older); olderPeer != peers_.end()) {
+                    olderPeer->second.identity = nullptr;
+                }
             }
             secret = known->first;
             userId = known->second.userId;
             known->second.connection = id;
             known->second.nickName = nickName;
+            peer.identity = &known->second;
         } else {
             Refuse(id, peer, RefusalCode::SecretUnknown,
                    "rejoin secret refused: unknown or expired; the player comes as a new one");
@@ -221,12 +272,62 @@ void RoomService::Connect(ConnectionId id, Peer& peer, ConnectFrame frame) {
     }
     if (secret.empty()) {
         secret = NewToken(SECRET_BYTES);
-        identities_[secret] = Identity{userId, nickName, id, 0};
+        Identity& fresh = identities_[secret];
+        fresh = Identity{};
+        fresh.userId = userId;
+        fresh.nickName = nickName;
+        fresh.connection = id;
+        peer.identity = &fresh;
     }
+    Identity& identity = *peer.identity;
+    peer.isNumbered = frame.lastDelivery.has_value();
+    if (peer.isNumbered) {
+        Resume(id, peer, identity, *frame.lastDelivery);
+    } else {
+        identity.unacknowledged.clear();
+        identity.unacknowledgedBytes = 0;
+    }
+    identity.lastConnection = id;
     secretOf_[id] = secret;
     peer.userId = userId;
-    SendTo(id, peer, WelcomeFrame{userId, secret});
+    SendTo(id, peer,
+           WelcomeFrame{userId, secret,
+                        peer.isNumbered ? std::optional(identity.lastRequest) : std::nullopt});
     host_.Handle(id, ConnectRequest{std::move(userId), std::move(nickName)});
+}
+
+void RoomService::Resume(ConnectionId id, Peer& peer, Identity& identity,
+                         std::uint64_t lastReceived) {
+    const ConnectionId dropped = identity.lastConnection;
+    std::deque<Identity::Sent> unacknowledged = std::exchange(identity.unacknowledged, {});
+    identity.unacknowledgedBytes = 0;
+    if (dropped == 0 || dropped == id) {
+        return;
+    }
+    const std::uint64_t received = std::min(lastReceived, identity.lastDelivery);
+    if (received < identity.letGoUpTo) {
+        identity.letGoUpTo = 0;
+        host_.RemoveDroppedPlayer(dropped);
+        Refuse(id, peer, RefusalCode::MissedTooMuch,
+               "the player missed " + std::to_string(identity.lastDelivery - received) +
+                   " deliveries, more than the service keeps; it has left its room for good");
+        return;
+    }
+    // What the broken connection's client never read goes back to the rules, to be heard after
+    // the rejoin as what the room kept for the player; numbered anew when it is sent again.
+    std::vector<RoomDelivery> unreceived;
+    for (Identity::Sent& sent : unacknowledged) {
+        if (sent.number <= received) {
+            continue;
+        }
+        Decoded<ServerFrame> decoded = DecodeServerFrame(sent.frame);
+        if (decoded && std::holds_alternative<RoomDelivery>(*decoded.frame)) {
+            unreceived.push_back(std::move(std::get<RoomDelivery>(*decoded.frame)));
+        }
+    }
+    if (!unreceived.empty()) {
+        host_.KeepUnreceived(dropped, std::move(unreceived));
+    }
 }
 
 void RoomService::SendDeliveries() {
@@ -240,7 +341,7 @@ void RoomService::SendDeliveries() {
                 continue;
             }
             for (const RoomDelivery& delivery : deliveries_) {
-                SendTo(id, found->second, delivery);
+                SendDelivery(id, found->second, delivery);
                 if (std::holds_alternative<DisconnectedDelivery>(delivery) &&
                     !found->second.isClosing) {
                     found->second.isClosing = true;
@@ -257,7 +358,42 @@ void RoomService::SendTo(ConnectionId id, Peer& peer, const ServerFrame& frame) 
     }
     encoded_.clear();
     AppendServerFrame(frame, encoded_);
-    if (peer.socket->QueuedBytes() + encoded_.size() > settings_.queueLimit) {
+    SendText(id, peer, encoded_);
+}
+
+void RoomService::SendDelivery(ConnectionId id, Peer& peer, const RoomDelivery& delivery) {
+    if (peer.isClosing) {
+        return;
+    }
+    if (!peer.isNumbered || peer.identity == nullptr) {
+        SendTo(id, peer, delivery);
+        return;
+    }
+    Identity& identity = *peer.identity;
+    encoded_.clear();
+    AppendServerFrame(delivery, encoded_);
+    const std::uint64_t number = ++identity.lastDelivery;
+    identity.unacknowledgedBytes += encoded_.size();
+    identity.unacknowledged.push_back(Identity::Sent{number, encoded_});
+    while (identity.unacknowledged.size() > settings_.mostUnacknowledged ||
+           identity.unacknowledgedBytes > settings_.mostUnacknowledgedBytes) {
+        if (identity.letGoUpTo == 0) {
+            Report("rooms: connection " + std::to_string(id) + " from " + peer.address +
+                   ": more deliveries unacknowledged than are kept; a broken connection of this "
+                   "player can no longer be made whole");
+        }
+        identity.letGoUpTo = identity.unacknowledged.front().number;
+        identity.unacknowledgedBytes -= identity.unacknowledged.front().frame.size();
+        identity.unacknowledged.pop_front();
+    }
+    SendText(id, peer, NumberFrame(encoded_, number));
+}
+
+void RoomService::SendText(ConnectionId id, Peer& peer, std::string_view text) {
+    if (peer.isClosing) {
+        return;
+    }
+    if (peer.socket->QueuedBytes() + text.size() > settings_.queueLimit) {
         // A reader that falls behind is dropped, so the room never waits for it.
         peer.isClosing = true;
         peer.socket->Abort();
@@ -267,7 +403,7 @@ void RoomService::SendTo(ConnectionId id, Peer& peer, const ServerFrame& frame) 
                " bytes waiting to be sent");
         return;
     }
-    peer.socket->Send(encoded_);
+    peer.socket->Send(text);
 }
 
 void RoomService::Refuse(ConnectionId id, Peer& peer, RefusalCode code, std::string_view line) {

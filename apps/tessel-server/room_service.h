@@ -4,7 +4,10 @@
 // a new guest), enforces the play policy (board messages from the owner, the level and its end
 // from the master, two players a room), caps frames, rates, connections, rooms and each
 // connection's outgoing queue, and drops connections that go quiet. Every refusal answers an
-// error frame and writes one log line. It runs on the server's one thread. With a directory it is
+// error frame and writes one log line. A client that asks for numbered frames gets each delivery
+// numbered, and the service keeps what the client has not acknowledged for as long as it keeps
+// the player's identity, so that a connection that breaks loses neither what was written to it
+// nor what its client wrote. It runs on the server's one thread. With a directory it is
 // one instance of several: it claims its rooms' names there, and sends a player who asks for a
 // room that another instance hosts on to that instance.
 #pragma once
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +40,11 @@ struct RoomServiceSettings {
     std::size_t mostRooms = 10000;        // rooms at once
     std::chrono::seconds idleTimeout{60}; // a connection that sends nothing for this long
     std::size_t queueLimit = 1024 * 1024; // bytes waiting to be sent to one connection
+    // Deliveries to one player kept until its client acknowledges them, in frames and in bytes;
+    // beyond either the oldest are let go, and a client that comes back without them cannot be
+    // brought up to date.
+    std::size_t mostUnacknowledged = 1024;
+    std::size_t mostUnacknowledgedBytes = 1024 * 1024;
 };
 
 // The account id of a live session ticket of this server's accounts, or nothing.
@@ -84,8 +93,13 @@ public:
     std::size_t ConnectionCount() const { return peers_.size(); }
 
 private:
+    struct Identity;
+
     struct Peer {
         RoomPeer* socket = nullptr;
+        Identity* identity = nullptr; // once connected; its frames are numbered when `isNumbered`
+        bool isNumbered = false;
+        bool isAckDue = false;        // listed in acksDue_
         std::string address;          // for log lines
         std::string userId;           // once connected
         std::int64_t lastHeardMs = 0; // service time
@@ -101,6 +115,19 @@ private:
         std::string nickName;
         std::optional<Platform::Rooms::ConnectionId> connection;
         std::int64_t forgetAtMs = 0; // once no connection holds it
+        Platform::Rooms::ConnectionId lastConnection = 0;
+
+        // What a numbered session of this player keeps across its connections.
+        struct Sent {
+            std::uint64_t number = 0;
+            std::string frame; // as encoded, without its number
+        };
+        std::uint64_t lastDelivery = 0;  // number of the last delivery sent
+        std::deque<Sent> unacknowledged; // sent and not acknowledged, in order
+        std::size_t unacknowledgedBytes = 0;
+        std::uint64_t letGoUpTo = 0;   // deliveries up to this went unacknowledged past the bound
+        std::uint64_t lastRequest = 0; // number of the last request handled
+        std::uint64_t toldRequest = 0; // the last request number acknowledged to the client
     };
 
     std::int64_t NowMs() const;
@@ -108,6 +135,15 @@ private:
     void OnTick();
 
     void Connect(Platform::Rooms::ConnectionId id, Peer& peer, Platform::Rooms::ConnectFrame frame);
+    // A numbered session comes back as `identity`, whose last connection was `dropped`: what
+    // that connection's client did not receive is handed back to the rules, to be heard again
+    // after the rejoin, or, when more was missed than is kept, the player leaves its room.
+    void Resume(Platform::Rooms::ConnectionId id, Peer& peer, Identity& identity,
+                std::uint64_t lastReceived);
+    // Whether a numbered request is new; the service acknowledges it at its next tick.
+    bool TakeRequestNumber(Platform::Rooms::ConnectionId id, Peer& peer, std::uint64_t number);
+    void Acknowledged(Peer& peer, std::uint64_t number);
+    void SendAcknowledgements();
     // Hands a request to the rules, or, for a room that another instance hosts, sends the client
     // there; a room's name is claimed in the directory before the room is made.
     void HandleRequest(Platform::Rooms::ConnectionId id, Peer& peer,
@@ -118,6 +154,10 @@ private:
     void SendDeliveries();
     void SendTo(Platform::Rooms::ConnectionId id, Peer& peer,
                 const Platform::Rooms::ServerFrame& frame);
+    // A delivery, numbered and kept until acknowledged in a numbered session.
+    void SendDelivery(Platform::Rooms::ConnectionId id, Peer& peer,
+                      const Platform::Rooms::RoomDelivery& delivery);
+    void SendText(Platform::Rooms::ConnectionId id, Peer& peer, std::string_view text);
     // Answers an error frame and writes one log line.
     void Refuse(Platform::Rooms::ConnectionId id, Peer& peer, Platform::Rooms::RefusalCode code,
                 std::string_view line);
@@ -139,6 +179,7 @@ private:
     std::unordered_map<std::string, Identity> identities_; // by rejoin secret
     std::unordered_map<Platform::Rooms::ConnectionId, std::string> secretOf_;
     std::vector<Platform::Rooms::ConnectionId> waiting_;
+    std::vector<Platform::Rooms::ConnectionId> acksDue_;
     std::vector<Platform::Rooms::RoomDelivery> deliveries_;
     std::string encoded_; // the frame being sent, its room kept from frame to frame
     int ticks_ = 0;

@@ -184,7 +184,7 @@ TEST_F(DuelTest, APlayerWhoseRejoinFailsIsToldWhyAndGoesBackToTheLobby) {
 TEST(NetworkDuelTest, APlayerWhoseRoomServiceIsGoneWhenItComesBackIsToldAndGoesToTheLobby) {
     auto server = std::make_unique<Testing::ServerProcess>();
     auto session = PlaySession::NetworkDuel(TESSEL_TEST_ASSETS_DIR, {EndlessLevel(), 21},
-                                            {server->RoomsUrl(), server->RoomsUrl(), "", {}});
+                                            {server->RoomsUrl(), server->RoomsUrl(), "", {}, {}});
     ASSERT_TRUE(session->Start()) << session->NetworkFailure();
     PlayClient& b = *session->B();
     bool lobbyLoaded = false;

@@ -7,6 +7,7 @@
 #include "play_session.h"
 #include "replay.h"
 #include "snapshot.h"
+#include "support/cuttable_room_transport.h"
 #include "support/level_builder.h"
 #include "support/redis_process.h"
 #include "support/server_process.h"
@@ -49,6 +50,13 @@ bool RunFramesUntil(PlaySession& session, double limit, Done done) {
     return done();
 }
 
+// The owner's drag of a possible swap, without waiting for the boards to settle: they do not
+// while a connection is broken.
+void DragAnyMove(PlaySession& session) {
+    const ReplayCommand move = AnyMove(session);
+    session.Owner().Drag(move.from, move.to, [&session] { session.Frame(); });
+}
+
 Core::AlertPopup* AlertOf(const PlayClient& client) {
     return client.Scene() ? dynamic_cast<Core::AlertPopup*>(client.Scene()->CurrentPopup())
                           : nullptr;
@@ -57,7 +65,7 @@ Core::AlertPopup* AlertOf(const PlayClient& client) {
 TEST(NetworkDuelTest, AConnectionThatClosesUnderAPlayerIsRejoinedAtOnceAndTheDuelGoesOnInSync) {
     Testing::ServerProcess server;
     auto session = PlaySession::NetworkDuel(TESSEL_TEST_ASSETS_DIR, {DuelLevel(10'000), 21},
-                                            {server.RoomsUrl(), server.RoomsUrl(), "", {}});
+                                            {server.RoomsUrl(), server.RoomsUrl(), "", {}, {}});
     Replayer replayer(*session);
     ASSERT_TRUE(session->Start()) << session->NetworkFailure();
     for (int move = 0; move < 2; ++move) {
@@ -83,6 +91,104 @@ TEST(NetworkDuelTest, AConnectionThatClosesUnderAPlayerIsRejoinedAtOnceAndTheDue
     EXPECT_EQ(session->A().Board()->GetCurrentLimit(), 10'000 - 8);
 }
 
+// How B's connection breaks around a move.
+enum class Break {
+    BeforeBsMoveReachesTheService, // B's move is written into a connection already gone
+    AfterBsMoveReachedTheService,  // the service has B's move; B has heard nothing since
+    WithAsMoveWrittenAndUnread,    // the service wrote A's move to B, which never read it
+};
+
+struct BreakCase {
+    Break cut;
+    const char* name;
+};
+
+TEST(NetworkDuelTest, AConnectionCutAroundAMoveLosesNothingAndEveryMoveRunsOnceOnBothBoards) {
+    Testing::ServerProcess server;
+    constexpr int LIMIT = 10'000;
+    const BreakCase cases[] = {
+        {Break::BeforeBsMoveReachesTheService, "B's move never reached the service"},
+        {Break::AfterBsMoveReachedTheService, "B's move reached the service"},
+        {Break::WithAsMoveWrittenAndUnread, "A's move was written to B and never read"},
+    };
+    for (const BreakCase& breaks : cases) {
+        SCOPED_TRACE(breaks.name);
+        Testing::CuttableRoomTransport* cut = nullptr;
+        PlaySession::NetworkPlaces places{server.RoomsUrl(), server.RoomsUrl(), "", {}, {}};
+        places.makeTransport = [&cut](std::string_view client) {
+            auto transport = std::make_unique<Testing::CuttableRoomTransport>();
+            if (client == "B") {
+                cut = transport.get();
+            }
+            return transport;
+        };
+        auto session =
+            PlaySession::NetworkDuel(TESSEL_TEST_ASSETS_DIR, {DuelLevel(LIMIT), 21}, places);
+        Replayer replayer(*session);
+        ASSERT_TRUE(session->Start()) << session->NetworkFailure();
+        ASSERT_EQ(replayer.Run(AnyMove(*session)).result, "move");
+        PlayClient& a = session->A();
+        PlayClient& b = *session->B();
+        ASSERT_FALSE(a.Board()->IsBoardMine());
+        // From here the clients poll as the game does, each on its own.
+        session->PollOnTheirOwn();
+        int moves = 1;
+        // Both boards have run `count` moves, are still and agree on whose turn it is.
+        auto settled = [&](int count) {
+            for (const GameBoard* board : {a.Board(), b.Board()}) {
+                if (board->GetCurrentLimit() != LIMIT - count || board->CurrentlySwapping() ||
+                    board->IsResolving()) {
+                    return false;
+                }
+            }
+            return a.Board()->IsBoardMine() != b.Board()->IsBoardMine();
+        };
+        switch (breaks.cut) {
+        case Break::BeforeBsMoveReachesTheService:
+            cut->Arm(Testing::CuttableRoomTransport::Cut::BeforeIt, "PerformNormalMove");
+            DragAnyMove(*session);
+            ++moves;
+            break;
+        case Break::AfterBsMoveReachedTheService:
+            cut->Arm(Testing::CuttableRoomTransport::Cut::DeafenAfterIt, "PerformNormalMove");
+            DragAnyMove(*session);
+            ++moves;
+            ASSERT_TRUE(RunFramesUntil(*session, 5.0, [&] {
+                return a.Board()->GetCurrentLimit() == LIMIT - moves && a.Board()->IsBoardMine();
+            }));
+            cut->CutNow();
+            break;
+        case Break::WithAsMoveWrittenAndUnread:
+            DragAnyMove(*session);
+            ++moves;
+            ASSERT_TRUE(RunFramesUntil(*session, 5.0, [&] { return settled(moves); }));
+            cut->Deafen();
+            DragAnyMove(*session);
+            ++moves;
+            // The service writes A's move and the hand-over to B in the turn it hands them out.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            cut->CutNow();
+            break;
+        }
+        // B rejoins by itself; after it both boards have run every move once, in one order.
+        ASSERT_TRUE(RunFramesUntil(*session, 10.0,
+                                   [&] {
+                                       return b.Room().InRoom() &&
+                                              !a.Scene()->gameWaitsForReconnect && settled(moves);
+                                   }))
+            << "limits " << a.Board()->GetCurrentLimit() << " and " << b.Board()->GetCurrentLimit();
+        EXPECT_TRUE(InSync(*a.Board(), *b.Board()));
+        EXPECT_EQ(AlertOf(b), nullptr);
+        EXPECT_FALSE(b.Scene()->gameFinished);
+        for (int more = 0; more < 2; ++more) {
+            DragAnyMove(*session);
+            ++moves;
+            ASSERT_TRUE(RunFramesUntil(*session, 5.0, [&] { return settled(moves); }));
+            EXPECT_TRUE(InSync(*a.Board(), *b.Board())) << "move " << moves;
+        }
+    }
+}
+
 TEST(NetworkDuelTest, ADuelWhoseInstanceIsKilledTellsBothPlayersAndTheyDuelOnTheOtherInstance) {
     Testing::RedisProcess redis;
     const std::vector<std::string> shared{"--redis", redis.Url(), "--redis-entry-lifetime", "2"};
@@ -90,7 +196,7 @@ TEST(NetworkDuelTest, ADuelWhoseInstanceIsKilledTellsBothPlayersAndTheyDuelOnThe
     Testing::ServerProcess two(shared);
     // A makes the random room on the first instance; B comes through the second and is sent on.
     auto session = PlaySession::NetworkDuel(TESSEL_TEST_ASSETS_DIR, {DuelLevel(10'000), 21},
-                                            {one.RoomsUrl(), two.RoomsUrl(), "", {}});
+                                            {one.RoomsUrl(), two.RoomsUrl(), "", {}, {}});
     Replayer replayer(*session);
     ASSERT_TRUE(session->Start()) << session->NetworkFailure();
     ASSERT_EQ(replayer.Run(AnyMove(*session)).result, "move");
@@ -135,7 +241,7 @@ TEST(NetworkDuelTest, ADuelWhoseInstanceIsKilledTellsBothPlayersAndTheyDuelOnThe
     EXPECT_EQ(session->NetworkSessionOf(b)->CurrentServiceUrl(), two.RoomsUrl());
     // A new pair plays its duel through that instance in sync.
     auto again = PlaySession::NetworkDuel(TESSEL_TEST_ASSETS_DIR, {DuelLevel(10'000), 22},
-                                          {two.RoomsUrl(), two.RoomsUrl(), "again", {}});
+                                          {two.RoomsUrl(), two.RoomsUrl(), "again", {}, {}});
     Replayer againReplayer(*again);
     ASSERT_TRUE(again->Start()) << again->NetworkFailure();
     for (int move = 0; move < 3; ++move) {
@@ -151,7 +257,7 @@ TEST(NetworkDuelTest, BothClientsKeepTheBoardsLastOwnerAfterTheEndWhoeverLeavesT
     for (const int moves : {4, 5}) {
         auto session = PlaySession::NetworkDuel(
             TESSEL_TEST_ASSETS_DIR, {DuelLevel(moves), 21},
-            {server.RoomsUrl(), server.RoomsUrl(), "friends-" + std::to_string(moves), {}});
+            {server.RoomsUrl(), server.RoomsUrl(), "friends-" + std::to_string(moves), {}, {}});
         Replayer replayer(*session);
         ASSERT_TRUE(session->Start()) << session->NetworkFailure();
         for (int move = 0; move < moves; ++move) {

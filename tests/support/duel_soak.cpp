@@ -122,7 +122,7 @@ DuelSoakReport RunDuelSoak(const std::filesystem::path& assets, const std::strin
         Level level = LoadLevel(resources, levelNumber);
         // The random room, which keeps a dropped player for a while so that it can rejoin; one
         // duel at a time, so the two clients always meet each other there.
-        Lab::PlaySession::NetworkPlaces places{roomsUrl, roomsUrl, "", {}};
+        Lab::PlaySession::NetworkPlaces places{roomsUrl, roomsUrl, "", {}, {}};
         auto session = Lab::PlaySession::NetworkDuel(assets, {std::move(level), duelSeed}, places);
         if (!session->Start()) {
             report.fault = name + ": the duel did not start: " + session->NetworkFailure();

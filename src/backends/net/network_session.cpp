@@ -3,6 +3,7 @@
 #include "backends/net/room_service_url.h"
 #include "backends/remote_accounts/loopback_address.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Tessel::Platform::Net {
@@ -16,6 +17,12 @@ constexpr std::chrono::seconds KEEP_ALIVE{15};
 // Redirects followed for one request before the session gives up on it: one is the rule, more
 // only while the instances' directory catches up with a room that moved or went.
 constexpr int MOST_REDIRECTS_IN_A_ROW = 3;
+// What the service has handed out is acknowledged this often, or at once when this much has come.
+constexpr std::chrono::milliseconds ACKNOWLEDGE_EVERY{200};
+constexpr std::uint64_t ACKNOWLEDGE_AT_MOST_AFTER = 32; // deliveries
+// Play requests kept until the service acknowledges them. The service acknowledges within a tick,
+// and takes only a few dozen frames a second: a session past this has lost its service.
+constexpr std::size_t MOST_UNACKNOWLEDGED_REQUESTS = 256;
 
 RoomOperation OperationOf(const RedirectedRequest& request) {
     return std::holds_alternative<JoinRandomRoomRequest>(request) ? RoomOperation::JoinRandom
@@ -87,25 +94,125 @@ bool NetworkSession::ReconnectAndRejoin() {
     return true;
 }
 
+void NetworkSession::Submit(RoomRequest request) {
+    const auto continuity = continuities_.find(currentUrl_);
+    // A play request of a client in a room has run on its own copy already: it must reach the
+    // room, through a broken connection too.
+    if (!InRoom() || !IsNumberedRequest(request) || continuity == continuities_.end() ||
+        !continuity->second.isNumbered) {
+        outgoing_.push_back(Outgoing{std::move(request), 0});
+        return;
+    }
+    Continuity& numbers = continuity->second;
+    if (numbers.unacknowledged.size() >= MOST_UNACKNOWLEDGED_REQUESTS) {
+        // This player's requests can no longer be made whole after a break: the session ends,
+        // and a rejoin comes as a new player, which the room refuses.
+        Log("The room service has not acknowledged " +
+            std::to_string(MOST_UNACKNOWLEDGED_REQUESTS) +
+            " requests; the connection is ended, since a break could no longer be made whole");
+        continuities_.erase(continuity);
+        outgoing_.clear();
+        if (connection_ != 0) {
+            CloseTransport();
+            received_.push_back(DisconnectedDelivery{DisconnectCause::ConnectionLost});
+        }
+        return;
+    }
+    const std::uint64_t number = ++numbers.lastRequest;
+    numbers.unacknowledged.push_back(
+        Continuity::Sent{number, NumberFrame(EncodeClientFrame(std::move(request)), number)});
+    outgoing_.push_back(Outgoing{std::nullopt, number});
+}
+
 void NetworkSession::SendOutgoingCommands() {
+    AcknowledgeDeliveries();
     if (outgoing_.empty()) {
         return;
     }
     if (connection_ == 0) {
-        Log(std::to_string(outgoing_.size()) +
-            " request(s) dropped: not connected to the room service");
+        // The numbered ones are kept, to go once the session is back.
+        const auto dropped = std::count_if(outgoing_.begin(), outgoing_.end(),
+                                           [](const Outgoing& entry) { return entry.number == 0; });
+        if (dropped > 0) {
+            Log(std::to_string(dropped) + " request(s) dropped: not connected to the room service");
+        }
         outgoing_.clear();
         return;
     }
-    for (RoomRequest& request : outgoing_) {
-        if (const auto* connect = std::get_if<ConnectRequest>(&request)) {
+    for (Outgoing& entry : outgoing_) {
+        if (entry.number != 0) {
+            SendNumberedUpTo(entry.number);
+            continue;
+        }
+        if (const auto* connect = std::get_if<ConnectRequest>(&*entry.request)) {
             Send(ConnectFrameNow(connect->nickName));
         } else {
-            Send(std::move(request));
+            Send(std::move(*entry.request));
         }
         ++requestsSent_;
     }
     outgoing_.clear();
+}
+
+void NetworkSession::SendNumberedUpTo(std::uint64_t number) {
+    const auto continuity = continuities_.find(currentUrl_);
+    if (connection_ == 0 || !isWelcomed_ || continuity == continuities_.end()) {
+        return;
+    }
+    for (const Continuity::Sent& sent : continuity->second.unacknowledged) {
+        if (sent.number > number) {
+            break;
+        }
+        if (sent.number > sentUpTo_) {
+            transport_->SendText(sent.frame);
+            lastSent_ = std::chrono::steady_clock::now();
+            sentUpTo_ = sent.number;
+            ++requestsSent_;
+        }
+    }
+}
+
+void NetworkSession::TakeWelcome(WelcomeFrame& welcome) {
+    SetLocalUserId(std::move(welcome.userId));
+    Continuity& numbers = continuities_[currentUrl_];
+    if (numbers.secret != welcome.rejoinSecret) {
+        // A new player: nothing the old one kept can go on.
+        if (!numbers.unacknowledged.empty()) {
+            Log(std::to_string(numbers.unacknowledged.size()) +
+                " request(s) dropped: the room service took this client back as a new player");
+        }
+        numbers = Continuity{};
+        numbers.secret = std::move(welcome.rejoinSecret);
+    }
+    numbers.isNumbered = welcome.lastRequest.has_value();
+    isWelcomed_ = true;
+    const std::uint64_t handled = welcome.lastRequest.value_or(0);
+    while (!numbers.unacknowledged.empty() && numbers.unacknowledged.front().number <= handled) {
+        numbers.unacknowledged.pop_front();
+    }
+    // What the service had not handled goes again, before anything newer.
+    sentUpTo_ = handled;
+    if (!numbers.isNumbered) {
+        numbers.unacknowledged.clear();
+    } else if (!numbers.unacknowledged.empty()) {
+        SendNumberedUpTo(numbers.unacknowledged.back().number);
+    }
+}
+
+void NetworkSession::AcknowledgeDeliveries() {
+    const auto continuity = continuities_.find(currentUrl_);
+    if (connection_ == 0 || !isWelcomed_ || continuity == continuities_.end()) {
+        return;
+    }
+    Continuity& numbers = continuity->second;
+    const auto now = std::chrono::steady_clock::now();
+    if (numbers.lastDelivery > numbers.toldDelivery &&
+        (now - lastAcknowledged_ >= ACKNOWLEDGE_EVERY ||
+         numbers.lastDelivery - numbers.toldDelivery >= ACKNOWLEDGE_AT_MOST_AFTER)) {
+        numbers.toldDelivery = numbers.lastDelivery;
+        lastAcknowledged_ = now;
+        Send(AckFrame{numbers.lastDelivery});
+    }
 }
 
 ConnectFrame NetworkSession::ConnectFrameNow(std::string nickName) {
@@ -113,14 +220,16 @@ ConnectFrame NetworkSession::ConnectFrameNow(std::string nickName) {
     // A secret brings back the identity it was given to; after another login the player comes
     // as the new login's account instead.
     if (ticket != ticketOfSecret_) {
-        rejoinSecrets_.clear();
+        continuities_.clear();
     }
     ticketOfSecret_ = ticket;
     std::optional<std::string> secret;
-    if (const auto known = rejoinSecrets_.find(currentUrl_); known != rejoinSecrets_.end()) {
-        secret = known->second;
+    std::uint64_t lastDelivery = 0;
+    if (const auto known = continuities_.find(currentUrl_); known != continuities_.end()) {
+        secret = known->second.secret;
+        lastDelivery = known->second.lastDelivery;
     }
-    return ConnectFrame{std::move(nickName), std::move(ticket), std::move(secret)};
+    return ConnectFrame{std::move(nickName), std::move(ticket), std::move(secret), lastDelivery};
 }
 
 std::optional<std::string> NetworkSession::CurrentSessionTicket() const {
@@ -191,6 +300,8 @@ void NetworkSession::TakeDeliveries(std::vector<RoomDelivery>& into) {
 void NetworkSession::OpenTransport() {
     CloseTransport();
     connection_ = ++lastConnection_;
+    isWelcomed_ = false;
+    sentUpTo_ = 0;
     sessionEnding_ = false;
     disconnectAsked_ = false;
     refusedByService_ = false;
@@ -272,10 +383,16 @@ void NetworkSession::TakeFrame(const std::string& text) {
     }
     ServerFrame& frame = *decoded.frame;
     if (auto* welcome = std::get_if<WelcomeFrame>(&frame)) {
-        SetLocalUserId(std::move(welcome->userId));
-        rejoinSecrets_[currentUrl_] = std::move(welcome->rejoinSecret);
+        TakeWelcome(*welcome);
     } else if (const auto* pong = std::get_if<PongFrame>(&frame)) {
         lastPong_ = pong->id;
+    } else if (const auto* ack = std::get_if<AckFrame>(&frame)) {
+        if (const auto known = continuities_.find(currentUrl_); known != continuities_.end()) {
+            std::deque<Continuity::Sent>& kept = known->second.unacknowledged;
+            while (!kept.empty() && kept.front().number <= ack->number) {
+                kept.pop_front();
+            }
+        }
     } else if (const auto* error = std::get_if<ErrorFrame>(&frame)) {
         Log("The room service refused (" + std::string(RefusalCodeName(error->code)) +
             "): " + error->message);
@@ -283,6 +400,13 @@ void NetworkSession::TakeFrame(const std::string& text) {
     } else if (auto* redirect = std::get_if<RedirectFrame>(&frame)) {
         FollowRedirect(*redirect);
     } else {
+        if (decoded.number != 0) {
+            Continuity& numbers = continuities_[currentUrl_];
+            if (decoded.number <= numbers.lastDelivery) {
+                return;
+            }
+            numbers.lastDelivery = decoded.number;
+        }
         RoomDelivery& delivery = std::get<RoomDelivery>(frame);
         if (std::holds_alternative<ConnectedDelivery>(delivery) &&
             std::exchange(redirectConnecting_, false)) {

@@ -4,7 +4,10 @@
 // polls, so that every notice runs on the main thread between frames. When the service is several
 // instances, one that does not host the room asked for redirects the session to the one that
 // does; the session follows at once, as the same player where it can, and the room layer above
-// sees only the answer of the host.
+// sees only the answer of the host. The session asks for numbered frames: it acknowledges what it
+// has taken in, keeps each play request it sent from a room until the service acknowledges it,
+// and on connecting again as the same player states what it holds and sends again what the
+// service had not handled, so that a broken connection loses nothing either way.
 #pragma once
 
 #include "backends/net/network_room_settings.h"
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -43,6 +47,7 @@ public:
     // Connects again if need be, as the same player (the service's rejoin secret), and asks to
     // rejoin the room this client was last in, at the instance that hosts it.
     bool ReconnectAndRejoin() override;
+    // Sends what is queued, and acknowledges now and then what has been taken in.
     void SendOutgoingCommands() override;
 
     // The send cycle and the dispatch of a frame: sends what is queued, then acts on what has
@@ -60,8 +65,9 @@ public:
     void DispatchReceived() { DispatchPending(); }
     // What has been taken in and not yet acted on.
     const std::vector<Rooms::RoomDelivery>& Received() const { return received_; }
-    // The connection drops as a failing network's would: what was queued is lost, and the
-    // client hears OnDisconnected (ConnectionLost) when it next dispatches.
+    // The connection drops as a failing network's would: what was queued is lost but for the
+    // play requests, which go again once the session is back as the same player, and the client
+    // hears OnDisconnected (ConnectionLost) when it next dispatches.
     void DropConnection();
     bool HasQueuedRequests() const { return !outgoing_.empty(); }
     bool HasConnection() const { return connection_ != 0; }
@@ -82,7 +88,28 @@ private:
         std::string text;
     };
 
-    void Submit(Rooms::RoomRequest request) override { outgoing_.push_back(std::move(request)); }
+    // A request on its way; a numbered one is kept in the continuity until acknowledged.
+    struct Outgoing {
+        std::optional<Rooms::RoomRequest> request; // none for a numbered one
+        std::uint64_t number = 0;
+    };
+
+    // What a numbered session keeps for one instance of the service: the identity it was given
+    // there and the numbers of both sides.
+    struct Continuity {
+        std::string secret;
+        bool isNumbered = false;        // the service's welcome answered the numbering
+        std::uint64_t lastDelivery = 0; // the last numbered delivery taken in
+        std::uint64_t toldDelivery = 0; // the last one acknowledged to the service
+        std::uint64_t lastRequest = 0;  // the last request number given
+        struct Sent {
+            std::uint64_t number = 0;
+            std::string frame; // numbered, as written
+        };
+        std::deque<Sent> unacknowledged; // numbered requests the service has not acknowledged
+    };
+
+    void Submit(Rooms::RoomRequest request) override;
     void TakeDeliveries(std::vector<Rooms::RoomDelivery>& into) override;
     void OnSessionEnded() override { CloseTransport(); }
 
@@ -98,6 +125,11 @@ private:
     void Take(Inbound& inbound);
     void TakeFrame(const std::string& text);
     void KeepAlive();
+    // Writes the numbered requests after those written on this connection, up to `number`, once
+    // the connection's welcome has come.
+    void SendNumberedUpTo(std::uint64_t number);
+    void TakeWelcome(Rooms::WelcomeFrame& welcome);
+    void AcknowledgeDeliveries();
     // The frame that opens a session at the current instance: the login's ticket and the secret
     // that instance handed out, if any.
     Rooms::ConnectFrame ConnectFrameNow(std::string nickName);
@@ -120,12 +152,16 @@ private:
     bool disconnectAsked_ = false;
     bool refusedByService_ = false;
     std::string currentUrl_; // where the connection goes: the settings' URL or a redirect's
-    // The rejoin secret each instance handed out; a player is itself only where it was named.
-    std::map<std::string, std::string> rejoinSecrets_;
+    // By instance: the rejoin secret each handed out (a player is itself only where it was
+    // named) and the numbers of the session there.
+    std::map<std::string, Continuity> continuities_;
+    bool isWelcomed_ = false;    // the welcome of the current connection has come
+    std::uint64_t sentUpTo_ = 0; // numbered requests written on the current connection
+    std::chrono::steady_clock::time_point lastAcknowledged_;
     bool redirectConnecting_ = false;           // the redirect target's "connected" is not news
     int redirectsInARow_ = 0;                   // since the last answer of a host
     std::optional<std::string> ticketOfSecret_; // the ticket presented when it was given
-    std::vector<Rooms::RoomRequest> outgoing_;
+    std::vector<Outgoing> outgoing_;
     std::vector<Rooms::RoomDelivery> received_;
     std::uint64_t requestsSent_ = 0;
     std::uint32_t lastPing_ = 0;

@@ -77,6 +77,13 @@ public:
     // The connection is gone without a word. Its player is handled as a dropped one, and what it
     // had not taken yet is kept for that player if it stays in the room inactive.
     void ConnectionDropped(ConnectionId connection);
+    // For a transport that lost deliveries it had taken for `dropped`, a connection gone since:
+    // the inactive player that was last on it will hear `unreceived` again when it rejoins,
+    // before what the room kept for it. False when no player is kept inactive for it.
+    bool KeepUnreceived(ConnectionId dropped, std::vector<RoomDelivery> unreceived);
+    // The inactive player last on `dropped` cannot be brought up to date: it leaves its room for
+    // good now, as if its time-to-live had run out.
+    void RemoveDroppedPlayer(ConnectionId dropped);
     // Moves the host's time to `nowMs`; inactive players whose time-to-live has run out leave
     // for good. Deadlines of players who drop are counted from the time of the last tick.
     void Tick(std::int64_t nowMs);
@@ -99,6 +106,7 @@ private:
     struct Member {
         RoomPlayer player;
         std::optional<ConnectionId> connection; // none while inactive
+        ConnectionId lastConnection = 0;        // the one it was on last, active or not
         std::int64_t inactiveUntilMs = 0;       // while inactive: when it leaves for good
         std::vector<RoomDelivery> kept;         // held while inactive, in order
     };
@@ -161,6 +169,8 @@ private:
     void LeaveCurrentRoom(Connection& connection, Departure departure,
                           std::vector<RoomDelivery>* undelivered);
     void RemoveForGood(Room& room, int actorNumber);
+    // The room and the inactive member that was last on the connection, or nothing.
+    std::pair<Room*, Member*> FindDroppedMember(ConnectionId dropped);
     void RemoveRoomIfDeserted(const Room& room);
     // Tells the listing sink when the name's listing has changed since it was last told.
     void Relist(const std::string& name);

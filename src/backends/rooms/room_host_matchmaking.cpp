@@ -3,6 +3,7 @@
 #include "backends/rooms/room_host.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace Tessel::Platform::Rooms {
@@ -177,6 +178,7 @@ void RoomHost::Admit(ConnectionId id, Connection& connection, Room& room) {
     member.player.userId = connection.userId;
     member.player.nickName = connection.nickName;
     member.connection = id;
+    member.lastConnection = id;
     room.members.push_back(member);
     connection.room = &room;
     connection.actorNumber = member.player.actorNumber;
@@ -192,6 +194,7 @@ void RoomHost::Admit(ConnectionId id, Connection& connection, Room& room) {
 void RoomHost::Readmit(ConnectionId id, Connection& connection, Room& room, Member& member) {
     member.player.isInactive = false;
     member.connection = id;
+    member.lastConnection = id;
     connection.room = &room;
     connection.actorNumber = member.player.actorNumber;
 
@@ -284,6 +287,38 @@ void RoomHost::RemoveForGood(Room& room, int actorNumber) {
                       OwnerChangedDelivery{room.object->objectId,
                                            FindMember(room, room.masterActorNumber)->player, gone});
     }
+}
+
+std::pair<RoomHost::Room*, RoomHost::Member*> RoomHost::FindDroppedMember(ConnectionId dropped) {
+    for (const std::unique_ptr<Room>& room : rooms_) {
+        for (Member& member : room->members) {
+            if (member.lastConnection == dropped && member.player.isInactive) {
+                return {room.get(), &member};
+            }
+        }
+    }
+    return {nullptr, nullptr};
+}
+
+bool RoomHost::KeepUnreceived(ConnectionId dropped, std::vector<RoomDelivery> unreceived) {
+    const auto [room, member] = FindDroppedMember(dropped);
+    if (member == nullptr) {
+        return false;
+    }
+    member->kept.insert(member->kept.begin(), std::make_move_iterator(unreceived.begin()),
+                        std::make_move_iterator(unreceived.end()));
+    return true;
+}
+
+void RoomHost::RemoveDroppedPlayer(ConnectionId dropped) {
+    const auto [room, member] = FindDroppedMember(dropped);
+    if (member == nullptr) {
+        return;
+    }
+    const std::string name = room->name;
+    RemoveForGood(*room, member->player.actorNumber);
+    RemoveRoomIfDeserted(*room);
+    Relist(name);
 }
 
 void RoomHost::RemoveRoomIfDeserted(const Room& room) {

@@ -6,7 +6,7 @@
 namespace Tessel::Platform::Rooms {
 namespace {
 
-constexpr std::array<std::pair<RefusalCode, std::string_view>, 12> NAMES{{
+constexpr std::array<std::pair<RefusalCode, std::string_view>, 13> NAMES{{
     {RefusalCode::NotAllowed, "notAllowed"},
     {RefusalCode::NotOwner, "notOwner"},
     {RefusalCode::NotMaster, "notMaster"},
@@ -19,6 +19,7 @@ constexpr std::array<std::pair<RefusalCode, std::string_view>, 12> NAMES{{
     {RefusalCode::Idle, "idle"},
     {RefusalCode::SlowReader, "slowReader"},
     {RefusalCode::Replaced, "replaced"},
+    {RefusalCode::MissedTooMuch, "missedTooMuch"},
 }};
 
 } // namespace

@@ -21,6 +21,9 @@ enum class RefusalCode {
     Idle,          // nothing was heard from the connection for too long
     SlowReader,    // the connection did not take what the service sent it fast enough
     Replaced,      // a newer connection of the same player took its place
+    // More of what the player's dropped connection missed than the service keeps: the player
+    // cannot be brought up to date, and leaves its room for good
+    MissedTooMuch,
 };
 
 // The code as the wire writes it, e.g. "notOwner".

@@ -2,6 +2,7 @@
 
 #include "backends/rooms/json_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -113,6 +114,11 @@ void WriteKindAndText(JsonWriter& json, std::string_view kind, std::string_view 
                       std::string_view value) {
     json.Open().Key(name).Text(value);
     CloseWithKind(json, kind);
+}
+
+void WriteAck(JsonWriter& json, const AckFrame& ack) {
+    json.Open().Key("n").Integer(static_cast<std::int64_t>(ack.number));
+    CloseWithKind(json, "ack");
 }
 
 struct RequestWriter {
@@ -243,9 +249,14 @@ struct DeliveryWriter {
 struct ServerFrameWriter {
     JsonWriter& json;
     void operator()(const WelcomeFrame& frame) const {
-        json.Open().Key("secret").Text(frame.rejoinSecret);
+        json.Open();
+        if (frame.lastRequest) {
+            json.Key("got").Integer(static_cast<std::int64_t>(*frame.lastRequest));
+        }
+        json.Key("secret").Text(frame.rejoinSecret);
         json.Key("t").Text("welcome").Key("user").Text(frame.userId).Close();
     }
+    void operator()(const AckFrame& frame) const { WriteAck(json, frame); }
     void operator()(const PongFrame& frame) const {
         json.Open().Key("id").Integer(frame.id);
         CloseWithKind(json, "pong");
@@ -524,6 +535,10 @@ RoomObjectState ReadObject(Fields& parent, std::string_view name, std::string& e
     return object;
 }
 
+std::uint64_t ReadNumber(Fields& fields, std::string_view name) {
+    return static_cast<std::uint64_t>(fields.Integer(name, 0, WIRE_MOST_NUMBER));
+}
+
 std::uint8_t ReadEventCode(Fields& fields) {
     return static_cast<std::uint8_t>(fields.Integer("code", 0, 255));
 }
@@ -531,7 +546,7 @@ std::uint8_t ReadEventCode(Fields& fields) {
 std::optional<ClientFrame> ReadClientFrame(const std::string& kind, Fields& fields,
                                            std::string& error) {
     if (kind == "connect") {
-        fields.Only({"t", "nick", "ticket", "secret"});
+        fields.Only({"t", "nick", "ticket", "secret", "got"});
         ConnectFrame frame;
         frame.nickName = fields.Text("nick");
         if (fields.Has("ticket")) {
@@ -540,7 +555,14 @@ std::optional<ClientFrame> ReadClientFrame(const std::string& kind, Fields& fiel
         if (fields.Has("secret")) {
             frame.rejoinSecret = fields.Text("secret");
         }
+        if (fields.Has("got")) {
+            frame.lastDelivery = ReadNumber(fields, "got");
+        }
         return frame;
+    }
+    if (kind == "ack") {
+        fields.Only({"t", "n"});
+        return AckFrame{ReadNumber(fields, "n")};
     }
     if (kind == "ping") {
         fields.Only({"t", "id"});
@@ -628,11 +650,18 @@ std::optional<RoomOperation> OperationFromName(std::string_view name) {
 std::optional<ServerFrame> ReadServerFrame(const std::string& kind, Fields& fields,
                                            std::string& error) {
     if (kind == "welcome") {
-        fields.Only({"t", "user", "secret"});
+        fields.Only({"t", "user", "secret", "got"});
         WelcomeFrame frame;
         frame.userId = fields.Text("user");
         frame.rejoinSecret = fields.Text("secret");
+        if (fields.Has("got")) {
+            frame.lastRequest = ReadNumber(fields, "got");
+        }
         return frame;
+    }
+    if (kind == "ack") {
+        fields.Only({"t", "n"});
+        return AckFrame{ReadNumber(fields, "n")};
     }
     if (kind == "pong") {
         fields.Only({"t", "id"});
@@ -773,14 +802,17 @@ std::optional<ServerFrame> ReadServerFrame(const std::string& kind, Fields& fiel
 }
 
 // Parses the text and hands its kind and members to `read`; the frame or the first problem.
-template <class Frame, class Read>
-Decoded<Frame> DecodeFrame(std::string_view text, const Read& read) {
+// A frame's number is read and taken out before its kind's members are; `mayBeNumbered` tells
+// the frames that may carry one.
+template <class Frame, class Read, class MayBeNumbered>
+Decoded<Frame> DecodeFrame(std::string_view text, const Read& read,
+                           const MayBeNumbered& mayBeNumbered) {
     Decoded<Frame> decoded;
     if (!NestsShallowly(text)) {
         decoded.error = "the frame nests deeper than " + std::to_string(WIRE_MOST_NESTING);
         return decoded;
     }
-    const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+    Json json = Json::parse(text.begin(), text.end(), nullptr, false);
     if (json.is_discarded()) {
         decoded.error = "the frame is not JSON";
         return decoded;
@@ -790,7 +822,20 @@ Decoded<Frame> DecodeFrame(std::string_view text, const Read& read) {
     if (!fields.ok()) {
         return decoded;
     }
+    if (json.contains("n") && kind != "ack") {
+        decoded.number = ReadNumber(fields, "n");
+        if (fields.ok() && decoded.number == 0) {
+            fields.Fail("n is not a frame number");
+        }
+        if (!fields.ok()) {
+            return decoded;
+        }
+        json.erase("n");
+    }
     std::optional<Frame> frame = read(kind, fields, decoded.error);
+    if (fields.ok() && decoded.number != 0 && !(frame && mayBeNumbered(*frame))) {
+        fields.Fail("of kind \"" + kind + "\" carries a number");
+    }
     if (fields.ok()) {
         decoded.frame = std::move(frame);
     }
@@ -803,7 +848,11 @@ std::string EncodeClientFrame(const ClientFrame& frame) {
     std::string text;
     JsonWriter json(text);
     if (const auto* connect = std::get_if<ConnectFrame>(&frame)) {
-        json.Open().Key("nick").Text(connect->nickName);
+        json.Open();
+        if (connect->lastDelivery) {
+            json.Key("got").Integer(static_cast<std::int64_t>(*connect->lastDelivery));
+        }
+        json.Key("nick").Text(connect->nickName);
         if (connect->rejoinSecret) {
             json.Key("secret").Text(*connect->rejoinSecret);
         }
@@ -815,6 +864,8 @@ std::string EncodeClientFrame(const ClientFrame& frame) {
     } else if (const auto* ping = std::get_if<PingFrame>(&frame)) {
         json.Open().Key("id").Integer(ping->id);
         CloseWithKind(json, "ping");
+    } else if (const auto* ack = std::get_if<AckFrame>(&frame)) {
+        WriteAck(json, *ack);
     } else {
         std::visit(RequestWriter{json}, std::get<RoomRequest>(frame));
     }
@@ -832,12 +883,35 @@ std::string EncodeServerFrame(const ServerFrame& frame) {
     return text;
 }
 
+std::string NumberFrame(std::string_view encoded, std::uint64_t number) {
+    std::string numbered = "{\"n\":" + std::to_string(number);
+    if (encoded.size() > 2) {
+        numbered += ',';
+    }
+    numbered.append(encoded.substr(std::min<std::size_t>(1, encoded.size())));
+    return numbered;
+}
+
+bool IsNumberedRequest(const RoomRequest& request) {
+    return std::holds_alternative<LeaveRoomRequest>(request) ||
+           std::holds_alternative<InstantiateRequest>(request) ||
+           std::holds_alternative<TransferOwnershipRequest>(request) ||
+           std::holds_alternative<RoomMessageRequest>(request) ||
+           std::holds_alternative<RaiseEventRequest>(request) ||
+           std::holds_alternative<LoadSceneRequest>(request);
+}
+
 Decoded<ClientFrame> DecodeClientFrame(std::string_view text) {
-    return DecodeFrame<ClientFrame>(text, ReadClientFrame);
+    return DecodeFrame<ClientFrame>(text, ReadClientFrame, [](const ClientFrame& frame) {
+        const auto* request = std::get_if<RoomRequest>(&frame);
+        return request != nullptr && IsNumberedRequest(*request);
+    });
 }
 
 Decoded<ServerFrame> DecodeServerFrame(std::string_view text) {
-    return DecodeFrame<ServerFrame>(text, ReadServerFrame);
+    return DecodeFrame<ServerFrame>(text, ReadServerFrame, [](const ServerFrame& frame) {
+        return std::holds_alternative<RoomDelivery>(frame);
+    });
 }
 
 } // namespace Tessel::Platform::Rooms

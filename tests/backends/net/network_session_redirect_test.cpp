@@ -100,7 +100,7 @@ TEST_F(NetworkSessionRedirectTest, ARedirectIsFollowedToTheHostAndOnlyTheHostsAn
     EXPECT_EQ(connections[1].url, HOST);
     // The host never named this player: no secret of another instance goes to it.
     ASSERT_EQ(connections[1].sent.size(), 2u);
-    EXPECT_EQ(connections[1].sent[0], Json::parse(R"({"t":"connect","nick":"ann"})"));
+    EXPECT_EQ(connections[1].sent[0], Json::parse(R"({"t":"connect","nick":"ann","got":0})"));
     EXPECT_EQ(connections[1].sent[1], Json::parse(R"({"t":"join","name":"friends"})"));
     Welcome("host-secret");
     Say(Joined("friends"));
@@ -115,7 +115,7 @@ TEST_F(NetworkSessionRedirectTest, ARedirectIsFollowedToTheHostAndOnlyTheHostsAn
     room.Poll();
     EXPECT_EQ(connections.back().url, HOME);
     EXPECT_EQ(connections.back().sent.front(),
-              Json::parse(R"({"t":"connect","nick":"ann","secret":"home-secret"})"));
+              Json::parse(R"({"t":"connect","nick":"ann","secret":"home-secret","got":0})"));
 }
 
 TEST_F(NetworkSessionRedirectTest, ARedirectThatMustNotBeFollowedFailsTheRequest) {

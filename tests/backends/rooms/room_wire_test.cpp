@@ -23,9 +23,10 @@ std::vector<ClientFrame> ClientFrames() {
                                         std::string("{\"a\":\"\\n\"}"), std::int32_t{2147483647},
                                         std::string("ünï")};
     return {
-        ConnectFrame{"ann", std::nullopt, std::nullopt},
-        ConnectFrame{"ann", "ticket", "secret"},
+        ConnectFrame{"ann", std::nullopt, std::nullopt, std::nullopt},
+        ConnectFrame{"ann", "ticket", "secret", 9007199254740991u},
         PingFrame{4294967295u},
+        AckFrame{12},
         RoomRequest(DisconnectRequest{}),
         RoomRequest(JoinRandomRoomRequest{}),
         RoomRequest(CreateRoomRequest{"null", RoomOptions{2, true, 30000}}),
@@ -52,7 +53,9 @@ std::vector<ServerFrame> ServerFrames() {
     JoinedRoomDelivery fresh{
         RoomInfo{"x", 1, RoomOptions{}}, 1, {Player(1, "ann")}, 1, std::nullopt, false};
     return {
-        WelcomeFrame{"guest-1", "0123abcd"},
+        WelcomeFrame{"guest-1", "0123abcd", std::nullopt},
+        WelcomeFrame{"guest-1", "0123abcd", 0u},
+        AckFrame{3},
         PongFrame{9},
         ErrorFrame{RefusalCode::NotOwner, "only the owner"},
         RedirectFrame{"ws://127.0.0.1:9001/rooms", JoinRandomRoomRequest{}},
@@ -132,6 +135,37 @@ TEST(RoomWireTest, TextThatIsNotUtf8IsReplacedAsTheJsonLibraryReplacesIt) {
     }
 }
 
+// A frame is encoded once and numbered for each receiver; the number reads back apart from the
+// frame, which reads as the same frame unnumbered.
+TEST(RoomWireTest, ANumberedFrameReadsBackAsItsFrameAndItsNumber) {
+    for (const ServerFrame& frame : ServerFrames()) {
+        if (!std::holds_alternative<RoomDelivery>(frame)) {
+            continue;
+        }
+        const std::string text = EncodeServerFrame(frame);
+        const Decoded<ServerFrame> decoded = DecodeServerFrame(NumberFrame(text, 4503599627370496));
+        ASSERT_TRUE(decoded) << text << ": " << decoded.error;
+        EXPECT_EQ(decoded.number, 4503599627370496u);
+        EXPECT_EQ(EncodeServerFrame(*decoded.frame), text);
+        EXPECT_EQ(DecodeServerFrame(text).number, 0u);
+    }
+    for (const ClientFrame& frame : ClientFrames()) {
+        const auto* request = std::get_if<RoomRequest>(&frame);
+        if (std::holds_alternative<AckFrame>(frame)) {
+            continue;
+        }
+        const std::string numbered = NumberFrame(EncodeClientFrame(frame), 7);
+        const Decoded<ClientFrame> decoded = DecodeClientFrame(numbered);
+        // Only the play requests are numbered; the rest refuse a number.
+        EXPECT_EQ(static_cast<bool>(decoded), request != nullptr && IsNumberedRequest(*request))
+            << numbered << ": " << decoded.error;
+        if (decoded) {
+            EXPECT_EQ(decoded.number, 7u);
+            EXPECT_EQ(EncodeClientFrame(*decoded.frame), EncodeClientFrame(frame));
+        }
+    }
+}
+
 TEST(RoomWireTest, AMessageKeepsItsArgumentsKindsAndValues) {
     const Decoded<ClientFrame> decoded = DecodeClientFrame(
         R"({"t":"message","object":3,"name":"PerformNormalMove","args":[10,"11",-4]})");
@@ -185,6 +219,11 @@ TEST(RoomWireTest, AMalformedClientFrameIsAnErrorThatSaysWhy) {
         {R"({"t":"create","name":"r","options":{"visible":true}})", "lacks maxPlayers"},
         {R"({"t":"create","name":"r","options":[]})", "is not an object"},
         {R"({"t":"ping","id":-3})", "out of range"},
+        {R"({"t":"ack","n":9007199254740992})", "out of range"},
+        {R"({"n":0,"t":"leave","inactive":true})", "not a frame number"},
+        {R"({"n":"1","t":"leave","inactive":true})", "not a whole number"},
+        {R"({"n":1,"t":"join","name":"a"})", "carries a number"},
+        {R"({"n":1,"t":"ping","id":1})", "carries a number"},
         {deep.c_str(), "nests deeper"},
     };
     for (const Malformed& malformed : cases) {
@@ -213,6 +252,8 @@ TEST(RoomWireTest, AMalformedServerFrameIsAnErrorThatSaysWhy) {
         {R"({"t":"redirect","to":"ws://127.0.0.1:1/rooms","op":"create","name":"r"})",
          "not a redirected request"},
         {R"({"t":"redirect","to":"ws://127.0.0.1:1/rooms","op":"join"})", "lacks name"},
+        {R"({"n":2,"t":"welcome","user":"u","secret":"s"})", "carries a number"},
+        {R"({"n":-2,"t":"connected"})", "out of range"},
     };
     for (const Malformed& malformed : cases) {
         const Decoded<ServerFrame> decoded = DecodeServerFrame(malformed.text);
