@@ -274,5 +274,145 @@ TEST(RoomServiceQueueTest, AReaderThatFallsBehindIsDroppedAndTheRoomGoesOn) {
     EXPECT_TRUE(owner.ReadUntil("\"pong\""));
 }
 
+// A player of a numbered session as a raw socket: its identity and the last delivery number it
+// has read.
+struct NumberedPlayer {
+    std::unique_ptr<RawRoomSocket> socket;
+    std::string secret;
+    std::uint64_t lastDelivery = 0;
+    nlohmann::json lastError; // the last error frame read
+
+    // Connects as a new player, or as the one of `secret`, stating what it holds.
+    nlohmann::json Connect(std::uint16_t port, const std::string& nick) {
+        socket = std::make_unique<RawRoomSocket>(port);
+        nlohmann::json connect{{"t", "connect"}, {"nick", nick}, {"got", lastDelivery}};
+        if (!secret.empty()) {
+            connect["secret"] = secret;
+        }
+        socket->Send(connect.dump());
+        const nlohmann::json welcome = Next("welcome");
+        secret = welcome.value("secret", "");
+        return welcome;
+    }
+    // The next frame of that kind; the deliveries on the way are counted as read.
+    nlohmann::json Next(const std::string& kind) {
+        for (;;) {
+            const std::optional<std::string> frame = socket->Read();
+            if (!frame) {
+                return {};
+            }
+            const nlohmann::json json = nlohmann::json::parse(*frame);
+            if (json["t"] == "error") {
+                lastError = json;
+            }
+            if (json.contains("n") && json["t"] != "ack") {
+                EXPECT_GT(json["n"].get<std::uint64_t>(), lastDelivery) << *frame;
+                lastDelivery = json["n"].get<std::uint64_t>();
+            }
+            if (json["t"] == kind) {
+                return json;
+            }
+        }
+    }
+};
+
+std::string NumberedMessage(std::uint64_t number, int argument) {
+    return nlohmann::json{
+        {"n", number}, {"t", "message"}, {"object", 1}, {"name", "Move"}, {"args", {argument}}}
+        .dump();
+}
+
+// Two players in a room of their own, the first holding its object.
+void MeetInARoom(std::uint16_t port, NumberedPlayer& ann, NumberedPlayer& bea) {
+    ann.Connect(port, "ann");
+    ann.socket->Send(R"({"t":"create","name":"duel","options":{"maxPlayers":2,"visible":false,)"
+                     R"("playerTtl":30000}})");
+    ann.socket->Send(R"({"t":"instantiate","object":1,"template":"GameBoard","at":[0,0,0]})");
+    ASSERT_FALSE(ann.Next("joined").empty());
+    bea.Connect(port, "bea");
+    bea.socket->Send(R"({"t":"join","name":"duel"})");
+    ASSERT_FALSE(bea.Next("created").empty());
+    ASSERT_FALSE(ann.Next("entered").empty());
+}
+
+TEST(RoomServiceNumberingTest, ARequestSentAgainRunsOnceAndWhatABrokenConnectionMissedComesBack) {
+    ServerProcess server;
+    NumberedPlayer ann;
+    NumberedPlayer bea;
+    MeetInARoom(server.Port(), ann, bea);
+
+    // A request the service has handled already is ignored when it comes again.
+    ann.socket->Send(NumberedMessage(1, 10));
+    ann.socket->Send(NumberedMessage(1, 10));
+    ann.socket->Send(NumberedMessage(2, 20));
+    EXPECT_EQ(bea.Next("message")["args"], nlohmann::json::array({10}));
+    EXPECT_EQ(bea.Next("message")["args"], nlohmann::json::array({20}));
+    EXPECT_EQ(ann.Next("ack")["n"], 2);
+    bea.socket->Send(nlohmann::json{{"t", "ack"}, {"n", bea.lastDelivery}}.dump());
+
+    // Two moves are written to bea's connection, which breaks before bea reads them.
+    ann.socket->Send(NumberedMessage(3, 30));
+    ann.socket->Send(NumberedMessage(4, 40));
+    ann.socket->Send(R"({"n":5,"t":"transfer","object":1,"to":2})");
+    ASSERT_FALSE(ann.Next("owner").empty());
+    bea.socket.reset();
+    const nlohmann::json gone = ann.Next("gone");
+    EXPECT_EQ(gone["player"]["inactive"], true) << gone;
+
+    // Somebody else cannot take them: an unknown secret makes a new player, whom the room
+    // refuses.
+    NumberedPlayer mallory;
+    mallory.secret = "00112233445566778899aabbccddeeff";
+    mallory.lastDelivery = bea.lastDelivery;
+    mallory.Connect(server.Port(), "bea");
+    EXPECT_EQ(mallory.lastError["code"], "secretUnknown");
+    EXPECT_NE(mallory.secret, bea.secret);
+    mallory.lastDelivery = 0;
+    mallory.socket->Send(R"({"t":"rejoin","name":"duel"})");
+    EXPECT_FALSE(mallory.Next("failed").empty());
+
+    // Bea comes back as itself, stating what it holds, and hears after the rejoin's answer what
+    // it missed, in order and once.
+    const nlohmann::json welcome = bea.Connect(server.Port(), "bea");
+    EXPECT_EQ(welcome["got"], 0) << welcome;
+    bea.socket->Send(R"({"t":"rejoin","name":"duel"})");
+    EXPECT_EQ(bea.Next("joined")["rejoin"], true);
+    EXPECT_EQ(bea.Next("message")["args"], nlohmann::json::array({30}));
+    EXPECT_EQ(bea.Next("message")["args"], nlohmann::json::array({40}));
+    EXPECT_EQ(bea.Next("owner")["owner"]["nick"], "bea");
+    ASSERT_FALSE(ann.Next("entered").empty());
+    ann.socket->Send(R"({"t":"ping","id":1})");
+    ASSERT_FALSE(ann.Next("pong").empty());
+    bea.socket->Send(R"({"t":"ping","id":2})");
+    const std::optional<std::string> next = bea.socket->Read();
+    ASSERT_TRUE(next);
+    EXPECT_NE(next->find("\"pong\""), std::string::npos) << "nothing twice: " << *next;
+}
+
+TEST(RoomServiceNumberingTest, APlayerThatMissedMoreThanIsKeptIsToldAndLeavesItsRoomForGood) {
+    ServerProcess server({"--room-frames-per-second", "100000"});
+    NumberedPlayer ann;
+    NumberedPlayer bea;
+    MeetInARoom(server.Port(), ann, bea);
+    const std::uint64_t before = bea.lastDelivery;
+    // Bea acknowledges nothing of more moves than the service keeps for it.
+    for (int move = 1; move <= 1100; ++move) {
+        ASSERT_TRUE(ann.socket->Send(NumberedMessage(static_cast<std::uint64_t>(move), move)));
+    }
+    ann.socket->Send(R"({"t":"ping","id":1})");
+    ASSERT_FALSE(ann.Next("pong").empty());
+    bea.socket.reset();
+    ASSERT_FALSE(ann.Next("gone").empty());
+
+    bea.lastDelivery = before;
+    bea.Connect(server.Port(), "bea");
+    EXPECT_EQ(bea.lastError["code"], "missedTooMuch") << bea.lastError;
+    bea.socket->Send(R"({"t":"rejoin","name":"duel"})");
+    EXPECT_FALSE(bea.Next("failed").empty());
+    const nlohmann::json gone = ann.Next("gone");
+    EXPECT_EQ(gone["player"]["inactive"], false) << gone;
+    EXPECT_NE(server.Output().find("(missedTooMuch)"), std::string::npos) << server.Output();
+}
+
 } // namespace
 } // namespace Tessel::Server::Testing
