@@ -4,6 +4,7 @@
 #include "core/alert_popup.h"
 #include "core/graphic.h"
 #include "game/common/goal.h"
+#include "game/ui/game_ui.h"
 #include "play_session.h"
 #include "replay.h"
 #include "snapshot.h"
@@ -171,12 +172,17 @@ TEST(NetworkDuelTest, AConnectionCutAroundAMoveLosesNothingAndEveryMoveRunsOnceO
             break;
         }
         // B rejoins by itself; after it both boards have run every move once, in one order.
-        ASSERT_TRUE(RunFramesUntil(*session, 10.0,
-                                   [&] {
-                                       return b.Room().InRoom() &&
-                                              !a.Scene()->gameWaitsForReconnect && settled(moves);
-                                   }))
-            << "limits " << a.Board()->GetCurrentLimit() << " and " << b.Board()->GetCurrentLimit();
+        // B says that it is reconnecting while it is, and no longer once it is back.
+        const Core::Node& notice = *b.Scene()->gameUi->reconnectingNotice;
+        bool noticed = false;
+        const bool back = RunFramesUntil(*session, 10.0, [&] {
+            noticed = noticed || notice.IsLive();
+            return b.Room().InRoom() && !a.Scene()->gameWaitsForReconnect && settled(moves);
+        });
+        ASSERT_TRUE(back) << "limits " << a.Board()->GetCurrentLimit() << " and "
+                          << b.Board()->GetCurrentLimit();
+        EXPECT_TRUE(noticed);
+        EXPECT_FALSE(notice.IsLive());
         EXPECT_TRUE(InSync(*a.Board(), *b.Board()));
         EXPECT_EQ(AlertOf(b), nullptr);
         EXPECT_FALSE(b.Scene()->gameFinished);

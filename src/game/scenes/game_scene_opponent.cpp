@@ -9,6 +9,7 @@
 #include "game/popups/level_goals_popup.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/home_scene.h"
+#include "game/ui/game_ui.h"
 
 #include <utility>
 
@@ -102,6 +103,10 @@ bool GameScene::AskToRejoin() {
     if (gameBoard) {
         gameBoard->SetSequencesPaused(true);
     }
+    // The player sees why the board stands still, until the room has it back or gives up.
+    if (gameUi) {
+        gameUi->ShowReconnecting(true);
+    }
     return services_.room.ReconnectAndRejoin();
 }
 
@@ -111,6 +116,9 @@ void GameScene::OnJoinedRoom() {
     }
     rejoinSequence_.Stop();
     rejoinDeadline_.Stop();
+    if (gameUi) {
+        gameUi->ShowReconnecting(false);
+    }
     if (gameBoard && !gameWaitsForReconnect) {
         gameBoard->SetSequencesPaused(false);
     }
@@ -174,6 +182,9 @@ void GameScene::OnRejoinFailed(std::string_view message) {
     // The failure is told once, whichever way it came.
     rejoinSequence_.Stop();
     rejoinDeadline_.Stop();
+    if (gameUi) {
+        gameUi->ShowReconnecting(false);
+    }
     // The board no longer reaches the other player: nothing more is played on it.
     if (gameBoard) {
         gameBoard->EndLevel();

@@ -170,6 +170,16 @@ GameUi& GameUi::Build(Core::Node& canvas, const Core::SpriteCatalogue& sprites) 
         &layout.Picture(top, "Turn", {0.0f, 185.0f}, {420.0f, 70.0f}, "Game/TurnLabel").GetNode();
     ui.turnText = &Core::PopupLayout::Label(*ui.turnItem, "TurnText", {}, {400.0f, 70.0f}, 44.0f);
     ui.turnItem->SetLive(false);
+    // In the turn label's looks, just below the top bar, over the board's first row.
+    ui.reconnectingNotice =
+        &layout
+             .Picture(top, "Reconnecting", {0.0f, -TOP_BAR_HEIGHT / 2.0f - 60.0f}, {520.0f, 80.0f},
+                      "Game/TurnLabel")
+             .GetNode();
+    Core::Text& reconnecting = Core::PopupLayout::Label(*ui.reconnectingNotice, "ReconnectingText",
+                                                        {}, {480.0f, 80.0f}, 44.0f);
+    reconnecting.SetText(RECONNECTING_TEXT);
+    ui.reconnectingNotice->SetLive(false);
 
     ui.bottomBarBoundsSprite =
         &layout.EdgeBar(root, "BottomBar", 0.0f, BOTTOM_BAR_HEIGHT, "Game/BottomBar");
@@ -255,6 +265,12 @@ void GameUi::SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals, b
     }
 
     multiplayerGroup->SetLive(false);
+}
+
+void GameUi::ShowReconnecting(bool shown) {
+    if (reconnectingNotice) {
+        reconnectingNotice->SetLive(shown);
+    }
 }
 
 void GameUi::SetTurnMode(bool turnModeOn) {

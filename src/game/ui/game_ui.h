@@ -1,6 +1,7 @@
 // The in-game display: the limit with its title, the score and its bar with three stars, the
 // level's goals, and in a duel the opponent's goals and whose turn it is. The board and the scene
-// call it; it shows what they tell it and decides nothing.
+// call it; it shows what they tell it and decides nothing. While a duel's connection is made
+// again it says so under the top bar.
 #pragma once
 
 #include "core/behaviour.h"
@@ -49,6 +50,8 @@ public:
     Core::Text* turnText = nullptr;
     Core::Color myTurnTextColor{0.2f, 0.75f, 0.25f, 1.0f};
     Core::Color opponentTurnTextColor{0.9f, 0.25f, 0.2f, 1.0f};
+    Core::Node* reconnectingNotice = nullptr; // shown while this client rejoins its duel
+    static constexpr std::string_view RECONNECTING_TEXT = "Reconnecting ...";
     Core::Image* topBarBoundsSrite = nullptr;
     Core::Image* bottomBarBoundsSprite = nullptr;
 
@@ -69,6 +72,8 @@ public:
                   bool scaleImages) override;
     void SetTurnMode(bool turnModeOn) override;
     void SetTurn(bool myTurn) override;
+    // Shows or hides the notice that the connection to the duel is being made again.
+    void ShowReconnecting(bool shown);
     void InitializeProgressBar(int score1, int score2, int score3) override;
     void SetProgressBar(int score) override;
     void UpdateGoals(const Common::GameState& state) override;

@@ -626,6 +626,8 @@ private:
 const std::string SHORT_DUEL_LEVEL = Testing::TestLevelFile(Testing::SHORT_DUEL);
 constexpr int DUEL_SEED = 5;
 constexpr std::array<std::array<int, 2>, 2> DUEL_MOVES{{{6, 15}, {3, 4}}};
+// The height of the reconnecting notice's middle in an 800-point-high picture of the window.
+constexpr int NOTICE_Y = 207;
 
 TEST_F(TesselWindowTest, TwoClientsUnderOneDisplayPlayADuelFromTheDuelButtonToTheEndPopups) {
     const SharedDisplay display;
@@ -689,6 +691,78 @@ TEST_F(TesselWindowTest, TwoClientsUnderOneDisplayPlayADuelFromTheDuelButtonToTh
             end.ColorAt(end.Width() * 241 / 450, end.Height() * 443 / 800);
         EXPECT_TRUE(cross[0] > 0.7 && cross[1] < 0.35 && cross[2] < 0.35)
             << cross[0] << " " << cross[1] << " " << cross[2];
+    }
+}
+
+TEST_F(TesselWindowTest, APlayerWhoseDuelIsBeingRejoinedSeesThatTheGameIsReconnecting) {
+    const SharedDisplay display;
+    ASSERT_TRUE(display.Number()) << "Xvfb did not start";
+    auto server = std::make_unique<Testing::ServerProcess>();
+    const std::string arguments = "--server http://127.0.0.1:" + std::to_string(server->Port()) +
+                                  " --duel-level '" + SHORT_DUEL_LEVEL + "' --seed " +
+                                  std::to_string(DUEL_SEED);
+    // Both reach the board and picture it; the room service then goes away under them, and each
+    // pictures its board while it tries to rejoin.
+    const Testing::TemporaryDirectory first;
+    const Testing::TemporaryDirectory second;
+    const Testing::TemporaryDirectory shared;
+    const std::filesystem::path waitingRoom = first / "waiting.png";
+    const std::filesystem::path gone = shared / "gone";
+    const auto script = [&](const Testing::TemporaryDirectory& folder, bool isFirst) {
+        std::ostringstream lines;
+        lines << ToTheRandomRoom(isFirst, waitingRoom) << "7.0 screenshot "
+              << (folder / "playing.png").string() << "\n"
+              << "7.1 wait file " << gone.string() << "\n"
+              << "8.6 screenshot " << (folder / "reconnecting.png").string() << "\n"
+              << "8.7 quit\n";
+        return lines.str();
+    };
+    std::thread goAway([&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!(std::filesystem::exists(first / "playing.png") &&
+                 std::filesystem::exists(second / "playing.png")) &&
+               std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ::kill(server->Pid(), SIGKILL);
+        std::ofstream(gone) << "gone\n";
+    });
+    ClientRun firstRun;
+    std::thread master([&] {
+        firstRun =
+            RunClient(first, script(first, true), arguments, Ending::ByTheScript, display.Number());
+    });
+    const ClientRun secondRun =
+        RunClient(second, script(second, false), arguments, Ending::ByTheScript, display.Number());
+    master.join();
+    goAway.join();
+    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
+    ASSERT_EQ(secondRun.exitCode, 0) << secondRun.err;
+    for (const Testing::TemporaryDirectory* folder : {&first, &second}) {
+        const Picture playing(*folder / "playing.png");
+        const Picture reconnecting(*folder / "reconnecting.png");
+        ASSERT_TRUE(playing.IsLoaded() && reconnecting.IsLoaded()) << IMG_GetError();
+        // Between the top bar and the board, where the dark background showed before, the
+        // notice's yellow label with its dark letters.
+        const int y = reconnecting.Height() * NOTICE_Y / 800;
+        int label = 0;
+        int letters = 0;
+        int columns = 0;
+        for (int x = reconnecting.Width() * 30 / 100; x <= reconnecting.Width() * 70 / 100;
+             x += 2) {
+            ++columns;
+            EXPECT_LT(Brightness(playing.ColorAt(x, y)), 0.3) << "x " << x;
+            // A column of the label shows its yellow above or below its letters.
+            bool yellow = false;
+            for (int dy = -8; dy <= 8; dy += 4) {
+                const std::array<double, 3> color = reconnecting.ColorAt(x, y + dy);
+                yellow = yellow || (color[0] > 0.8 && color[1] > 0.6 && color[2] < 0.4);
+            }
+            label += yellow ? 1 : 0;
+            letters += Brightness(reconnecting.ColorAt(x, y)) < 0.3 ? 1 : 0;
+        }
+        EXPECT_GT(label, columns * 9 / 10) << folder->Path();
+        EXPECT_GT(letters, 3) << folder->Path();
     }
 }
 
