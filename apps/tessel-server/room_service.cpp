@@ -309,8 +309,9 @@ void RoomService::Resume(ConnectionId id, Peer& peer, Identity& identity,
         identity.letGoUpTo = 0;
         host_.RemoveDroppedPlayer(dropped);
         Refuse(id, peer, RefusalCode::MissedTooMuch,
-               "the player missed " + std::to_string(identity.lastDelivery - received) +
-                   " deliveries, more than the service keeps; it has left its room for good");
+               "The connection was lost for too much of the duel (" +
+                   std::to_string(identity.lastDelivery - received) +
+                   " updates) to catch up with it; this player has left the duel");
         return;
     }
     // What the broken connection's client never read goes back to the rules, to be heard after

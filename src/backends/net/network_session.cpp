@@ -20,9 +20,10 @@ constexpr int MOST_REDIRECTS_IN_A_ROW = 3;
 // What the service has handed out is acknowledged this often, or at once when this much has come.
 constexpr std::chrono::milliseconds ACKNOWLEDGE_EVERY{200};
 constexpr std::uint64_t ACKNOWLEDGE_AT_MOST_AFTER = 32; // deliveries
-// Play requests kept until the service acknowledges them. The service acknowledges within a tick,
-// and takes only a few dozen frames a second: a session past this has lost its service.
-constexpr std::size_t MOST_UNACKNOWLEDGED_REQUESTS = 256;
+// Play requests kept until the service acknowledges them. The service acknowledges within a tick
+// of a tenth of a second, and a duel sends a move and its hand-over every few seconds: a session
+// past this has lost its service.
+constexpr std::size_t MOST_UNACKNOWLEDGED_REQUESTS = 2048;
 
 RoomOperation OperationOf(const RedirectedRequest& request) {
     return std::holds_alternative<JoinRandomRoomRequest>(request) ? RoomOperation::JoinRandom
@@ -397,6 +398,9 @@ void NetworkSession::TakeFrame(const std::string& text) {
         Log("The room service refused (" + std::string(RefusalCodeName(error->code)) +
             "): " + error->message);
         refusedByService_ = refusedByService_ || error->code == RefusalCode::ServiceFull;
+        if (error->code == RefusalCode::MissedTooMuch) {
+            missedTooMuch_ = error->message;
+        }
     } else if (auto* redirect = std::get_if<RedirectFrame>(&frame)) {
         FollowRedirect(*redirect);
     } else {
@@ -415,6 +419,11 @@ void NetworkSession::TakeFrame(const std::string& text) {
         if (std::holds_alternative<JoinedRoomDelivery>(delivery) ||
             std::holds_alternative<OperationFailedDelivery>(delivery)) {
             redirectsInARow_ = 0;
+        }
+        // The rejoin of a player that missed too much fails for the reason the service gave.
+        if (auto* failed = std::get_if<OperationFailedDelivery>(&delivery);
+            failed && failed->operation == RoomOperation::Join && !missedTooMuch_.empty()) {
+            failed->message = std::exchange(missedTooMuch_, {});
         }
         sessionEnding_ = sessionEnding_ || std::holds_alternative<DisconnectedDelivery>(delivery);
         received_.push_back(std::move(delivery));

@@ -151,7 +151,8 @@ private:
     bool sessionEnding_ = false; // a delivery that ends the session has been taken in
     bool disconnectAsked_ = false;
     bool refusedByService_ = false;
-    std::string currentUrl_; // where the connection goes: the settings' URL or a redirect's
+    std::string missedTooMuch_; // why the service could not bring this player up to date
+    std::string currentUrl_;    // where the connection goes: the settings' URL or a redirect's
     // By instance: the rejoin secret each handed out (a player is itself only where it was
     // named) and the numbers of the session there.
     std::map<std::string, Continuity> continuities_;

@@ -31,10 +31,12 @@ public:
                                                                    : "disconnected");
     }
     void OnJoinedRoom() override { lines.push_back("joined"); }
-    void OnJoinRoomFailed(int code, std::string_view) override {
+    void OnJoinRoomFailed(int code, std::string_view message) override {
         lines.push_back("join failed " + std::to_string(code));
+        lastFailure = message;
     }
     std::vector<std::string> lines;
+    std::string lastFailure;
 };
 
 // One client with its listener and its log.
@@ -103,6 +105,19 @@ TEST(NetworkRoomClientTest, AnUnreachableServiceEndsInOnDisconnectedWithTheReaso
     EXPECT_FALSE(client.room.IsConnected());
 }
 
+// Both connect; the first makes the random room with a time-to-live for a dropped player, and the
+// second joins it.
+void MeetInTheRandomRoom(Client& ann, Client& bea) {
+    for (Client* client : {&ann, &bea}) {
+        ASSERT_TRUE(client->room.ConnectUsingSettings());
+        ASSERT_TRUE(client->PollUntilHeard(1));
+    }
+    ASSERT_TRUE(ann.room.CreateRoom("null", RoomOptions{2, true, 30000}));
+    ASSERT_TRUE(ann.PollUntilHeard(2));
+    ASSERT_TRUE(bea.room.JoinRandomRoom());
+    ASSERT_TRUE(bea.PollUntilHeard(2));
+}
+
 class NetworkRoomServiceTest : public ::testing::Test {
 protected:
     ServerProcess server;
@@ -167,14 +182,9 @@ TEST_F(NetworkRoomServiceTest, ADroppedPlayerComesBackAsItselfAndNobodyElseTakes
     Client ann(server.RoomsUrl(), "ann");
     Client bea(server.RoomsUrl(), "bea");
     Client cat(server.RoomsUrl(), "cat");
-    for (Client* client : {&ann, &bea, &cat}) {
-        ASSERT_TRUE(client->room.ConnectUsingSettings());
-        ASSERT_TRUE(client->PollUntilHeard(1));
-    }
-    ASSERT_TRUE(ann.room.CreateRoom("null", RoomOptions{2, true, 30000}));
-    ASSERT_TRUE(ann.PollUntilHeard(2));
-    ASSERT_TRUE(bea.room.JoinRandomRoom());
-    ASSERT_TRUE(bea.PollUntilHeard(2));
+    ASSERT_TRUE(cat.room.ConnectUsingSettings());
+    ASSERT_TRUE(cat.PollUntilHeard(1));
+    ASSERT_NO_FATAL_FAILURE(MeetInTheRandomRoom(ann, bea));
     const std::string beaUser = bea.room.LocalPlayer().userId;
     ASSERT_TRUE(ann.PollUntil([&] { return ann.room.OtherPlayers().size() == 1; }));
 
@@ -194,6 +204,34 @@ TEST_F(NetworkRoomServiceTest, ADroppedPlayerComesBackAsItselfAndNobodyElseTakes
     EXPECT_EQ(bea.heard.lines,
               (std::vector<std::string>{"connected", "joined", "lost", "connected", "joined"}));
     ASSERT_TRUE(ann.PollUntil([&] { return !ann.room.OtherPlayers().front().isInactive; }));
+}
+
+TEST(NetworkRoomServiceNumberingTest,
+     APlayerThatMissedMoreThanTheServiceKeepsIsToldWhyOnItsRejoin) {
+    ServerProcess server({"--room-frames-per-second", "100000"});
+    Client ann(server.RoomsUrl(), "ann");
+    Client bea(server.RoomsUrl(), "bea");
+    ASSERT_NO_FATAL_FAILURE(MeetInTheRandomRoom(ann, bea));
+    const std::optional<int> object = ann.room.InstantiateRoomObject("GameBoard", {});
+    ASSERT_TRUE(object);
+    // Bea takes in nothing of far more moves than the service keeps for it, and its connection
+    // breaks.
+    for (int move = 0; move < 1100; ++move) {
+        ann.room.SendRoomMessage(*object, "Move", {move});
+    }
+    ann.room.Poll();
+    ASSERT_TRUE(ann.room.Session().AwaitServiceCaughtUp(std::chrono::seconds(5)));
+    bea.room.Session().DropConnection();
+    ASSERT_TRUE(bea.PollUntilHeard(3));
+
+    ASSERT_TRUE(bea.room.ReconnectAndRejoin());
+    ASSERT_TRUE(bea.PollUntilHeard(5));
+    EXPECT_TRUE(bea.heard.lines.back().starts_with("join failed")) << bea.heard.lines.back();
+    EXPECT_NE(bea.heard.lastFailure.find("lost for too much of the duel"), std::string::npos)
+        << bea.heard.lastFailure;
+    EXPECT_TRUE(bea.Logged("missedTooMuch"));
+    // The other player is told that bea has gone for good, and plays on.
+    ASSERT_TRUE(ann.PollUntil([&] { return ann.room.OtherPlayers().empty(); }));
 }
 
 TEST_F(NetworkRoomServiceTest, WhenTheServiceGoesAwayTheClientHearsOnDisconnected) {
