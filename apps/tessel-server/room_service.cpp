@@ -110,6 +110,15 @@ void RoomService::OnTick() {
         std::erase_if(identities_, [&](const auto& entry) {
             return !entry.second.connection && entry.second.forgetAtMs <= now;
         });
+        // What a dropped player did not acknowledge is of use only while its room keeps it.
+        for (auto& [secret, identity] : identities_) {
+            if (!identity.connection && !identity.unacknowledged.empty() &&
+                identity.forgetAtMs - IDENTITY_KEPT_MS + LONGEST_PLAYER_TTL_MS <= now) {
+                identity.letGoUpTo = identity.unacknowledged.back().number;
+                identity.unacknowledged.clear();
+                identity.unacknowledgedBytes = 0;
+            }
+        }
     }
     SendAcknowledgements();
     SendDeliveries();

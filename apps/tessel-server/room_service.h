@@ -44,7 +44,7 @@ struct RoomServiceSettings {
     // beyond either the oldest are let go, and a client that comes back without them cannot be
     // brought up to date.
     std::size_t mostUnacknowledged = 1024;
-    std::size_t mostUnacknowledgedBytes = 1024 * 1024;
+    std::size_t mostUnacknowledgedBytes = 256 * 1024;
 };
 
 // The account id of a live session ticket of this server's accounts, or nothing.
