@@ -1,8 +1,9 @@
 // The room service of the real tessel-server on loopback under duels: N rooms of two clients,
 // in each the owner of the board sending a move every 2 s and handing the board over, as the
-// duel does, the other replying in its turn. Reports the round trip of a move (from the send to
-// the sender's own copy of the hand-over), the server's CPU time per move and its memory per
-// connection, beside a bare loopback WebSocket echo measured in the same run.
+// duel does, the other replying in its turn; the clients number their play requests and
+// acknowledge the numbered deliveries, as the game does. Reports the round trip of a move (from
+// the send to the sender's own copy of the hand-over), the server's CPU time per move and its
+// memory per connection, beside a bare loopback WebSocket echo measured in the same run.
 //
 // usage: tessel_rooms_bench [--server HOST:PORT:PID]... [--across] [ROOMS...]
 //   (default 100 1000 5000 rooms against a tessel-server it starts itself)
@@ -150,13 +151,28 @@ asio::awaitable<std::string> ReadUntil(Socket& socket, beast::flat_buffer& buffe
     }
 }
 
-// One player of a room: it moves whenever the board is its own, 2 s after its last move.
+// The number the service gave a frame it numbered ({"n":N,...}), or 0.
+std::uint64_t FrameNumber(const std::string& frame) {
+    constexpr std::string_view marker = R"({"n":)";
+    return frame.starts_with(marker) ? std::stoull(frame.substr(marker.size())) : 0;
+}
+
+// The request with its number in front, as the game numbers its play requests.
+std::string Numbered(std::uint64_t& last, std::string_view request) {
+    return R"({"n":)" + std::to_string(++last) + "," + std::string(request.substr(1));
+}
+
+// One player of a room: it moves whenever the board is its own, 2 s after its last move. It
+// speaks the wire as the game does: its connection asks for numbered deliveries, its play
+// requests are numbered, and it acknowledges what it got once a burst of deliveries is in.
 asio::awaitable<void> Player(Instance instance, int room, bool isCreator, Load& load,
                              Clock::time_point start, Clock::time_point stop) {
     try {
+        constexpr std::string_view CONNECT = R"({"t":"connect","nick":"p","got":0})";
         std::unique_ptr<Socket> socket = co_await Open(instance, "/rooms");
         beast::flat_buffer buffer;
-        co_await Write(*socket, R"({"t":"connect","nick":"p"})");
+        std::uint64_t lastRequest = 0;
+        co_await Write(*socket, std::string(CONNECT));
         co_await ReadUntil(*socket, buffer, "\"connected\"");
         const std::string name = "room-" + std::to_string(room);
         asio::steady_timer timer(co_await asio::this_coro::executor);
@@ -165,8 +181,9 @@ asio::awaitable<void> Player(Instance instance, int room, bool isCreator, Load& 
                                         R"(","options":{"maxPlayers":2,"visible":false,)"
                                         R"("playerTtl":30000}})");
             co_await ReadUntil(*socket, buffer, "\"joined\"");
-            co_await Write(*socket, R"({"t":"instantiate","object":1,"template":"GameBoard",)"
-                                    R"("at":[0,0,0]})");
+            co_await Write(*socket,
+                           Numbered(lastRequest, R"({"t":"instantiate","object":1,)"
+                                                 R"("template":"GameBoard","at":[0,0,0]})"));
             co_await ReadUntil(*socket, buffer, "\"entered\"");
         } else {
             // The creator may not have made the room yet.
@@ -180,7 +197,7 @@ asio::awaitable<void> Player(Instance instance, int room, bool isCreator, Load& 
                 // as the game's client does.
                 if (const std::optional<Instance> host = RedirectedTo(answer)) {
                     socket = co_await Open(*host, "/rooms");
-                    co_await Write(*socket, R"({"t":"connect","nick":"p"})");
+                    co_await Write(*socket, std::string(CONNECT));
                     co_await ReadUntil(*socket, buffer, "\"connected\"");
                     continue;
                 }
@@ -190,10 +207,15 @@ asio::awaitable<void> Player(Instance instance, int room, bool isCreator, Load& 
         }
         ++load.ready;
         const int me = isCreator ? 1 : 2;
-        const std::string move = R"({"t":"message","object":1,"name":"PerformNormalMove",)"
-                                 R"("args":[10,11]})";
+        constexpr std::string_view MOVE =
+            R"({"t":"message","object":1,"name":"PerformNormalMove","args":[10,11]})";
         const std::string handOver =
             R"({"t":"transfer","object":1,"to":)" + std::to_string(3 - me) + "}";
+        const auto acknowledge = [&socket](const std::string& frame) -> asio::awaitable<void> {
+            if (const std::uint64_t number = FrameNumber(frame)) {
+                co_await Write(*socket, R"({"t":"ack","n":)" + std::to_string(number) + "}");
+            }
+        };
         // The creator owns the board first; each player's first move is spread over the
         // interval so that the rooms do not move in step.
         timer.expires_at(start + std::chrono::milliseconds((room * 7919) % 2000));
@@ -201,6 +223,7 @@ asio::awaitable<void> Player(Instance instance, int room, bool isCreator, Load& 
         while (Clock::now() < stop) {
             if (!myTurn) {
                 const std::string owner = co_await ReadUntil(*socket, buffer, "\"owner\"");
+                co_await acknowledge(owner);
                 myTurn =
                     owner.find("\"owner\":{\"actor\":" + std::to_string(me)) != std::string::npos;
                 timer.expires_after(MOVE_INTERVAL);
@@ -208,14 +231,15 @@ asio::awaitable<void> Player(Instance instance, int room, bool isCreator, Load& 
             }
             co_await timer.async_wait(asio::use_awaitable);
             const Clock::time_point sent = Clock::now();
-            co_await Write(*socket, move);
-            co_await Write(*socket, handOver);
-            co_await ReadUntil(*socket, buffer, "\"owner\"");
+            co_await Write(*socket, Numbered(lastRequest, MOVE));
+            co_await Write(*socket, Numbered(lastRequest, handOver));
+            const std::string owner = co_await ReadUntil(*socket, buffer, "\"owner\"");
             if (sent >= start) {
                 load.roundTrips.push_back(
                     std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
                 ++load.moves;
             }
+            co_await acknowledge(owner);
             myTurn = false;
         }
         ErrorCode ignored;
