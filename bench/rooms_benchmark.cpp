@@ -33,6 +33,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <netinet/tcp.h>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -151,6 +152,12 @@ asio::awaitable<std::string> ReadUntil(Socket& socket, beast::flat_buffer& buffe
     }
 }
 
+void Cork(Socket& socket, bool on) {
+    const int value = on ? 1 : 0;
+    (void)::setsockopt(beast::get_lowest_layer(socket).socket().native_handle(), IPPROTO_TCP,
+                       TCP_CORK, &value, sizeof value);
+}
+
 // The number the service gave a frame it numbered ({"n":N,...}), or 0.
 std::uint64_t FrameNumber(const std::string& frame) {
     constexpr std::string_view marker = R"({"n":)";
@@ -231,8 +238,11 @@ asio::awaitable<void> Player(Instance instance, int room, bool isCreator, Load& 
             }
             co_await timer.async_wait(asio::use_awaitable);
             const Clock::time_point sent = Clock::now();
+            // The game's client writes the frames of one moment together, in one segment.
+            Cork(*socket, true);
             co_await Write(*socket, Numbered(lastRequest, MOVE));
             co_await Write(*socket, Numbered(lastRequest, handOver));
+            Cork(*socket, false);
             const std::string owner = co_await ReadUntil(*socket, buffer, "\"owner\"");
             if (sent >= start) {
                 load.roundTrips.push_back(

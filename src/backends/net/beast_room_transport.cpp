@@ -20,7 +20,9 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <deque>
+#include <netinet/tcp.h>
 #include <optional>
+#include <sys/socket.h>
 #include <thread>
 #include <utility>
 
@@ -75,14 +77,30 @@ struct BeastRoomTransport::Connection {
                 co_await wake.async_wait(asio::redirect_error(asio::use_awaitable, error));
                 continue;
             }
-            socket.text(true);
-            co_await socket.async_write(asio::buffer(queue.front()),
-                                        asio::redirect_error(asio::use_awaitable, error));
-            queue.pop_front();
-            if (error) {
-                Closed("the connection to " + text + " was lost: " + error.message());
+            // The frames the game hands over together (a move and the hand-over after it) are
+            // queued by handlers that are already waiting: let them run, then write every frame
+            // queued under one cork, so that they leave in one segment and wake the service once.
+            co_await asio::post(context, asio::use_awaitable);
+            Cork(socket, true);
+            while (!queue.empty() && !isClosed) {
+                socket.text(true);
+                co_await socket.async_write(asio::buffer(queue.front()),
+                                            asio::redirect_error(asio::use_awaitable, error));
+                queue.pop_front();
+                if (error) {
+                    Closed("the connection to " + text + " was lost: " + error.message());
+                }
             }
+            Cork(socket, false);
         }
+    }
+
+    template <class Socket>
+    static void Cork(Socket& socket, bool on) {
+        // A connection that cannot be corked sends each frame at once.
+        const int value = on ? 1 : 0;
+        (void)::setsockopt(beast::get_lowest_layer(socket).socket().native_handle(), IPPROTO_TCP,
+                           TCP_CORK, &value, sizeof value);
     }
 
     template <class Socket>
