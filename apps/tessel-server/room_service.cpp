@@ -2,6 +2,7 @@
 
 #include "backends/accounts/account_clock.h"
 #include "backends/accounts/account_secrets.h"
+#include "game/common/event_types.h"
 
 #include <algorithm>
 #include <utility>
@@ -23,9 +24,10 @@ constexpr std::size_t GUEST_ID_BYTES = 8;        // 64 random bits
 constexpr std::size_t LOGGED_REASON_LIMIT = 200; // bytes of a refusal's reason in a log line
 
 // The duel's board: the level is handed out as "SetLevel" and the level ends with the events
-// EndGameVictory (1) and EndGameLoss (2), all the master's to send.
+// EndGameVictory and EndGameLoss, all the master's to send.
 const std::vector<std::string> MASTER_MESSAGES{"SetLevel"};
-const std::vector<std::uint8_t> MASTER_EVENTS{1, 2};
+const std::vector<std::uint8_t> MASTER_EVENTS{Game::Common::EventTypes::EndGameVictory,
+                                              Game::Common::EventTypes::EndGameLoss};
 constexpr int PLAYERS_PER_ROOM = 2;
 // The duel keeps a dropped player for 30 s; a room may keep one twice as long, no longer.
 constexpr int LONGEST_PLAYER_TTL_MS = 60000;
